@@ -1,0 +1,25 @@
+// The root of the manager machinery: the broadcast hub and the registry.
+#pragma once
+
+#include <memory>
+
+#include "framework/ManagerFunc.h"
+#include "framework/ManagerList.h"
+
+namespace ZvLib {
+
+class Manager {
+ public:
+  static Manager* Instance();
+
+  ManagerFunc* MgrFunc() { return mgrFunc_.get(); }
+  ManagerList* MgrList() { return mgrList_.get(); }
+
+ private:
+  Manager();
+  // Hub first, then registry.
+  std::unique_ptr<ManagerFunc> mgrFunc_;
+  std::unique_ptr<ManagerList> mgrList_;
+};
+
+}  // namespace ZvLib
