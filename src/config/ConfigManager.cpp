@@ -1,0 +1,72 @@
+#include "config/ConfigManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "config/ClientInfo.h"
+#include "config/PlatformServices.h"
+#include "engine/io/Resources.h"
+#include "framework/ZvDebug.h"
+
+namespace ZvLib {
+
+void ConfigManager::Release() {
+  ManagerBase::Release();
+  configData_.Clear();
+}
+
+bool ConfigManager::ReadJsonConfig() {
+  if (ClientInfo::Instance()->isChannelKit()) return true;
+  configData_.Clear();
+  ZvLib::ReadJsonConfig reader;
+  if (!reader.readConfig(CONST_CONFIG_PATH)) return false;
+  if (ISdkManager* sdk = PlatformServices::SdkManager()) sdk->ReadConfigSucc();
+  return true;
+}
+
+bool ReadJsonConfig::readConfig(std::string_view configFile) {
+  if (configFile.empty()) return false;
+  std::optional<std::string> text = engine::Resources::LoadText(configFile);
+  if (!text) return false;
+  bool ok = loadFile(&*text);
+  ReadCientInfo();
+  return ok;
+}
+
+namespace {
+std::string ElementText(const nlohmann::json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_null()) return {};
+  return v.dump();
+}
+}  // namespace
+
+bool ReadJsonConfig::loadFile(const std::string* fileText) {
+  if (!fileText) return false;
+  nlohmann::json doc = nlohmann::json::parse(*fileText, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    ZvDebug::Error("client configuration: the text is not a JSON object");
+    return false;
+  }
+  IConfigManager* mgr = ConfigManager::Instance();
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const nlohmann::json& v = it.value();
+    if (!v.is_array() && !v.is_object()) {
+      ZvDebug::WarnF("client configuration: member {0} is not a one-element list; skipped", it.key());
+      continue;
+    }
+    if (v.size() != 1) continue;
+    mgr->setValue(it.key(), ConfigData::Value(ElementText(*v.begin())));
+  }
+  return true;
+}
+
+void ReadJsonConfig::ReadCientInfo() {
+  std::string name = ConfigManager::Instance()->getString("PayChannelName", "");
+  IClientInfoWriter* writer = ClientInfo::Instance();
+  if (IClientManager* cm = PlatformServices::ClientManager()) {
+    if (IClientInfoWriter* w = cm->clientWriter()) writer = w;
+  }
+  writer->tuziChannelName(name);
+}
+
+}  // namespace ZvLib
