@@ -1,6 +1,8 @@
 #include "engine/core/ConsoleContext.h"
 
+#include "engine/core/Object.h"
+
 namespace engine {
-// Replaced by the object model once it exists: until then a context carries no name.
-std::string ConsoleContextName(const Object*) { return {}; }
+// The context must be alive while the line is written (lines are written synchronously).
+std::string ConsoleContextName(const Object* context) { return context ? context->GetName() : std::string(); }
 }  // namespace engine

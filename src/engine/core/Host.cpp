@@ -1,0 +1,772 @@
+#include "engine/core/Host.h"
+
+#include <cxxabi.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Console.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+
+Host* g_current = nullptr;
+// Due times that land on a frame's time count as reached despite float rounding of delays.
+constexpr double kTimeSlack = 1e-6;
+
+std::string TypeName(const Object* o) {
+  if (!o) return "?";
+  int status = 0;
+  const char* mangled = typeid(*o).name();
+  char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string out = (status == 0 && d) ? d : mangled;
+  std::free(d);
+  return out;
+}
+
+}  // namespace
+
+struct Host::RoutineEntry {
+  int id = 0;
+  Ref<Component> owner;
+  const Component* ownerKey = nullptr;
+  Routine::Handle handle;
+  bool running = false;
+  bool stop = false;
+  bool done = false;
+};
+
+struct Host::Timer {
+  int id = 0;
+  Ref<Component> owner;
+  const Component* ownerKey = nullptr;
+  std::function<void()> fn;
+  double due = 0;
+  double rate = 0;
+  bool repeating = false;
+  bool cancelled = false;
+  long long seq = 0;
+};
+
+namespace detail {
+int CurrentFrame() { return Host::Current().timeState().frameCount; }
+double CurrentTime() { return Host::Current().timeState().time; }
+double CurrentRealtime() { return Host::Current().realtimeSinceStartup(); }
+}  // namespace detail
+
+Host::Host(std::unique_ptr<Clock> clock, std::unique_ptr<Backend> backend)
+    : clock_(clock ? std::move(clock) : std::make_unique<SteadyClock>()),
+      backend_(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()) {
+  time_.startClock = clock_->Now();
+  time_.lastFrameClock = time_.startClock;
+  previous_ = g_current;
+  g_current = this;
+}
+
+Host::~Host() {
+  Host* saved = g_current;
+  g_current = this;  // callbacks during teardown use this host
+  TearDown();
+  g_current = (saved == this) ? previous_ : saved;
+}
+
+Host& Host::Current() {
+  // The fallback lives for the program: components may be reached by late callers at exit.
+  static Host* fallback = nullptr;
+  if (!g_current) {
+    if (fallback) {
+      g_current = fallback;
+    } else {
+      fallback = new Host();
+    }
+  }
+  return *g_current;
+}
+
+bool Host::HasCurrent() { return g_current != nullptr; }
+
+void Host::TearDown() {
+  quitting_ = true;
+  // Destroying may create objects (a callback asking for a manager); repeat a few rounds.
+  for (int round = 0; round < 16; ++round) {
+    std::vector<SceneObject*> roots;
+    for (Scene* s : scenes_.scenes())
+      for (auto& r : s->roots_) roots.push_back(r.get());
+    for (auto& r : scenes_.persistent_->roots_) roots.push_back(r.get());
+    if (roots.empty()) break;
+    for (SceneObject* r : roots) DestroyImmediate(r);
+    FlushDestroyed();
+  }
+  for (auto& e : routines_)
+    if (e->handle) {
+      e->handle.destroy();
+      e->handle = nullptr;
+    }
+  routines_.clear();
+  timers_.clear();
+  graveyard_.clear();
+}
+
+// ---- guard ----
+
+void Host::LogException(Component* c, const char* what, const char* message) {
+  std::string text = fmt::format("{} of {} on '{}' failed: {}", what, TypeName(c), c ? c->GetName() : "", message);
+  Console::Error(text, c);
+}
+
+void Host::Guard(Component* c, const char* what, const std::function<void()>& fn) {
+  std::shared_ptr<Object> keep;
+  std::shared_ptr<Object> keepObject;
+  if (c) {
+    keep = c->weak_from_this().lock();
+    if (c->gameObject()) keepObject = c->gameObject()->weak_from_this().lock();
+  }
+  ++depth_;
+  try {
+    fn();
+  } catch (const std::exception& ex) {
+    LogException(c, what, ex.what());
+  } catch (...) {
+    LogException(c, what, "unknown exception");
+  }
+  --depth_;
+  FreeGraveyardIfIdle();
+}
+
+void Host::FreeGraveyardIfIdle() {
+  if (depth_ > 0 || graveyard_.empty()) return;
+  // Freeing may run destructors that touch the host; take the list out first.
+  std::vector<std::shared_ptr<Object>> dead;
+  dead.swap(graveyard_);
+  dead.clear();
+}
+
+// ---- frame ----
+
+void Host::BeginFrameTime() {
+  double now = clock_->Now();
+  double raw = std::max(0.0, now - time_.lastFrameClock);
+  time_.lastFrameClock = now;
+  time_.unscaledDeltaTime = raw;
+  time_.unscaledTime += raw;
+  double capped = std::min(raw, time_.maximumDeltaTime);
+  time_.deltaTime = capped * time_.timeScale;
+  time_.time += time_.deltaTime;
+  ++time_.frameCount;
+}
+
+void Host::Step() {
+  Host* saved = g_current;
+  g_current = this;
+  BeginFrameTime();
+  backend_->PollEvents(input_);
+  input_.Snapshot();
+  DeliverMessages();
+  RunStarts();
+  RunPhase(FramePhase::Physics);
+  RunUpdates(false);
+  RunRoutines();
+  RunTimers();
+  RunPhase(FramePhase::Tweens);
+  RunUpdates(true);
+  FlushDestroyed();
+  RunPhase(FramePhase::Render);
+  Guard(nullptr, "Render", [this] { backend_->Render(); });
+  RunEndOfFrame();
+  FlushDestroyed();
+  SweepRoutines();
+  if (backend_->CloseRequested()) Quit();
+  g_current = saved;
+}
+
+int Host::Run(const RunOptions& options) {
+  int frames = 0;
+  double start = clock_->Now();
+  while (!quitRequested_) {
+    double frameStart = clock_->Now();
+    Step();
+    ++frames;
+    if (quitRequested_) break;
+    if (options.maxFrames > 0 && frames >= options.maxFrames) break;
+    if (options.maxSeconds > 0 && clock_->Now() - start >= options.maxSeconds) break;
+    if (targetFrameRate_ > 0) clock_->SleepUntil(frameStart + 1.0 / targetFrameRate_);
+  }
+  return frames;
+}
+
+void Host::RunPhase(FramePhase phase) {
+  std::vector<PhaseHandler> snapshot;
+  for (auto& p : phases_)
+    if (p.phase == phase) snapshot.push_back(p);
+  for (auto& p : snapshot) {
+    bool still = std::any_of(phases_.begin(), phases_.end(), [&](auto& q) { return q.id == p.id; });
+    if (still) Guard(nullptr, "Phase handler", p.fn);
+  }
+}
+
+int Host::AddPhaseHandler(FramePhase phase, std::function<void()> fn) {
+  if (!fn) return 0;
+  int id = nextPhaseId_++;
+  phases_.push_back({id, phase, std::move(fn)});
+  return id;
+}
+
+void Host::RemovePhaseHandler(int id) {
+  std::erase_if(phases_, [&](auto& p) { return p.id == id; });
+}
+
+// ---- components ----
+
+void Host::OnAttached(Component* c) {
+  c->seq_ = nextSeq_++;
+  if (!dynamic_cast<Transform*>(c)) {
+    all_.push_back(Ref<Component>(c));
+    c->registered_ = true;
+    orderDirty_ = true;
+  }
+  if (c->gameObject()->activeInHierarchy()) Awaken(c);
+}
+
+void Host::Awaken(Component* c) {
+  if (c->awakeCalled_ || c->IsDestroyed()) return;
+  c->awakeCalled_ = true;
+  if (!c->registered_) return;  // transforms have no hooks
+  Guard(c, "Awake", [c] { c->Awake(); });
+  if (c->IsDestroyed() || !c->gameObject()->activeInHierarchy()) return;
+  if (c->enabled_ && !c->enableCalled_) {
+    c->enableCalled_ = true;
+    Guard(c, "OnEnable", [c] { c->OnEnable(); });
+  }
+  QueueStart(c);
+}
+
+void Host::QueueStart(Component* c) {
+  if (c->startCalled_ || c->startQueued_ || !c->registered_) return;
+  c->startQueued_ = true;
+  pendingStart_.push_back(Ref<Component>(c));
+}
+
+void Host::RunStarts() {
+  while (!pendingStart_.empty()) {
+    std::vector<Ref<Component>> batch;
+    batch.swap(pendingStart_);
+    for (auto& r : batch) {
+      Component* c = r.get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->startCalled_ || !c->isActiveAndEnabled()) continue;  // queued again on enable
+      c->startCalled_ = true;
+      Guard(c, "Start", [c] { c->Start(); });
+    }
+  }
+}
+
+std::vector<Component*> Host::AllComponents() {
+  if (orderDirty_) {
+    std::stable_sort(all_.begin(), all_.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+      Component* x = a.get();
+      Component* y = b.get();
+      if (!x || !y) return x != nullptr && y == nullptr;
+      if (x->updateOrder_ != y->updateOrder_) return x->updateOrder_ < y->updateOrder_;
+      return x->seq_ < y->seq_;
+    });
+    orderDirty_ = false;
+  }
+  std::vector<Component*> out;
+  out.reserve(all_.size());
+  for (auto& r : all_)
+    if (Component* c = r.get()) out.push_back(c);
+  return out;
+}
+
+void Host::RunUpdates(bool late) {
+  std::vector<Ref<Component>> snapshot;
+  for (Component* c : AllComponents()) snapshot.emplace_back(c);
+  for (auto& r : snapshot) {
+    Component* c = r.get();
+    if (!c || !c->startCalled_ || !c->isActiveAndEnabled()) continue;
+    if (late) {
+      Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+    } else {
+      Guard(c, "Update", [c] { c->Update(); });
+    }
+  }
+}
+
+void Host::OnEnabledChanged(Component* c) {
+  if (!c->awakeCalled_ || !c->registered_ || !c->gameObject()->activeInHierarchy()) return;
+  if (c->enabled_ && !c->enableCalled_) {
+    c->enableCalled_ = true;
+    Guard(c, "OnEnable", [c] { c->OnEnable(); });
+    if (!c->IsDestroyed()) QueueStart(c);
+  } else if (!c->enabled_ && c->enableCalled_) {
+    c->enableCalled_ = false;
+    Guard(c, "OnDisable", [c] { c->OnDisable(); });
+  }
+}
+
+void Host::OnActivationChanged(SceneObject* object, bool nowActive) {
+  if (nowActive) {
+    ActivateTree(object);
+  } else {
+    DeactivateTree(object);
+  }
+}
+
+void Host::ActivateTree(SceneObject* o) {
+  if (o->IsDestroyed() || !o->activeInHierarchy()) return;
+  std::vector<Ref<Component>> comps;
+  for (auto& c : o->components_) comps.emplace_back(c.get());
+  for (auto& r : comps) {
+    Component* c = r.get();
+    if (!c) continue;
+    if (!o->activeInHierarchy()) return;  // a callback deactivated it again
+    if (!c->awakeCalled_) {
+      Awaken(c);
+    } else if (c->registered_ && c->enabled_ && !c->enableCalled_) {
+      c->enableCalled_ = true;
+      Guard(c, "OnEnable", [c] { c->OnEnable(); });
+      if (!c->IsDestroyed()) QueueStart(c);
+    }
+  }
+  std::vector<Ref<SceneObject>> kids;
+  for (auto& ch : o->children_) kids.emplace_back(ch.get());
+  for (auto& k : kids)
+    if (SceneObject* ch = k.get(); ch && ch->parent_ == o && ch->activeSelf_) ActivateTree(ch);
+}
+
+void Host::DeactivateTree(SceneObject* o) {
+  if (o->IsDestroyed()) return;
+  std::vector<Ref<Component>> comps;
+  for (auto& c : o->components_) comps.emplace_back(c.get());
+  for (auto& r : comps) {
+    Component* c = r.get();
+    if (!c) continue;
+    StopAllRoutines(c);  // routines end with their object's deactivation
+    if (c->enableCalled_) {
+      c->enableCalled_ = false;
+      Guard(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+  }
+  std::vector<Ref<SceneObject>> kids;
+  for (auto& ch : o->children_) kids.emplace_back(ch.get());
+  for (auto& k : kids)
+    if (SceneObject* ch = k.get(); ch && ch->parent_ == o && ch->activeSelf_) DeactivateTree(ch);
+}
+
+// ---- destruction ----
+
+void Host::Destroy(Object* target, float delay) {
+  if (!target || target->IsDestroyed()) return;
+  if (dynamic_cast<Transform*>(target)) {
+    Console::Warning("Destroy: a Transform cannot be destroyed; destroy its object instead", target);
+    return;
+  }
+  if (delay > 0) {
+    delayedDestroy_.push_back({Ref<Object>(target), time_.time + delay});
+    return;
+  }
+  if (auto* o = dynamic_cast<SceneObject*>(target)) {
+    if (o->destroyQueued_) return;
+    o->destroyQueued_ = true;
+  } else if (auto* c = dynamic_cast<Component*>(target)) {
+    if (c->destroyQueued_) return;
+    c->destroyQueued_ = true;
+  }
+  pendingDestroy_.push_back(Ref<Object>(target));
+}
+
+void Host::DestroyImmediate(Object* target) {
+  if (!target || target->IsDestroyed()) return;
+  if (dynamic_cast<Transform*>(target)) {
+    Console::Warning("DestroyImmediate: a Transform cannot be destroyed; destroy its object instead", target);
+    return;
+  }
+  DestroyNow(target);
+  FreeGraveyardIfIdle();
+}
+
+void Host::FlushDestroyed() {
+  // Delayed destroys that are due join the pass.
+  for (auto& d : delayedDestroy_)
+    if (d.due <= time_.time)
+      if (Object* o = d.target.get()) Destroy(o, 0);
+  std::erase_if(delayedDestroy_, [&](auto& d) { return d.due <= time_.time || !d.target; });
+  // OnDestroy may destroy more: repeat until nothing is pending.
+  while (!pendingDestroy_.empty()) {
+    std::vector<Ref<Object>> batch;
+    batch.swap(pendingDestroy_);
+    for (auto& r : batch)
+      if (Object* o = r.get()) DestroyNow(o);
+  }
+  std::erase_if(all_, [](const Ref<Component>& r) { return !r; });
+  FreeGraveyardIfIdle();
+}
+
+void Host::DestroyNow(Object* target) {
+  if (target->IsDestroyed()) return;
+  if (auto* c = dynamic_cast<Component*>(target)) {
+    SceneObject* o = c->gameObject();
+    c->destroyed_ = true;
+    StopAllRoutines(c);
+    CancelTimers(c);
+    if (c->enableCalled_) {
+      c->enableCalled_ = false;
+      Guard(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+    if (c->awakeCalled_ && c->registered_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+    if (o) {
+      auto it = std::find_if(o->components_.begin(), o->components_.end(), [&](auto& p) { return p.get() == c; });
+      if (it != o->components_.end()) {
+        graveyard_.push_back(std::move(*it));
+        o->components_.erase(it);
+      }
+    }
+    return;
+  }
+  auto* root = dynamic_cast<SceneObject*>(target);
+  if (!root) return;
+  // Mark the whole subtree first, so that every Ref to it reads null during the callbacks.
+  std::vector<SceneObject*> tree;
+  std::vector<SceneObject*> stack{root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->IsDestroyed()) continue;
+    tree.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  // Detach at once, keeping the subtree alive until the running callback returns.
+  std::shared_ptr<SceneObject> owned;
+  auto* list = root->parent_ ? &root->parent_->children_ : (root->scene_ ? &root->scene_->roots_ : nullptr);
+  if (list) {
+    auto it = std::find_if(list->begin(), list->end(), [&](auto& p) { return p.get() == root; });
+    if (it != list->end()) {
+      owned = std::move(*it);
+      list->erase(it);
+    }
+  }
+  if (owned) graveyard_.push_back(owned);
+  std::vector<std::shared_ptr<Component>> comps;
+  for (SceneObject* o : tree) {
+    o->destroyed_ = true;
+    for (auto& c : o->components_) {
+      c->destroyed_ = true;
+      comps.push_back(c);
+    }
+  }
+  ++depth_;
+  for (auto& c : comps) {
+    StopAllRoutines(c.get());
+    CancelTimers(c.get());
+    if (c->enableCalled_) {
+      c->enableCalled_ = false;
+      Component* raw = c.get();
+      Guard(raw, "OnDisable", [raw] { raw->OnDisable(); });
+    }
+  }
+  for (auto& c : comps) {
+    if (c->awakeCalled_ && c->registered_) {
+      Component* raw = c.get();
+      Guard(raw, "OnDestroy", [raw] { raw->OnDestroy(); });
+    }
+  }
+  --depth_;
+  // A detached root keeps its parent pointer for the callbacks; clear it now.
+  root->parent_ = nullptr;
+}
+
+void Host::DontDestroyOnLoad(SceneObject* object) {
+  if (!object || object->IsDestroyed()) return;
+  scenes_.MoveGameObjectToScene(object->root(), scenes_.persistentScene());
+}
+
+// ---- routines ----
+
+RoutineHandle Host::StartRoutine(Component* owner, Routine routine) {
+  if (!owner || owner->IsDestroyed() || !routine.valid()) return {};
+  if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+    Console::Warning(fmt::format("StartRoutine: '{}' is inactive; the routine is not started", owner->GetName()), owner);
+    return {};
+  }
+  auto e = std::make_unique<RoutineEntry>();
+  e->id = nextRoutineId_++;
+  e->owner = Ref<Component>(owner);
+  e->ownerKey = owner;
+  e->handle = routine.Release();
+  RoutineEntry& ref = *e;
+  routines_.push_back(std::move(e));
+  Resume(ref);
+  return {ref.id};
+}
+
+void Host::Resume(RoutineEntry& e) {
+  if (e.done || !e.handle) return;
+  Component* owner = e.owner.get();
+  std::shared_ptr<Object> keep = owner ? owner->weak_from_this().lock() : nullptr;
+  if (!owner) {
+    e.stop = true;
+  } else {
+    auto& p = e.handle.promise();
+    p.wait = RoutineWait::None;
+    p.predicate = nullptr;
+    e.running = true;
+    ++depth_;
+    e.handle.resume();  // the body's exceptions are kept by the promise
+    --depth_;
+    e.running = false;
+    if (auto ex = p.exception) {
+      p.exception = nullptr;
+      try {
+        std::rethrow_exception(ex);
+      } catch (const std::exception& x) {
+        LogException(owner, "Routine", x.what());
+      } catch (...) {
+        LogException(owner, "Routine", "unknown exception");
+      }
+      e.stop = true;
+    }
+  }
+  if (e.stop || e.handle.done()) {
+    // The frame goes before anything its owner freed during the step.
+    auto h = e.handle;
+    e.handle = nullptr;
+    e.done = true;
+    ++depth_;
+    h.destroy();
+    --depth_;
+  }
+  FreeGraveyardIfIdle();
+}
+
+void Host::StopRoutine(Component* owner, RoutineHandle handle) {
+  for (auto& e : routines_) {
+    if (e->id != handle.id || e->ownerKey != owner || e->done) continue;
+    e->stop = true;
+    if (!e->running && e->handle) {
+      e->handle.destroy();
+      e->handle = nullptr;
+      e->done = true;
+    }
+  }
+}
+
+void Host::StopAllRoutines(Component* owner) {
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (e.ownerKey != owner || e.done) continue;
+    e.stop = true;
+    if (!e.running && e.handle) {
+      // Destroying the frame runs its locals' destructors, which may start more routines.
+      auto h = e.handle;
+      e.handle = nullptr;
+      e.done = true;
+      h.destroy();
+    }
+  }
+}
+
+void Host::RunRoutines() {
+  std::vector<RoutineEntry*> snapshot;
+  for (auto& e : routines_) snapshot.push_back(e.get());
+  const int frame = time_.frameCount;
+  for (RoutineEntry* e : snapshot) {
+    if (e->done || e->running || !e->handle) continue;
+    Component* owner = e->owner.get();
+    if (!owner || !owner->gameObject()->activeInHierarchy()) {
+      StopRoutine(const_cast<Component*>(e->ownerKey), {e->id});
+      continue;
+    }
+    auto& p = e->handle.promise();
+    bool due = false;
+    switch (p.wait) {
+      case RoutineWait::NextFrame: due = p.waitFrame < frame; break;
+      case RoutineWait::Seconds: due = p.waitFrame < frame && time_.time + kTimeSlack >= p.until; break;
+      case RoutineWait::Realtime: due = p.waitFrame < frame && realtimeSinceStartup() + kTimeSlack >= p.until; break;
+      case RoutineWait::Until: {
+        if (p.waitFrame >= frame) break;
+        bool ok = false;
+        Guard(owner, "WaitUntil", [&] { ok = p.predicate && p.predicate(); });
+        due = ok;
+        break;
+      }
+      case RoutineWait::None:
+      case RoutineWait::EndOfFrame: break;
+    }
+    if (due) Resume(*e);
+  }
+}
+
+void Host::RunEndOfFrame() {
+  std::vector<RoutineEntry*> snapshot;
+  for (auto& e : routines_)
+    if (!e->done && e->handle && e->handle.promise().wait == RoutineWait::EndOfFrame) snapshot.push_back(e.get());
+  endOfFramePhase_ = true;
+  for (RoutineEntry* e : snapshot) {
+    if (e->done || e->running || !e->handle) continue;
+    if (e->handle.promise().wait != RoutineWait::EndOfFrame) continue;
+    Component* owner = e->owner.get();
+    if (!owner || !owner->gameObject()->activeInHierarchy()) {
+      StopRoutine(const_cast<Component*>(e->ownerKey), {e->id});
+      continue;
+    }
+    Resume(*e);
+  }
+  endOfFramePhase_ = false;
+}
+
+void Host::SweepRoutines() {
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->done && !e->running; });
+}
+
+// ---- timers ----
+
+int Host::AddTimer(Component* owner, std::function<void()> fn, float delay, float rate, bool repeating) {
+  if (!owner || owner->IsDestroyed() || !fn) return 0;
+  auto t = std::make_unique<Timer>();
+  t->id = nextTimerId_++;
+  t->owner = Ref<Component>(owner);
+  t->ownerKey = owner;
+  t->fn = std::move(fn);
+  t->due = time_.time + std::max(0.f, delay);
+  t->rate = rate;
+  t->repeating = repeating;
+  t->seq = nextTimerSeq_++;
+  int id = t->id;
+  timers_.push_back(std::move(t));
+  return id;
+}
+
+void Host::CancelTimers(Component* owner) {
+  for (auto& t : timers_)
+    if (t->ownerKey == owner) t->cancelled = true;
+}
+
+void Host::CancelTimer(Component* owner, int id) {
+  for (auto& t : timers_)
+    if (t->ownerKey == owner && t->id == id) t->cancelled = true;
+}
+
+bool Host::HasTimers(const Component* owner) const {
+  return std::any_of(timers_.begin(), timers_.end(),
+                     [&](auto& t) { return t->ownerKey == owner && !t->cancelled && t->owner; });
+}
+
+void Host::RunTimers() {
+  std::vector<Timer*> due;
+  for (auto& t : timers_)
+    if (!t->cancelled && t->due <= time_.time + kTimeSlack) due.push_back(t.get());
+  std::stable_sort(due.begin(), due.end(), [](Timer* a, Timer* b) {
+    return a->due != b->due ? a->due < b->due : a->seq < b->seq;
+  });
+  for (Timer* t : due) {
+    if (t->cancelled) continue;
+    Component* owner = t->owner.get();
+    if (!owner) {
+      t->cancelled = true;
+      continue;
+    }
+    if (t->repeating) {
+      // Fires at most once per frame; missed periods are skipped.
+      if (t->rate > 0) {
+        t->due += t->rate;
+        while (t->due <= time_.time + kTimeSlack) t->due += t->rate;
+      } else {
+        t->due = time_.time + 1e-6;
+      }
+    } else {
+      t->cancelled = true;
+    }
+    auto fn = t->fn;  // the call may cancel (and so release) the timer
+    Guard(owner, "Invoke", fn);
+  }
+  std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->cancelled; });
+}
+
+// ---- application and messages ----
+
+void Host::Quit() {
+  if (quitting_) {
+    quitRequested_ = true;
+    return;
+  }
+  quitting_ = true;
+  for (Component* c : AllComponents()) {
+    if (!c->awakeCalled_ || !c->gameObject()->activeInHierarchy()) continue;
+    Ref<Component> r(c);
+    Guard(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+  }
+  quitRequested_ = true;
+}
+
+void Host::NotifyPause(bool paused) {
+  for (Component* c : AllComponents()) {
+    if (!c->awakeCalled_ || !c->isActiveAndEnabled()) continue;
+    Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+  }
+}
+
+void Host::NotifyFocus(bool focused) {
+  for (Component* c : AllComponents()) {
+    if (!c->awakeCalled_ || !c->isActiveAndEnabled()) continue;
+    Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+  }
+}
+
+void Host::PostMessage(std::string objectName, std::string method, std::string text) {
+  std::lock_guard lock(messageMutex_);
+  messages_.push_back({std::move(objectName), std::move(method), std::move(text)});
+}
+
+void Host::DeliverMessages() {
+  std::vector<Message> batch;
+  {
+    std::lock_guard lock(messageMutex_);
+    batch.swap(messages_);
+  }
+  for (auto& m : batch) {
+    SceneObject* o = SceneObject::Find(m.object);
+    if (!o) {
+      Console::Warning(fmt::format("SendMessage: no active object named '{}' for method {}", m.object, m.method));
+      continue;
+    }
+    bool delivered = false;
+    std::vector<Ref<Component>> comps;
+    for (auto& c : o->components_) comps.emplace_back(c.get());
+    for (auto& r : comps) {
+      Component* c = r.get();
+      if (!c) continue;
+      auto it = c->messages_.find(m.method);
+      if (it == c->messages_.end()) continue;
+      delivered = true;
+      auto fn = it->second;
+      Guard(c, "Message", [&fn, &m] { fn(m.text); });
+    }
+    if (!delivered)
+      Console::Warning(fmt::format("SendMessage: '{}' has no receiver for method {}", m.object, m.method), o);
+  }
+}
+
+// ---- Time ----
+
+float Time::deltaTime() { return static_cast<float>(Host::Current().timeState().deltaTime); }
+float Time::unscaledDeltaTime() { return static_cast<float>(Host::Current().timeState().unscaledDeltaTime); }
+float Time::time() { return static_cast<float>(Host::Current().timeState().time); }
+float Time::unscaledTime() { return static_cast<float>(Host::Current().timeState().unscaledTime); }
+float Time::realtimeSinceStartup() { return static_cast<float>(Host::Current().realtimeSinceStartup()); }
+float Time::timeScale() { return static_cast<float>(Host::Current().timeState().timeScale); }
+void Time::SetTimeScale(float scale) { Host::Current().timeStateMutable().timeScale = scale < 0 ? 0 : scale; }
+int Time::frameCount() { return Host::Current().timeState().frameCount; }
+float Time::maximumDeltaTime() { return static_cast<float>(Host::Current().timeState().maximumDeltaTime); }
+void Time::SetMaximumDeltaTime(float s) {
+  if (s > 0) Host::Current().timeStateMutable().maximumDeltaTime = s;
+}
+double Time::timeAsDouble() { return Host::Current().timeState().time; }
+double Time::realtimeAsDouble() { return Host::Current().realtimeSinceStartup(); }
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+// Routines: C++20 coroutines owned by a component (the engine's resumable routines).
+//
+//   engine::Routine Blink(int times) {          // a member function of a component
+//     for (int i = 0; i < times; ++i) {
+//       co_await engine::WaitForSeconds{0.5f};
+//     }
+//   }
+//   StartRoutine(Blink(3));
+//
+// Rules:
+// - A Routine does nothing until it is given to Component::StartRoutine, which runs it at once
+//   up to its first co_await (the initial suspension keeps the arguments safe until then).
+// - NextFrame resumes in the next frame's routine step; WaitForSeconds on scaled time and
+//   WaitForSecondsRealtime on the clock, both checked in the routine step and never in the
+//   frame that started the wait; WaitUntil checks its predicate once at the co_await and then
+//   in every routine step; EndOfFrame resumes in the end-of-frame phase (a wait begun during
+//   that phase resumes at the next frame's end).
+// - A routine ends when its body returns, when it is stopped, when its owner is destroyed, or
+//   when the owner's object is deactivated. An exception escaping the body is logged at Error
+//   with the owner's name and ends that routine only.
+// - g++ 12: pass coroutine parameters by value, and bind a predicate or any non-trivial
+//   temporary to a local before the co_await expression.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace engine {
+
+enum class RoutineWait { None, NextFrame, Seconds, Realtime, Until, EndOfFrame };
+
+class Routine {
+ public:
+  struct promise_type {
+    RoutineWait wait = RoutineWait::None;
+    double until = 0;
+    std::function<bool()> predicate;
+    int waitFrame = 0;  // the frame in which the wait began
+    std::exception_ptr exception;
+
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { exception = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, nullptr)) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      handle_ = std::exchange(o.handle_, nullptr);
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  bool valid() const { return static_cast<bool>(handle_); }
+  // Hands the coroutine over (to the scheduler).
+  Handle Release() { return std::exchange(handle_, nullptr); }
+
+ private:
+  explicit Routine(Handle h) : handle_(h) {}
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = nullptr;
+  }
+  Handle handle_;
+};
+
+// Identifies a started routine, for StopRoutine. 0 is "none".
+struct RoutineHandle {
+  int id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const RoutineHandle&) const = default;
+};
+
+namespace detail {
+int CurrentFrame();
+double CurrentTime();
+double CurrentRealtime();
+}  // namespace detail
+
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const {
+    h.promise().wait = RoutineWait::NextFrame;
+    h.promise().waitFrame = detail::CurrentFrame();
+  }
+  void await_resume() const noexcept {}
+};
+
+struct WaitForSeconds {
+  float seconds = 0;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const {
+    h.promise().wait = RoutineWait::Seconds;
+    h.promise().until = detail::CurrentTime() + seconds;
+    h.promise().waitFrame = detail::CurrentFrame();
+  }
+  void await_resume() const noexcept {}
+};
+
+struct WaitForSecondsRealtime {
+  float seconds = 0;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const {
+    h.promise().wait = RoutineWait::Realtime;
+    h.promise().until = detail::CurrentRealtime() + seconds;
+    h.promise().waitFrame = detail::CurrentFrame();
+  }
+  void await_resume() const noexcept {}
+};
+
+struct WaitUntil {
+  std::function<bool()> predicate;
+  bool await_ready() const { return !predicate || predicate(); }
+  void await_suspend(Routine::Handle h) {
+    h.promise().wait = RoutineWait::Until;
+    h.promise().predicate = std::move(predicate);
+    h.promise().waitFrame = detail::CurrentFrame();
+  }
+  void await_resume() const noexcept {}
+};
+
+struct EndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const {
+    h.promise().wait = RoutineWait::EndOfFrame;
+    h.promise().waitFrame = detail::CurrentFrame();
+  }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace engine

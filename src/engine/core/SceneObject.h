@@ -1,0 +1,233 @@
+// Scene objects and components (engine naming).
+//
+// A SceneObject is a named node of a scene's tree with its components; every object has a
+// Transform as its first component. Components are the behaviours: the host calls their
+// hooks in this order:
+//   Awake       once, inside AddComponent on an object active in the hierarchy, else at the
+//               object's first activation;
+//   OnEnable    right after Awake and whenever the component or its object becomes active;
+//   Start       once, before the component's first Update (at the start of the next frame);
+//   Update / LateUpdate   every frame while active and enabled;
+//   OnDisable   when the component or its object stops being active, and before OnDestroy;
+//   OnDestroy   when destruction takes effect, only for components whose Awake ran.
+// An exception escaping a hook is caught by the host, logged at Error with the object's
+// name, and the next callback goes on.
+//
+// Raw pointers returned here are valid for the current callback; keep a Ref<T> across frames.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Scene;
+class Host;
+
+class Component : public Object {
+ public:
+  SceneObject* gameObject() const { return object_; }
+  Transform* transform() const;
+  const std::string& GetName() const override;
+  void SetName(std::string name) override;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Enabled, and its object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Components update in the order they were added; a lower value goes first (default 0).
+  int updateOrder() const { return updateOrder_; }
+  void SetUpdateOrder(int order);
+
+  template <typename T>
+  T* GetComponent() const;
+
+  // Routines owned by this component (see Routine.h). An invalid routine gives a null handle.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Timers of this component, on scaled time: a call after `delay` seconds, or first after
+  // `delay` and then every `rate` seconds. They end with the component. Ids are never 0.
+  int Invoke(std::function<void()> fn, float delay);
+  int InvokeRepeating(std::function<void()> fn, float delay, float rate);
+  void CancelInvoke();
+  void CancelInvoke(int id);
+  bool IsInvoking() const;
+
+  // Handlers for messages sent to this component's object by name (engine::SendMessage).
+  // Registering a method again replaces its handler.
+  void RegisterMessage(std::string method, std::function<void(const std::string&)> handler);
+  void UnregisterMessage(const std::string& method);
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationFocus(bool focused) {}
+
+ private:
+  friend class Host;
+  friend class SceneObject;
+  SceneObject* object_ = nullptr;  // the owner; outlives its components
+  bool enabled_ = true;
+  bool awakeCalled_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+  bool startCalled_ = false;
+  bool startQueued_ = false;
+  bool destroyQueued_ = false;
+  bool registered_ = false;  // in the host's update list
+  int updateOrder_ = 0;
+  long long seq_ = 0;
+  std::map<std::string, std::function<void(const std::string&)>, std::less<>> messages_;
+};
+
+class SceneObject : public Object {
+ public:
+  // A new, active object with a Transform: under `parent`, or at the root of the active scene.
+  static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
+  // The first object active in the hierarchy with that name in the loaded scenes; a path
+  // "a/b" finds b under a root object a.
+  static SceneObject* Find(std::string_view nameOrPath);
+
+  Transform* transform() const { return transform_; }
+  Scene* scene() const { return scene_; }
+
+  // The tree. SetParent(nullptr) moves the object to its scene's root. Re-attaching makes it
+  // the last sibling. A parent that is the object itself or one of its descendants is refused.
+  SceneObject* parent() const { return parent_; }
+  bool SetParent(SceneObject* parent);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  SceneObject* GetChild(int index) const;  // null when out of range
+  // The descendant at a path of child names separated by "/" (active or not), or null.
+  SceneObject* FindChild(std::string_view path) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  SceneObject* root();
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+  // The component is constructed, attached and, when the object is active in the hierarchy,
+  // awakened before this returns.
+  template <typename T, typename... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  // The first live component of type T (or derived), or null.
+  template <typename T>
+  T* GetComponent() const {
+    for (const auto& c : components_) {
+      if (c->IsDestroyed()) continue;
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (!c->IsDestroyed())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // Depth first, this object first; inactive objects are skipped unless asked for.
+  template <typename T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& ch : children_)
+      if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <typename T>
+  T* GetComponentInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+
+  // Every component, in order, including ones whose destruction is pending.
+  std::vector<Component*> components() const;
+
+  // Internal: the host's owning pointers.
+  const std::vector<std::shared_ptr<SceneObject>>& childrenOwned() const { return children_; }
+  const std::vector<std::shared_ptr<Component>>& componentsOwned() const { return components_; }
+
+ private:
+  friend class Host;
+  friend class Scene;
+  friend class SceneManager;
+  void Attach(std::shared_ptr<Component> c);
+  void SetSceneRecursive(Scene* s);
+  template <typename T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (const auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+  }
+
+  SceneObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  Transform* transform_ = nullptr;
+  std::vector<std::shared_ptr<SceneObject>> children_;
+  std::vector<std::shared_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool destroyQueued_ = false;
+  int layer_ = 0;
+  std::string tag_ = "Untagged";
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+  return object_ ? object_->GetComponent<T>() : nullptr;
+}
+
+// Destruction (engine naming). Destroy takes effect at the frame's next destroy pass;
+// `delay` seconds later when given (on scaled time). DestroyImmediate detaches and marks at
+// once and runs OnDisable/OnDestroy now; memory is freed after the running callback.
+// A null or already destroyed target is ignored.
+void Destroy(Object* target, float delay = 0);
+void DestroyImmediate(Object* target);
+// Keeps the object's root (and so the object) when scenes are unloaded: it moves to the
+// host's persistent scene.
+void DontDestroyOnLoad(SceneObject* object);
+// Every live component of type T on objects active in the hierarchy of the loaded scenes.
+template <typename T>
+std::vector<T*> FindObjectsOfType();
+
+}  // namespace engine

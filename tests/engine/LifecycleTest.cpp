@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/core/Console.h"
+
+using engine::Ref;
+using engine::SceneObject;
+using engine::testing::TestHost;
+using enginetest::Log;
+using enginetest::Probe;
+
+namespace {
+
+// A component whose routine and timers record into the log, for the frame-order test.
+class Scheduled : public engine::Component {
+ public:
+  explicit Scheduled(Log* log) : log_(log) {}
+  Log* log_;
+  engine::Routine NextFrameLoop() {
+    for (;;) {
+      co_await engine::NextFrame{};
+      log_->push_back("routine");
+    }
+  }
+  engine::Routine EndOfFrameLoop() {
+    for (;;) {
+      co_await engine::EndOfFrame{};
+      log_->push_back("endOfFrame");
+    }
+  }
+};
+
+}  // namespace
+
+TEST(HostLifecycle, AddComponentOnActiveObjectAwakensBeforeReturningAndStartsNextFrame) {
+  Log log;
+  TestHost t;
+  SceneObject* o = SceneObject::Create("obj");
+  o->AddComponent<Probe>(&log, "p");
+  EXPECT_EQ(log, (Log{"p.Awake", "p.OnEnable"}));
+  t.Step();
+  EXPECT_EQ(log, (Log{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
+}
+
+TEST(HostLifecycle, InactiveObjectDefersAwakeToFirstActivationAndSkipsOnDestroyWithoutAwake) {
+  Log log;
+  TestHost t;
+  SceneObject* parent = SceneObject::Create("parent");
+  parent->SetActive(false);
+  SceneObject* child = SceneObject::Create("child", parent);
+  child->AddComponent<Probe>(&log, "c");
+  t.Step();
+  EXPECT_TRUE(log.empty());
+  parent->SetActive(true);
+  EXPECT_EQ(log, (Log{"c.Awake", "c.OnEnable"}));
+  parent->SetActive(false);
+  EXPECT_EQ(log.back(), "c.OnDisable");
+
+  // Never activated: destruction runs no hook at all.
+  Log quiet;
+  SceneObject* sleeper = SceneObject::Create("sleeper");
+  sleeper->SetActive(false);
+  sleeper->AddComponent<Probe>(&quiet, "s");
+  engine::Destroy(sleeper);
+  t.Step();
+  EXPECT_TRUE(quiet.empty());
+}
+
+TEST(HostLifecycle, AwakeThatDeactivatesItsObjectStopsTheRestOfActivation) {
+  Log log;
+  TestHost t;
+  SceneObject* o = SceneObject::Create("window");
+  o->SetActive(false);
+  auto* a = o->AddComponent<Probe>(&log, "a");
+  o->AddComponent<Probe>(&log, "b");
+  a->onAwake = [](Probe& p) { p.gameObject()->SetActive(false); };
+  o->SetActive(true);
+  EXPECT_EQ(log, (Log{"a.Awake"}));
+  o->SetActive(true);
+  EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST(HostLifecycle, FrameOrderPinsPhasesAndDestroyPassBeforeEndOfFrame) {
+  Log log;
+  TestHost t;
+  auto& host = t.host();
+  host.AddPhaseHandler(engine::FramePhase::Physics, [&] { log.push_back("physics"); });
+  host.AddPhaseHandler(engine::FramePhase::Tweens, [&] { log.push_back("tweens"); });
+  host.AddPhaseHandler(engine::FramePhase::Render, [&] { log.push_back("render"); });
+  SceneObject* o = SceneObject::Create("obj");
+  auto* p = o->AddComponent<Probe>(&log, "p");
+  auto* s = o->AddComponent<Scheduled>(&log);
+  s->StartRoutine(s->NextFrameLoop());
+  s->StartRoutine(s->EndOfFrameLoop());
+  s->Invoke([&] { log.push_back("timer"); }, 0.01f);
+  SceneObject* victim = SceneObject::Create("victim");
+  victim->AddComponent<Probe>(&log, "v");
+  p->onLateUpdate = [victim](Probe& self) {
+    engine::Destroy(victim);
+    self.onLateUpdate = nullptr;
+  };
+  log.clear();
+  t.Step();
+  EXPECT_EQ(log, (Log{"p.Start", "v.Start", "physics", "p.Update", "v.Update", "routine", "timer", "tweens",
+                      "p.LateUpdate", "v.LateUpdate", "v.OnDisable", "v.OnDestroy", "render", "endOfFrame"}));
+}
+
+TEST(HostLifecycle, DestroyIsDeferredToTheDestroyPassAndRefReadsNullAfterwards) {
+  Log log;
+  TestHost t;
+  SceneObject* o = SceneObject::Create("obj");
+  auto* p = o->AddComponent<Probe>(&log, "p");
+  Ref<Probe> ref(p);
+  Ref<SceneObject> objRef(o);
+  engine::Destroy(o);
+  EXPECT_TRUE(ref);  // still alive until the pass
+  t.Step();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(objRef);
+  EXPECT_TRUE(engine::IsNullOrDestroyed(ref));
+  EXPECT_EQ(log.back(), "p.OnDestroy");
+}
+
+TEST(HostLifecycle, DestroyImmediateInsideOwnCallbackMarksAtOnceAndFreesAfterTheCallback) {
+  Log log;
+  TestHost t;
+  SceneObject* o = SceneObject::Create("self");
+  SceneObject* child = SceneObject::Create("child", o);
+  auto* p = o->AddComponent<Probe>(&log, "p");
+  child->AddComponent<Probe>(&log, "c");
+  Ref<Probe> ref(p);
+  bool sawNullInside = false;
+  p->onUpdate = [&](Probe& self) {
+    engine::DestroyImmediate(self.gameObject());
+    sawNullInside = !Ref<Probe>(&self);
+    self.log_->push_back("after");  // memory is still valid here (ASan would report otherwise)
+  };
+  log.clear();
+  t.Step();
+  EXPECT_TRUE(sawNullInside);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(SceneObject::Find("self"), nullptr);
+  EXPECT_EQ(SceneObject::Find("child"), nullptr);
+  // The child was marked too, so it ran no Update after its parent went.
+  Log expected{"p.Start", "c.Start", "p.Update", "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy", "after"};
+  EXPECT_EQ(log, expected);
+  t.Step();
+  EXPECT_EQ(log, expected);
+}
+
+TEST(HostLifecycle, DestroyInOnDestroyIsHandledInTheSamePass) {
+  Log log;
+  TestHost t;
+  SceneObject* a = SceneObject::Create("a");
+  SceneObject* b = SceneObject::Create("b");
+  auto* pa = a->AddComponent<Probe>(&log, "a");
+  b->AddComponent<Probe>(&log, "b");
+  Ref<SceneObject> rb(b);
+  pa->onDestroy = [rb](Probe&) { engine::Destroy(rb.get()); };
+  t.Step();
+  engine::Destroy(a);
+  t.Step();
+  EXPECT_FALSE(rb);
+}
+
+TEST(HostLifecycle, ExceptionInOneComponentDoesNotStopTheOthers) {
+  Log log;
+  TestHost t;
+  engine::Console::Capture capture;
+  SceneObject* bad = SceneObject::Create("Faulty");
+  auto* p = bad->AddComponent<Probe>(&log, "bad");
+  p->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
+  SceneObject::Create("good")->AddComponent<Probe>(&log, "good");
+  t.Step(2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "good.Update"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "bad.LateUpdate"), 2);
+  EXPECT_TRUE(capture.Contains(engine::LogKind::Error, "Faulty"));
+  EXPECT_TRUE(capture.Contains(engine::LogKind::Error, "boom"));
+}
+
+TEST(HostLifecycle, UpdatesFollowAdditionOrderUnlessAnOrderValueIsGiven) {
+  Log log;
+  TestHost t;
+  SceneObject* o = SceneObject::Create("o");
+  o->AddComponent<Probe>(&log, "first");
+  o->AddComponent<Probe>(&log, "second");
+  auto* third = SceneObject::Create("o2")->AddComponent<Probe>(&log, "third");
+  third->SetUpdateOrder(-1);
+  t.Step();
+  log.clear();
+  t.Step();
+  EXPECT_EQ(log, (Log{"third.Update", "first.Update", "second.Update", "third.LateUpdate", "first.LateUpdate",
+                      "second.LateUpdate"}));
+}
+
+TEST(HostLifecycle, DisabledComponentStartsOnlyOnceEnabled) {
+  Log log;
+  TestHost t;
+  auto* p = SceneObject::Create("o")->AddComponent<Probe>(&log, "p");
+  p->SetEnabled(false);
+  t.Step();
+  EXPECT_EQ(log, (Log{"p.Awake", "p.OnEnable", "p.OnDisable"}));
+  p->SetEnabled(true);
+  t.Step();
+  EXPECT_EQ(log, (Log{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate"}));
+}
+
+TEST(HostLifecycle, QuitSetsTheFlagBeforeTellingComponents) {
+  Log log;
+  TestHost t;
+  auto* p = SceneObject::Create("o")->AddComponent<Probe>(&log, "p");
+  bool flagSeen = false;
+  p->onQuit = [&](Probe&) { flagSeen = engine::Application::isQuitting(); };
+  EXPECT_FALSE(engine::Application::isQuitting());
+  engine::Application::Quit();
+  EXPECT_TRUE(flagSeen);
+  EXPECT_TRUE(t.host().quitRequested());
+  EXPECT_EQ(t.host().Run({5, 0}), 0);  // the loop does not run once quit was asked
+}
+
+TEST(HostLifecycle, PauseAndFocusReachActiveComponents) {
+  TestHost t;
+  struct Watcher : engine::Component {
+    std::vector<std::string> seen;
+    void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+    void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+  };
+  auto* w = SceneObject::Create("w")->AddComponent<Watcher>();
+  auto* sleeping = SceneObject::Create("s")->AddComponent<Watcher>();
+  sleeping->gameObject()->SetActive(false);
+  t.host().NotifyPause(true);
+  t.host().NotifyFocus(false);
+  t.host().NotifyPause(false);
+  EXPECT_EQ(w->seen, (std::vector<std::string>{"pause", "blur", "resume"}));
+  EXPECT_TRUE(sleeping->seen.empty());
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+using engine::Ref;
+using engine::SceneObject;
+using engine::testing::TestHost;
+using enginetest::Log;
+using enginetest::Probe;
+
+TEST(SceneTree, PathLookupSiblingOrderAndReparenting) {
+  TestHost t;
+  SceneObject* root = SceneObject::Create("root");
+  SceneObject* a = SceneObject::Create("a", root);
+  SceneObject* b = SceneObject::Create("b", a);
+  SceneObject* c = SceneObject::Create("c", root);
+  EXPECT_EQ(root->FindChild("a/b"), b);
+  EXPECT_EQ(root->FindChild("a/x"), nullptr);
+  EXPECT_EQ(root->FindChild(""), nullptr);
+  EXPECT_EQ(SceneObject::Find("root/a/b"), b);
+  EXPECT_EQ(SceneObject::Find("b"), b);
+  EXPECT_EQ(root->transform()->Find("a/b"), b->transform());
+  EXPECT_EQ(c->GetSiblingIndex(), 1);
+  c->SetAsFirstSibling();
+  EXPECT_EQ(root->GetChild(0), c);
+  // Re-attaching makes the last sibling; a cycle is refused.
+  EXPECT_TRUE(c->SetParent(a));
+  EXPECT_EQ(a->GetChild(1), c);
+  EXPECT_FALSE(a->SetParent(b));
+  EXPECT_EQ(a->parent(), root);
+  // Inactive objects are not found by name.
+  a->SetActive(false);
+  EXPECT_EQ(SceneObject::Find("b"), nullptr);
+  EXPECT_FALSE(b->activeInHierarchy());
+  EXPECT_TRUE(b->activeSelf());
+}
+
+TEST(SceneTree, LayersTagsAndWorldPosition) {
+  TestHost t;
+  SceneObject* p = SceneObject::Create("p");
+  SceneObject* ch = SceneObject::Create("ch", p);
+  ch->SetLayer(5);
+  ch->SetTag("Fish");
+  EXPECT_TRUE(ch->CompareTag("Fish"));
+  EXPECT_EQ(ch->layer(), 5);
+  p->transform()->SetLocalPosition({10, 0, 0});
+  p->transform()->SetLocalScale({2, 2, 2});
+  ch->transform()->SetLocalPosition({1, 1, 0});
+  EXPECT_EQ(ch->transform()->position(), engine::Vector3(12, 2, 0));
+  ch->transform()->SetPosition({0, 0, 0});
+  EXPECT_EQ(ch->transform()->localPosition(), engine::Vector3(-5, 0, 0));
+  p->transform()->SetLocalEulerAngles({0, 0, 90});
+  engine::Vector3 w = ch->transform()->TransformPoint({1, 0, 0});
+  EXPECT_NEAR(w.x, 10, 1e-4);
+  EXPECT_NEAR(w.y, -8, 1e-4);  // (-4, 0) in the parent, scaled by 2 and turned by 90 degrees
+  engine::Vector3 e = engine::Quaternion::Euler(30, 40, 50).eulerAngles();
+  EXPECT_NEAR(e.x, 30, 1e-3);
+  EXPECT_NEAR(e.y, 40, 1e-3);
+  EXPECT_NEAR(e.z, 50, 1e-3);
+}
+
+TEST(Scenes, UnloadDestroysItsObjectsButKeepsDontDestroyOnLoad) {
+  Log log;
+  TestHost t;
+  auto& sm = t.host().sceneManager();
+  engine::Scene* hall = sm.CreateScene("Hall");
+  ASSERT_NE(hall, nullptr);
+  EXPECT_EQ(sm.CreateScene("Hall"), nullptr);
+  ASSERT_TRUE(sm.SetActiveScene(hall));
+  SceneObject* kept = SceneObject::Create("MainController");
+  SceneObject* keptChild = SceneObject::Create("GlobalUI", kept);
+  kept->AddComponent<Probe>(&log, "kept");
+  SceneObject* gone = SceneObject::Create("HallPanel");
+  gone->AddComponent<Probe>(&log, "gone");
+  engine::DontDestroyOnLoad(keptChild);  // applies to its root
+  Ref<SceneObject> rk(keptChild), rg(gone);
+  EXPECT_TRUE(sm.UnloadScene(hall));
+  EXPECT_FALSE(rg);
+  EXPECT_TRUE(rk);
+  EXPECT_EQ(kept->scene(), sm.persistentScene());
+  EXPECT_EQ(SceneObject::Find("GlobalUI"), keptChild);
+  EXPECT_NE(sm.GetActiveScene(), nullptr);
+  EXPECT_EQ(log, (Log{"kept.Awake", "kept.OnEnable", "gone.Awake", "gone.OnEnable", "gone.OnDisable", "gone.OnDestroy"}));
+}
+
+TEST(Scenes, MoveObjectBetweenScenes) {
+  TestHost t;
+  auto& sm = t.host().sceneManager();
+  engine::Scene* first = sm.GetActiveScene();
+  engine::Scene* game = sm.CreateScene("Game");
+  SceneObject* o = SceneObject::Create("o");
+  SceneObject* ch = SceneObject::Create("ch", o);
+  EXPECT_FALSE(sm.MoveGameObjectToScene(ch, game));  // only roots move
+  EXPECT_TRUE(sm.MoveGameObjectToScene(o, game));
+  EXPECT_EQ(ch->scene(), game);
+  EXPECT_EQ(first->rootCount(), 0);
+  EXPECT_EQ(engine::FindObjectsOfType<engine::Transform>().size(), 0u);  // transforms are not listed
+}
+
+TEST(InputSnapshot, KeyEdgesAndTouchPhases) {
+  TestHost t;
+  auto& in = t.input();
+  in.TapKey(engine::KeyCode::Escape);
+  EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::Escape));  // not before the snapshot
+  t.Step();
+  EXPECT_TRUE(engine::Input::GetKeyDown(engine::KeyCode::Escape));
+  EXPECT_TRUE(engine::Input::GetKey(engine::KeyCode::Escape));
+  t.Step();
+  EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::Escape));
+  EXPECT_TRUE(engine::Input::GetKeyUp(engine::KeyCode::Escape));
+  t.Step();
+  EXPECT_FALSE(engine::Input::GetKeyUp(engine::KeyCode::Escape));
+
+  in.BeginTouch(3, {10, 10});
+  t.Step();
+  ASSERT_EQ(engine::Input::touchCount(), 1);
+  EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Began);
+  t.Step();
+  EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Stationary);
+  in.MoveTouch(3, {15, 10});
+  t.Step();
+  EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Moved);
+  EXPECT_EQ(engine::Input::GetTouch(0).deltaPosition, engine::Vector2(5, 0));
+  in.EndTouch(3, {15, 10});
+  t.Step();
+  EXPECT_EQ(engine::Input::GetTouch(0).phase, engine::TouchPhase::Ended);
+  t.Step();
+  EXPECT_EQ(engine::Input::touchCount(), 0);
+  EXPECT_EQ(engine::Input::GetTouch(5).fingerId, -1);  // out of range is harmless
+  in.MoveTouch(9, {1, 1});                             // a move without a begin is dropped
+  in.PressMouse(0);
+  in.SetMousePosition({3, 4});
+  t.Step();
+  EXPECT_EQ(engine::Input::touchCount(), 0);
+  EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
+  EXPECT_EQ(engine::Input::mousePosition(), engine::Vector2(3, 4));
+}
+
+TEST(HostRun, StopsAtTheFrameLimitOnTheManualClock) {
+  TestHost t;
+  EXPECT_EQ(t.host().Run({7, 0}), 7);
+  EXPECT_EQ(engine::Time::frameCount(), 7);
+  t.backend().RequestClose();
+  EXPECT_EQ(t.host().Run({100, 0}), 1);
+  EXPECT_TRUE(engine::Application::isQuitting());
+}
