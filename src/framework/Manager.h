@@ -5,17 +5,17 @@
 
 #include "framework/ManagerFunc.h"
 #include "framework/ManagerList.h"
+#include "framework/Singleton.h"
 
 namespace ZvLib {
 
-class Manager {
+class Manager : public Singleton<Manager> {
  public:
-  static Manager* Instance();
-
   ManagerFunc* MgrFunc() { return mgrFunc_.get(); }
   ManagerList* MgrList() { return mgrList_.get(); }
 
  private:
+  friend class Singleton<Manager>;
   Manager();
   // Hub first, then registry.
   std::unique_ptr<ManagerFunc> mgrFunc_;

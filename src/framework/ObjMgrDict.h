@@ -58,6 +58,15 @@ class ObjMgrDict {
     return out;
   }
 
+  // Empties the dictionary and hands the modules over (the caller decides their lifetime).
+  std::vector<std::unique_ptr<T>> TakeAll() {
+    std::vector<std::unique_ptr<T>> out;
+    for (const auto& key : order_) out.push_back(std::move(modules_.at(key)));
+    order_.clear();
+    modules_.clear();
+    return out;
+  }
+
   std::vector<T*> GetModules() const {
     std::vector<T*> out;
     out.reserve(order_.size());

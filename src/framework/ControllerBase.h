@@ -1,0 +1,68 @@
+// Base of each scene's controller. At creation it becomes the static instance when none is
+// alive, becomes the main controller's current controller, finds its window manager at
+// "Windows/WindowMgr" (never creating it) and puts its back action (onBack, virtual) on the
+// back-key stack; at destruction it takes that entry off again. The default back action asks
+// the main controller to quit with confirmation. A subclass sets _nextScene and _coinTrans,
+// and calls the base's onAwake/onDestroy when it overrides them.
+#pragma once
+
+#include <memory>
+
+#include "framework/CancelManager.h"
+#include "framework/Extension.h"
+#include "framework/IController.h"
+#include "framework/IMainController.h"
+#include "framework/ZvBehaviour.h"
+
+namespace ZvLib {
+
+template <typename T>
+class ControllerBase : public ZvBehaviour, public IController {
+ public:
+  // The instance; null once it is destroyed. A controller class that shares another class's
+  // base (ControllerBase<AutoLoginController> for a different class) is not a T and does not
+  // become the instance.
+  static T* Instance() { return s_instance.get(); }
+  static bool IsCreatedInstance() { return static_cast<bool>(s_instance); }
+
+  SCENE nextScene() override { return _nextScene; }
+  engine::Transform* CoinTrans() override { return _coinTrans.get(); }
+  IWindowManager* windowMgr() override {
+    engine::Component* c = _windowMgr.get();
+    return c ? dynamic_cast<IWindowManager*>(c) : nullptr;
+  }
+  virtual void onBack() {
+    if (IMainController* main = IMainController::Instance()) main->quitGame(true);
+  }
+
+ protected:
+  void onAwake() override {
+    ZvBehaviour::onAwake();
+    if (!s_instance) s_instance.Reset(dynamic_cast<T*>(this));
+    if (IMainController* main = IMainController::Instance()) main->SetCurController(this);
+    _windowMgr.Reset(nullptr);
+    if (engine::SceneObject* holder = Extension::FindChildObj(_transform(), "Windows/WindowMgr", false)) {
+      for (engine::Component* c : holder->components())
+        if (!c->IsDestroyed() && dynamic_cast<IWindowManager*>(c)) {
+          _windowMgr.Reset(c);
+          break;
+        }
+    }
+    // Before the registry has a root there is no back-key manager: the controller then has no entry.
+    if (ICancelManager* cancel = CancelManager::Instance()) _cancelItem = cancel->Register([this] { onBack(); }, false);
+  }
+  void onDestroy() override {
+    ZvBehaviour::onDestroy();
+    if (CancelManager::IsCreatedInstance() && _cancelItem) CancelManager::Instance()->UnRegister(_cancelItem);
+  }
+
+  std::shared_ptr<CancelItem> _cancelItem;
+  SCENE _nextScene = SCENE::NONE;
+  engine::Ref<engine::Transform> _coinTrans;
+  engine::Ref<engine::Component> _windowMgr;
+
+ private:
+  static inline engine::Ref<T> s_instance;
+};
+
+}  // namespace ZvLib

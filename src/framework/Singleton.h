@@ -1,0 +1,92 @@
+// Plain singletons: Singleton<T> and Singleton<T, IT> (the instance handed out as its
+// interface IT).
+//
+// T derives from Singleton<T> (or Singleton<T, IT>, which derives from IT), keeps its
+// parameterless constructor private and befriends its base:
+//   class ClientInfo : public ZvLib::Singleton<ClientInfo> {
+//     friend class ZvLib::Singleton<ClientInfo>;
+//     ClientInfo() = default;
+//   };
+// Instance() constructs T on first use, calls its Init once, and only then publishes it, so
+// a constructor or Init that throws leaves no instance (the next Instance tries again).
+// The instance lives for the rest of the program (Release runs only if a test discards it).
+// Main thread only.
+#pragma once
+
+#include <memory>
+
+namespace ZvLib {
+
+namespace detail {
+// The hooks of every plain singleton.
+class SingletonHooks {
+ public:
+  virtual ~SingletonHooks() = default;
+  virtual void Init() {}
+  virtual void Release() {}
+};
+}  // namespace detail
+
+template <typename T, typename IT = void>
+class Singleton : public IT, public detail::SingletonHooks {
+ public:
+  static IT* Instance() {
+    if (!s_instance) Create();
+    return s_instance;
+  }
+  static bool IsCreatedInstance() { return s_instance != nullptr; }
+
+  // Tests only: calls Release and discards the instance, so that the next Instance makes a new one.
+  static void DiscardInstanceForTests() {
+    if (!s_owned) return;
+    s_owned->Release();
+    s_instance = nullptr;
+    s_owned.reset();
+  }
+
+ protected:
+  Singleton() = default;
+
+ private:
+  static void Create() {
+    std::unique_ptr<T> made(new T());
+    static_cast<detail::SingletonHooks*>(made.get())->Init();
+    s_instance = made.get();
+    s_owned = std::move(made);
+  }
+  static inline IT* s_instance = nullptr;
+  // Never destroyed at exit: worker threads and late callers may still reach the instance.
+  static inline std::unique_ptr<T>& s_owned = *new std::unique_ptr<T>();
+};
+
+template <typename T>
+class Singleton<T, void> : public detail::SingletonHooks {
+ public:
+  static T* Instance() {
+    if (!s_instance) Create();
+    return s_instance;
+  }
+  static bool IsCreatedInstance() { return s_instance != nullptr; }
+
+  static void DiscardInstanceForTests() {
+    if (!s_owned) return;
+    s_owned->Release();
+    s_instance = nullptr;
+    s_owned.reset();
+  }
+
+ protected:
+  Singleton() = default;
+
+ private:
+  static void Create() {
+    std::unique_ptr<T> made(new T());
+    static_cast<detail::SingletonHooks*>(made.get())->Init();
+    s_instance = made.get();
+    s_owned = std::move(made);
+  }
+  static inline T* s_instance = nullptr;
+  static inline std::unique_ptr<T>& s_owned = *new std::unique_ptr<T>();
+};
+
+}  // namespace ZvLib
