@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ZvLib {
@@ -24,6 +25,15 @@ struct ServInfo {
   bool Equals(const ServInfo* other) const {
     return other != nullptr && other->strServer == strServer && other->nPort == nPort;
   }
+
+  // Fills portList from a comma list and picks one of its ports at random; with an empty list,
+  // or when no piece is a usable port, nPort becomes defaultPort. A piece that is a number but
+  // no TCP port (outside 1-65535) is skipped with a warning: handed to a socket it would be
+  // cut to 16 bits and name some other port.
+  void InitPort(std::string_view list, int defaultPort);
+
+  // IP_V6 when strServer is an IPv6 address text, else IP_V4.
+  IP_FAMILY ipFamily() const;
 };
 
 }  // namespace ZvLib

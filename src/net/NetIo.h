@@ -1,0 +1,50 @@
+// The socket completion thread: one asio::io_context run by one thread. Every connection
+// attempt is a session bound to this context; the sessions keep the context alive, so a socket
+// never outlives the context that serves it.
+#pragma once
+
+#include <asio/io_context.hpp>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace ZvLib {
+
+class NetSession;
+
+class NetIo {
+ public:
+  NetIo();
+  ~NetIo();
+  NetIo(const NetIo&) = delete;
+  NetIo& operator=(const NetIo&) = delete;
+
+  asio::io_context& context() { return io_; }
+
+  // Starts the completion thread (once).
+  void Start();
+  // Closes every session still alive, ends and joins the completion thread, then runs the
+  // handlers that were still queued (they find their sessions closed and do nothing), so that
+  // no handler is left holding a session. Must not be called on the completion thread.
+  void Stop();
+  // True between Start and Stop.
+  bool running() const { return running_.load(std::memory_order_acquire); }
+  bool OnIoThread() const { return std::this_thread::get_id() == ioThreadId_.load(); }
+
+  void Track(const std::shared_ptr<NetSession>& session);
+
+ private:
+  asio::io_context io_;
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_;
+  std::thread thread_;
+  std::atomic<std::thread::id> ioThreadId_{};
+  std::atomic<bool> running_{false};
+  std::mutex mutex_;  // guards sessions_ and the start/stop state
+  bool stopped_ = false;
+  std::vector<std::weak_ptr<NetSession>> sessions_;
+};
+
+}  // namespace ZvLib

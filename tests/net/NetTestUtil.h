@@ -1,0 +1,26 @@
+// Small helpers shared by the network tests.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "ZvBuildSettings.h"
+
+namespace fishtest {
+
+inline constexpr std::uint64_t kCheckCode = ZvBuild::kDefaultCheckCode;
+
+// Runs `step` and tests `done` every millisecond until it holds or the time is up.
+inline bool PollUntil(const std::function<bool()>& done, const std::function<void()>& step = {},
+                      std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (step) step();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+}  // namespace fishtest
