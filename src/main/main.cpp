@@ -1,7 +1,58 @@
-// fishclient: the game client. The host loop and its options come with the host core.
-#include "framework/ZvDebug.h"
+// fishclient: the game client. Parses the options, sets the app's folders and runs the host
+// loop at the 30 fps cap on the steady clock until quit, a signal, or the frame/time limit.
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
-int main(int, char**) {
-  ZvLib::ZvDebug::Info("fishclient starting");
+#include <fmt/format.h>
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Console.h"
+#include "engine/core/Host.h"
+#include "engine/core/LaunchOptions.h"
+#include "engine/io/Paths.h"
+
+namespace {
+engine::HeadlessBackend* g_backend = nullptr;
+extern "C" void OnSignal(int) {
+  if (g_backend) g_backend->RequestClose();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  engine::LaunchParse parsed = engine::ParseLaunchOptions(args);
+  if (!parsed.ok()) {
+    std::fprintf(stderr, "fishclient: %s\n%s\n", parsed.error.c_str(), engine::LaunchUsage());
+    return 2;
+  }
+  const engine::LaunchOptions& opt = parsed.options;
+  if (opt.help) {
+    std::printf("%s\n", engine::LaunchUsage());
+    return 0;
+  }
+  if (opt.packageDir) engine::Paths::SetPackageDir(*opt.packageDir);
+  if (opt.dataDir) engine::Paths::SetPersistentDir(*opt.dataDir);
+
+  // Only the headless backend is built in so far; a window backend plugs in here.
+  auto backend = std::make_unique<engine::HeadlessBackend>();
+  g_backend = backend.get();
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  int frames = 0;
+  {
+    engine::Host host(std::make_unique<engine::SteadyClock>(), std::move(backend));
+    host.SetTargetFrameRate(30);
+    auto& scenes = host.sceneManager();
+    scenes.SetActiveScene(scenes.CreateScene("Scenes/Start"));
+    engine::Console::Info(fmt::format("fishclient: {} backend, package {}", host.backend().Name(),
+                                      engine::Paths::PackageDir()));
+    frames = host.Run({opt.frames, opt.seconds});
+    g_backend = nullptr;
+  }
+  engine::Console::Info(fmt::format("fishclient: stopped after {} frames", frames));
   return 0;
 }
