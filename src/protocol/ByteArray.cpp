@@ -49,9 +49,25 @@ std::size_t ValidSequence(std::string_view s, std::size_t i, std::size_t& consum
 
 }  // namespace
 
-std::string SanitizeUtf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
+namespace {
+
+// Length of the valid UTF-8 prefix of s (all of it for valid text).
+std::size_t ValidPrefix(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (static_cast<std::uint8_t>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t consumed = 0;
+    const std::size_t len = ValidSequence(s, i, consumed);
+    if (len == 0) return i;
+    i += len;
+  }
+  return i;
+}
+
+void AppendSanitized(std::string& out, std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     if (static_cast<std::uint8_t>(s[i]) < 0x80) {
@@ -68,10 +84,19 @@ std::string SanitizeUtf8(std::string_view s) {
       i += consumed;
     }
   }
+}
+
+}  // namespace
+
+std::string SanitizeUtf8(std::string_view s) {
+  if (ValidPrefix(s) == s.size()) return std::string(s);
+  std::string out;
+  out.reserve(s.size() + 8);
+  AppendSanitized(out, s);
   return out;
 }
 
-ByteArray::ByteArray() = default;
+ByteArray::ByteArray() { writeBytes_.reserve(kInitialCapacity); }
 
 ByteArray::ByteArray(std::span<const std::uint8_t> bytes, int startPos) : readBytes_(bytes), limit_(bytes.size()) {
   if (startPos < 0) throw CodecException("ByteArray: negative start position");
@@ -112,13 +137,18 @@ void ByteArray::write(double value) {
 }
 
 void ByteArray::write(std::string_view text) {
-  const std::string utf8 = SanitizeUtf8(text);
-  if (utf8.size() > std::numeric_limits<std::uint16_t>::max()) {
-    throw CodecException("ByteArray: text of " + std::to_string(utf8.size()) +
+  // Valid text (the usual case) is copied straight into the frame.
+  std::string sanitized;
+  if (ValidPrefix(text) != text.size()) {
+    sanitized = SanitizeUtf8(text);
+    text = sanitized;
+  }
+  if (text.size() > std::numeric_limits<std::uint16_t>::max()) {
+    throw CodecException("ByteArray: text of " + std::to_string(text.size()) +
                          " bytes does not fit a 16-bit count");
   }
-  write(static_cast<std::uint16_t>(utf8.size()));
-  writeBytes_.insert(writeBytes_.end(), utf8.begin(), utf8.end());
+  write(static_cast<std::uint16_t>(text.size()));
+  writeBytes_.insert(writeBytes_.end(), text.begin(), text.end());
 }
 
 void ByteArray::write(std::span<const std::uint8_t> bytes) {

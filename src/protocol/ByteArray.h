@@ -90,6 +90,9 @@ class ByteArray {
   std::size_t remaining() const { return readPos_ < limit_ ? limit_ - readPos_ : 0; }
 
  private:
+  // Most frames fit without growing the buffer.
+  static constexpr std::size_t kInitialCapacity = 256;
+
   const std::uint8_t* take(std::size_t n);
   template <typename U>
   U readBig();
