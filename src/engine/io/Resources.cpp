@@ -4,7 +4,18 @@
 #include <fstream>
 #include <sstream>
 
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Console.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Picture.h"
+#include "engine/io/Template.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -46,6 +57,295 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
   std::string file = FindFile(path, {".json", ".txt", ".bytes"});
   if (file.empty()) return std::nullopt;
   return ReadWholeFile(file);
+}
+
+// ---- resources of every kind ----
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Cache {
+  std::mutex mutex;
+  std::map<std::string, std::vector<std::shared_ptr<const Asset>>, std::less<>> byPath;
+  std::map<std::string, std::vector<std::string>, std::less<>> templateErrors;
+};
+
+Cache& TheCache() {
+  static Cache* cache = new Cache();
+  return *cache;
+}
+
+std::string BaseName(std::string_view path) {
+  auto slash = path.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& file) {
+  auto text = ReadWholeFile(file);
+  if (!text) return {};
+  return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+std::string ExactFile(std::string_view path, std::string_view ending) {
+  if (!Resources::IsSafePath(path)) return {};
+  std::string f = Paths::AssetsDir() + "/" + std::string(path) + std::string(ending);
+  std::error_code ec;
+  return fs::is_regular_file(f, ec) ? f : std::string();
+}
+
+std::shared_ptr<TextureAsset> LoadTexture(const std::string& file, std::string name, std::string_view path) {
+  auto tex = std::make_shared<Texture>();
+  tex->path = std::string(path);
+  auto bytes = ReadBytes(file);
+  tex->picture = Picture::Decode(bytes);
+  if (tex->picture) {
+    tex->width = tex->picture->width;
+    tex->height = tex->picture->height;
+  }
+  auto a = std::make_shared<TextureAsset>();
+  a->name = std::move(name);
+  a->resourcePath = std::string(path);
+  a->texture = std::move(tex);
+  return a;
+}
+
+std::shared_ptr<const Asset> WrapSprite(std::shared_ptr<const Sprite> sprite, std::string_view path) {
+  auto a = std::make_shared<SpriteAsset>();
+  a->name = sprite->name;
+  a->resourcePath = std::string(path);
+  a->sprite = std::move(sprite);
+  return a;
+}
+
+bool Floats(const nlohmann::json& v, float* out, size_t n) {
+  if (!v.is_array() || v.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (!v[i].is_number()) return false;
+    out[i] = v[i].get<float>();
+  }
+  return true;
+}
+
+// An atlas sheet: {"format": "atlas/1", "image": "Common2.png",
+//   "sprites": [{"name": "Icon_Gold", "rect": [x, y, w, h], "pivot": [0.5, 0.5], "border": [l, b, r, t]}]}
+// Rectangles are in pixels from the picture's bottom left. A faulty sprite is left out with
+// a warning; a sheet that is no sheet gives nothing.
+void LoadAtlasSheet(const std::string& file, std::string_view path, std::vector<std::shared_ptr<const Asset>>& out) {
+  auto text = ReadWholeFile(file);
+  if (!text) return;
+  auto warn = [&](const std::string& m) { Console::Warning(fmt::format("atlas {}: {}", path, m)); };
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  if (!j.is_object() || j.value("format", "") != "atlas/1" || !j.contains("image") || !j["image"].is_string() ||
+      !j.contains("sprites") || !j["sprites"].is_array()) {
+    warn("not an atlas sheet");
+    return;
+  }
+  std::string folder(path);
+  auto slash = folder.find_last_of('/');
+  folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+  const std::string imagePath = folder + j["image"].get<std::string>();
+  std::string imageFile = Resources::IsSafePath(imagePath) ? Paths::AssetsDir() + "/" + imagePath : std::string();
+  std::error_code ec;
+  if (imageFile.empty() || !fs::is_regular_file(imageFile, ec)) {
+    warn("no picture " + imagePath);
+    return;
+  }
+  std::string texName = BaseName(imagePath);
+  if (auto dot = texName.find('.'); dot != std::string::npos) texName.resize(dot);
+  auto texAsset = LoadTexture(imageFile, texName, path);
+  auto tex = texAsset->texture;
+  if (!tex->picture) warn("picture " + imagePath + " does not decode");
+  out.push_back(texAsset);
+  for (auto& s : j["sprites"]) {
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
+      warn("a sprite without a name");
+      continue;
+    }
+    auto sp = std::make_shared<Sprite>();
+    sp->name = s["name"].get<std::string>();
+    sp->texture = tex;
+    float r[4];
+    if (!s.contains("rect") || !Floats(s["rect"], r, 4) || r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 ||
+        (tex->picture && (r[0] + r[2] > tex->width || r[1] + r[3] > tex->height))) {
+      warn("sprite " + sp->name + ": rect missing or outside the picture");
+      continue;
+    }
+    sp->rect = {r[0], r[1], r[2], r[3]};
+    float pv[2];
+    if (s.contains("pivot")) {
+      if (Floats(s["pivot"], pv, 2)) sp->pivot = {pv[0], pv[1]};
+      else warn("sprite " + sp->name + ": pivot is not [x, y]");
+    }
+    float b[4];
+    if (s.contains("border")) {
+      if (Floats(s["border"], b, 4)) sp->border = {b[0], b[1], b[2], b[3]};
+      else warn("sprite " + sp->name + ": border is not [left, bottom, right, top]");
+    }
+    out.push_back(WrapSprite(sp, path));
+  }
+}
+
+std::string SystemFont(const std::string& base) {
+  static const char* kDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype",
+                                "/usr/share/fonts/opentype"};
+  std::error_code ec;
+  for (const char* d : kDirs)
+    for (const char* ext : {".ttf", ".otf"}) {
+      std::string f = std::string(d) + "/" + base + ext;
+      if (fs::is_regular_file(f, ec)) return f;
+    }
+  return {};
+}
+
+std::vector<std::shared_ptr<const Asset>> LoadUncached(std::string_view path, std::vector<std::string>& templateErrors) {
+  std::vector<std::shared_ptr<const Asset>> out;
+  if (!Resources::IsSafePath(path)) return out;
+  const std::string name = BaseName(path);
+  if (std::string f = ExactFile(path, ".tpl.json"); !f.empty()) {
+    auto text = ReadWholeFile(f);
+    if (!text) {
+      templateErrors.push_back(fmt::format("template {}: cannot be read", path));
+    } else if (auto t = Template::Parse(*text, std::string(path), &templateErrors)) {
+      out.push_back(t);
+    }
+  }
+  for (const char* ext : {".json", ".txt", ".bytes"})
+    if (std::string f = ExactFile(path, ext); !f.empty()) {
+      if (auto text = ReadWholeFile(f)) {
+        auto a = std::make_shared<TextAsset>();
+        a->name = name;
+        a->resourcePath = std::string(path);
+        a->text = std::move(*text);
+        out.push_back(a);
+      }
+      break;
+    }
+  if (auto font = Resources::LoadFont(path)) out.push_back(font);
+  for (const char* ext : {".wav", ".ogg", ".mp3"})
+    if (std::string f = ExactFile(path, ext); !f.empty()) {
+      auto a = std::make_shared<AudioClipFile>();
+      a->name = name;
+      a->resourcePath = std::string(path);
+      a->filePath = f;
+      a->bytes = ReadBytes(f);
+      out.push_back(a);
+      break;
+    }
+  if (std::string f = ExactFile(path, ".atlas.json"); !f.empty()) {
+    LoadAtlasSheet(f, path, out);
+  } else {
+    for (const char* ext : {".png", ".jpg"})
+      if (std::string pf = ExactFile(path, ext); !pf.empty()) {
+        auto texAsset = LoadTexture(pf, name, path);
+        out.push_back(texAsset);
+        if (auto tex = texAsset->texture; tex->picture) {
+          auto sp = std::make_shared<Sprite>();
+          sp->name = name;
+          sp->texture = tex;
+          sp->rect = {0, 0, static_cast<float>(tex->width), static_cast<float>(tex->height)};
+          out.push_back(WrapSprite(sp, path));
+        }
+        break;
+      }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<const Asset>> Resources::LoadAll(std::string_view path) {
+  Cache& cache = TheCache();
+  {
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.byPath.find(path); it != cache.byPath.end()) return it->second;
+  }
+  std::vector<std::string> errors;
+  auto assets = LoadUncached(path, errors);
+  for (auto& e : errors) Console::Error(e);
+  std::lock_guard lock(cache.mutex);
+  if (!errors.empty()) cache.templateErrors[std::string(path)] = errors;
+  auto [it, inserted] = cache.byPath.emplace(std::string(path), std::move(assets));
+  return it->second;
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path, std::vector<std::string>* errors) {
+  auto t = Load<Template>(path);
+  if (errors) {
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.templateErrors.find(path); it != cache.templateErrors.end())
+      errors->insert(errors->end(), it->second.begin(), it->second.end());
+  }
+  return t;
+}
+
+std::vector<std::shared_ptr<const Sprite>> Resources::LoadAtlasSprites(std::string_view path) {
+  std::vector<std::shared_ptr<const Sprite>> out;
+  for (auto& a : LoadAll(path))
+    if (auto s = std::dynamic_pointer_cast<const SpriteAsset>(a)) out.push_back(s->sprite);
+  return out;
+}
+
+std::shared_ptr<const Sprite> Resources::FindAtlasSprite(std::string_view atlasPath, std::string_view spriteName) {
+  auto sprites = LoadAtlasSprites(atlasPath);
+  for (auto it = sprites.rbegin(); it != sprites.rend(); ++it)
+    if ((*it)->name == spriteName) return *it;
+  const std::string want = Lower(spriteName);
+  const std::string wantPng = want + ".png";
+  for (auto it = sprites.rbegin(); it != sprites.rend(); ++it) {
+    const std::string have = Lower((*it)->name);
+    if (have == want || have == wantPng || have + ".png" == want) return *it;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<const FontFile> Resources::LoadFont(std::string_view path) {
+  if (!IsSafePath(path)) return nullptr;
+  std::string file = ExactFile(path, ".ttf");
+  if (file.empty()) file = ExactFile(path, ".otf");
+  // Only the fonts folder falls back to the system's fonts.
+  if (file.empty() && path.substr(0, 6) == "Fonts/") file = SystemFont(BaseName(path));
+  if (file.empty()) return nullptr;
+  auto f = std::make_shared<FontFile>();
+  f->name = BaseName(path);
+  f->resourcePath = std::string(path);
+  f->filePath = file;
+  f->bytes = ReadBytes(file);
+  if (f->bytes.empty()) return nullptr;
+  return f;
+}
+
+std::vector<std::string> Resources::ListPaths(std::string_view folder, std::string_view ending) {
+  std::vector<std::string> out;
+  if (!folder.empty() && !IsSafePath(folder)) return out;
+  const fs::path base = fs::path(Paths::AssetsDir());
+  const fs::path dir = folder.empty() ? base : base / std::string(folder);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    std::string rel = fs::relative(it->path(), base, ec).generic_string();
+    if (rel.size() > ending.size() && rel.compare(rel.size() - ending.size(), ending.size(), ending) == 0)
+      out.push_back(rel.substr(0, rel.size() - ending.size()));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void Resources::ClearCache() {
+  Cache& cache = TheCache();
+  std::lock_guard lock(cache.mutex);
+  cache.byPath.clear();
+  cache.templateErrors.clear();
 }
 
 }  // namespace engine
