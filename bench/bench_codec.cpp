@@ -3,12 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <string>
-#include <vector>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "protocol/Messages.h"
 
@@ -89,7 +89,11 @@ void Parse(benchmark::State& state, M (*make)()) {
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 #define FISH_CODEC_CASE(fn, msg, make) \
-  BENCHMARK_CAPTURE(fn, msg, make)->MinWarmUpTime(0.05)->Repetitions(5)->ComputeStatistics("min", Min)->ReportAggregatesOnly(true)
+  BENCHMARK_CAPTURE(fn, msg, make)     \
+      ->MinWarmUpTime(0.05)            \
+      ->Repetitions(5)                 \
+      ->ComputeStatistics("min", Min)  \
+      ->ReportAggregatesOnly(true)
 
 FISH_CODEC_CASE(Pack, LoginRespone, &MakeLogin);
 FISH_CODEC_CASE(Parse, LoginRespone, &MakeLogin);
@@ -103,16 +107,16 @@ class RateReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
-        lines_.push_back({run.run_name.function_name, run.GetAdjustedRealTime(), run.counters.count("allocs/msg")
-                                                                                     ? double(run.counters.at("allocs/msg"))
-                                                                                     : 0.0});
+        lines_.push_back({run.run_name.function_name, run.GetAdjustedRealTime(),
+                          run.counters.count("allocs/msg") ? double(run.counters.at("allocs/msg")) : 0.0});
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRates() const {
     std::printf("\n%-28s %14s %12s %11s\n", "case", "messages/s", "ns/message", "allocs/msg");
-    for (const Line& l : lines_) std::printf("%-28s %14.0f %12.1f %11.1f\n", l.name.c_str(), 1e9 / l.ns, l.ns, l.allocs);
+    for (const Line& l : lines_)
+      std::printf("%-28s %14.0f %12.1f %11.1f\n", l.name.c_str(), 1e9 / l.ns, l.ns, l.allocs);
   }
 
  private:

@@ -51,9 +51,15 @@ void IsaL(benchmark::State& state) {
 
 double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-#define FISH_CRC_CASE(fn)                                                                          \
-  BENCHMARK(fn)->Arg(64)->Arg(1024)->Arg(64 * 1024)->MinWarmUpTime(0.05)->Repetitions(5)->ComputeStatistics( \
-      "min", Min)->ReportAggregatesOnly(true)
+#define FISH_CRC_CASE(fn)             \
+  BENCHMARK(fn)                       \
+      ->Arg(64)                       \
+      ->Arg(1024)                     \
+      ->Arg(64 * 1024)                \
+      ->MinWarmUpTime(0.05)           \
+      ->Repetitions(5)                \
+      ->ComputeStatistics("min", Min) \
+      ->ReportAggregatesOnly(true)
 
 FISH_CRC_CASE(Sliced);
 FISH_CRC_CASE(ByteAtATime);
@@ -79,7 +85,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (it == best_.end()) continue;
       const auto& m = it->second;
       if (!m.count("Sliced") || !m.count("ByteAtATime") || !m.count("IsaL")) continue;
-      std::printf("%10s  %22.3f  %22.3f\n", size, m.at("Sliced") / m.at("ByteAtATime"), m.at("Sliced") / m.at("IsaL"));
+      std::printf("%10s  %22.3f  %22.3f\n", size, m.at("Sliced") / m.at("ByteAtATime"),
+                  m.at("Sliced") / m.at("IsaL"));
     }
   }
 
@@ -93,7 +100,8 @@ int main(int argc, char** argv) {
   // The three must compute the same CRC, or the comparison means nothing.
   const auto sample = RandomBytes(1000);
   const std::uint64_t ours = Crc64::CRC64::Compute(sample);
-  if (ours != Bytewise(sample.data(), sample.size()) || ours != crc64_ecma_norm(0, sample.data(), sample.size())) {
+  if (ours != Bytewise(sample.data(), sample.size()) ||
+      ours != crc64_ecma_norm(0, sample.data(), sample.size())) {
     std::fprintf(stderr, "CRC-64 implementations disagree\n");
     return 1;
   }

@@ -98,7 +98,8 @@ std::string SanitizeUtf8(std::string_view s) {
 
 ByteArray::ByteArray() { writeBytes_.reserve(kInitialCapacity); }
 
-ByteArray::ByteArray(std::span<const std::uint8_t> bytes, int startPos) : readBytes_(bytes), limit_(bytes.size()) {
+ByteArray::ByteArray(std::span<const std::uint8_t> bytes, int startPos)
+    : readBytes_(bytes), limit_(bytes.size()) {
   if (startPos < 0) throw CodecException("ByteArray: negative start position");
   readPos_ = static_cast<std::size_t>(startPos);
 }
@@ -188,7 +189,8 @@ void ByteArray::insert(std::uint16_t value, int position) {
 }
 
 std::string ByteArray::getStr() const {
-  return SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(writeBytes_.data()), writeBytes_.size()));
+  return SanitizeUtf8(
+      std::string_view(reinterpret_cast<const char*>(writeBytes_.data()), writeBytes_.size()));
 }
 
 void ByteArray::limitTo(std::size_t end) {
@@ -246,8 +248,8 @@ void ByteArray::read(std::string& out) {
   }
   if (static_cast<std::size_t>(count) > remaining()) {
     readPos_ = start;
-    throw CodecException("ByteArray: string of " + std::to_string(count) + " bytes at " + std::to_string(start) +
-                         " runs past the end (" + std::to_string(limit_) + ")");
+    throw CodecException("ByteArray: string of " + std::to_string(count) + " bytes at " +
+                         std::to_string(start) + " runs past the end (" + std::to_string(limit_) + ")");
   }
   const std::uint8_t* p = take(static_cast<std::size_t>(count));
   out = SanitizeUtf8(std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(count)));

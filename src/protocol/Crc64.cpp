@@ -67,8 +67,8 @@ bool CRC64::CheckCrc64(std::span<const std::uint8_t> frame) {
   std::uint32_t dataLen = 0;
   for (int k = 0; k < 4; ++k) dataLen = (dataLen << 8) | frame[static_cast<std::size_t>(k)];
   if (dataLen < 16 || dataLen > frame.size()) {
-    throw FishStructs::CodecException("CheckCrc64: frame length " + std::to_string(dataLen) + " outside 16.." +
-                                      std::to_string(frame.size()));
+    throw FishStructs::CodecException("CheckCrc64: frame length " + std::to_string(dataLen) +
+                                      " outside 16.." + std::to_string(frame.size()));
   }
   const std::uint64_t received = LoadBig64(frame.data() + 8);
   std::uint8_t constant[8];

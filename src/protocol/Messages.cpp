@@ -14,7 +14,7 @@ void get(ByteArray& reader, T& value) {
   reader.read(value);
 }
 
-#define FISH_RECORD(name, ...)                  \
+#define FISH_RECORD(name, ...)                                   \
   [[maybe_unused]] void put(ByteArray& writer, const name& rec); \
   [[maybe_unused]] void get(ByteArray& reader, name& rec);
 #define FISH_MESSAGE(name, id, direction, ...)
@@ -57,20 +57,20 @@ void get(ByteArray& reader, std::vector<T>& list) {
 #define FISH_PUT_FIELD(type, field) put(writer, field);
 #define FISH_GET_FIELD(type, field) get(reader, field);
 #define FISH_RECORD(name, ...)
-#define FISH_MESSAGE(name, id, direction, ...)                  \
-  name::name() { protocol_id = kId; }                           \
-  name::name(std::span<const std::uint8_t> frame) {             \
-    ByteArray reader(frame, 0);                                 \
-    name::getData(reader);                                      \
-  }                                                             \
-  void name::packData(ByteArray& writer) {                      \
-    packHeader(writer);                                         \
-    FISH_FOR_EACH(FISH_PUT_FIELD, __VA_ARGS__)                  \
-    packTail(writer);                                           \
-  }                                                             \
-  void name::getData(ByteArray& reader) {                       \
-    getHeader(reader);                                          \
-    FISH_FOR_EACH(FISH_GET_FIELD, __VA_ARGS__)                  \
+#define FISH_MESSAGE(name, id, direction, ...)      \
+  name::name() { protocol_id = kId; }               \
+  name::name(std::span<const std::uint8_t> frame) { \
+    ByteArray reader(frame, 0);                     \
+    name::getData(reader);                          \
+  }                                                 \
+  void name::packData(ByteArray& writer) {          \
+    packHeader(writer);                             \
+    FISH_FOR_EACH(FISH_PUT_FIELD, __VA_ARGS__)      \
+    packTail(writer);                               \
+  }                                                 \
+  void name::getData(ByteArray& reader) {           \
+    getHeader(reader);                              \
+    FISH_FOR_EACH(FISH_GET_FIELD, __VA_ARGS__)      \
   }
 #include "protocol/MessageTable.def"
 #undef FISH_RECORD

@@ -49,14 +49,14 @@ struct MsgIds {
 #define FISH_DECLARE_FIELD(type, field) ::FishStructs::wire::type field{};
 
 // Records first: messages of every group carry them.
-#define FISH_RECORD(name, ...)                       \
-  struct name {                                      \
-   private:                                          \
-    using string = ::std::string;                    \
-                                                     \
-   public:                                           \
-    FISH_FOR_EACH(FISH_DECLARE_FIELD, __VA_ARGS__)   \
-    bool operator==(const name&) const = default;    \
+#define FISH_RECORD(name, ...)                     \
+  struct name {                                    \
+   private:                                        \
+    using string = ::std::string;                  \
+                                                   \
+   public:                                         \
+    FISH_FOR_EACH(FISH_DECLARE_FIELD, __VA_ARGS__) \
+    bool operator==(const name&) const = default;  \
   };
 #define FISH_MESSAGE(name, id, direction, ...)
 #include "protocol/MessageTable.def"
@@ -64,19 +64,19 @@ struct MsgIds {
 #undef FISH_MESSAGE
 
 #define FISH_RECORD(name, ...)
-#define FISH_MESSAGE(name, id, direction, ...)                      \
-  class name final : public MsgHead {                               \
-    using string = ::std::string; /* for list<string> fields */     \
-                                                                    \
-   public:                                                          \
-    static constexpr std::uint32_t kId = detail::MsgIds::id;        \
-    FISH_FOR_EACH(FISH_DECLARE_FIELD, __VA_ARGS__)                  \
-    name();                                                         \
-    explicit name(std::span<const std::uint8_t> frame);             \
-    using MsgHead::packData;                                        \
-    void packData(ByteArray& writer) override;                      \
-    void getData(ByteArray& reader) override;                       \
-    bool operator==(const name&) const = default;                   \
+#define FISH_MESSAGE(name, id, direction, ...)                  \
+  class name final : public MsgHead {                           \
+    using string = ::std::string; /* for list<string> fields */ \
+                                                                \
+   public:                                                      \
+    static constexpr std::uint32_t kId = detail::MsgIds::id;    \
+    FISH_FOR_EACH(FISH_DECLARE_FIELD, __VA_ARGS__)              \
+    name();                                                     \
+    explicit name(std::span<const std::uint8_t> frame);         \
+    using MsgHead::packData;                                    \
+    void packData(ByteArray& writer) override;                  \
+    void getData(ByteArray& reader) override;                   \
+    bool operator==(const name&) const = default;               \
   };
 #include "protocol/MessageTable.def"
 #undef FISH_RECORD

@@ -15,8 +15,8 @@ class MsgHead {
   static constexpr int kHeaderSize = 16;
 
   // Wire order at frame offsets 0, 4 and 8.
-  std::uint32_t data_len = 0;      // whole frame, header included
-  std::uint32_t protocol_id = 0;   // a MsgType value (3 for the keep-alive)
+  std::uint32_t data_len = 0;     // whole frame, header included
+  std::uint32_t protocol_id = 0;  // a MsgType value (3 for the keep-alive)
   std::uint64_t check_data = Crc64::CRC64::DEFAULT_CHECK_CODE;
 
   MsgHead() = default;

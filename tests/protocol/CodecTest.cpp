@@ -85,10 +85,10 @@ TEST(ByteArray, MalformedUtf8BecomesReplacementCharacters) {
     std::string text;
   };
   const Case cases[] = {
-      {Hex("00 02 c3 28"), fffd + "("},                 // lead byte without its continuation
-      {Hex("00 03 ed a0 80"), fffd + fffd + fffd},      // an encoded surrogate
-      {Hex("00 02 c0 af"), fffd + fffd},                // overlong form
-      {Hex("00 04 61 f0 9f 98"), "a" + fffd},           // truncated four-byte sequence: one U+FFFD
+      {Hex("00 02 c3 28"), fffd + "("},             // lead byte without its continuation
+      {Hex("00 03 ed a0 80"), fffd + fffd + fffd},  // an encoded surrogate
+      {Hex("00 02 c0 af"), fffd + fffd},            // overlong form
+      {Hex("00 04 61 f0 9f 98"), "a" + fffd},       // truncated four-byte sequence: one U+FFFD
       {Hex("00 02 ff 41"), fffd + "A"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadBack<std::string>(c.wire), c.text);
@@ -103,12 +103,36 @@ TEST(ByteArray, BadReadsThrowAndConsumeNothing) {
     std::function<void(ByteArray&)> read;
   };
   const Case cases[] = {
-      {"uint32 past the end", Hex("00 00 01"), [](ByteArray& r) { std::uint32_t v; r.read(v); }},
-      {"uint64 past the end", Hex("00 00 00 00 00 00 00"), [](ByteArray& r) { std::uint64_t v; r.read(v); }},
-      {"byte of nothing", Hex(""), [](ByteArray& r) { std::uint8_t v; r.read(v); }},
-      {"string count 0x8000", Cat({Hex("80 00"), Bytes(0x8000, 'a')}), [](ByteArray& r) { std::string v; r.read(v); }},
-      {"string count 0xffff", Hex("ff ff 61"), [](ByteArray& r) { std::string v; r.read(v); }},
-      {"string past the end", Hex("00 05 61 62"), [](ByteArray& r) { std::string v; r.read(v); }},
+      {"uint32 past the end", Hex("00 00 01"),
+       [](ByteArray& r) {
+         std::uint32_t v;
+         r.read(v);
+       }},
+      {"uint64 past the end", Hex("00 00 00 00 00 00 00"),
+       [](ByteArray& r) {
+         std::uint64_t v;
+         r.read(v);
+       }},
+      {"byte of nothing", Hex(""),
+       [](ByteArray& r) {
+         std::uint8_t v;
+         r.read(v);
+       }},
+      {"string count 0x8000", Cat({Hex("80 00"), Bytes(0x8000, 'a')}),
+       [](ByteArray& r) {
+         std::string v;
+         r.read(v);
+       }},
+      {"string count 0xffff", Hex("ff ff 61"),
+       [](ByteArray& r) {
+         std::string v;
+         r.read(v);
+       }},
+      {"string past the end", Hex("00 05 61 62"),
+       [](ByteArray& r) {
+         std::string v;
+         r.read(v);
+       }},
       {"byte array past the end", Hex("01 02"), [](ByteArray& r) { r.readByteArray(3); }},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 
 #include "WireTestUtil.h"
 #include "protocol/Crc64.h"
@@ -19,8 +19,8 @@ namespace FS = FishStructs;
 namespace {
 
 Bytes Be32(std::uint32_t v) {
-  return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
-          static_cast<std::uint8_t>(v)};
+  return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16),
+          static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
 }
 
 // A frame as the server would send it: the header with the length, the id and the check value
@@ -49,12 +49,12 @@ TEST(MessageLayout, HitRequestWritesItsTwoListsAroundTheBombId) {
   req.fishtypeid = {{21}};
   req.fishscreendata = 3;
   req.fishbilldata = 4;
-  const Bytes body = Hex(
-      "00 00 03 e9  00 00 00 07"
-      "00 00 00 02  00 00 00 0b  00 00 00 0c"  // fishdata
-      "00 00 00 99"                            // fishtypedata
-      "00 00 00 01  00 00 00 15"               // fishtypeid
-      "00 00 00 03  00 00 00 04  00 00 00 00");
+  const Bytes body =
+      Hex("00 00 03 e9  00 00 00 07"
+          "00 00 00 02  00 00 00 0b  00 00 00 0c"  // fishdata
+          "00 00 00 99"                            // fishtypedata
+          "00 00 00 01  00 00 00 15"               // fishtypeid
+          "00 00 00 03  00 00 00 04  00 00 00 00");
   ExpectFrame(req.packData(), 10005, body);
   EXPECT_EQ(req.data_len, 60u);
 
@@ -62,8 +62,9 @@ TEST(MessageLayout, HitRequestWritesItsTwoListsAroundTheBombId) {
   plain.uin = 1;
   plain.order = 2;
   plain.fishdata = {{5}};
-  ExpectFrame(plain.packData(), 10005,
-              Hex("00 00 00 01 00 00 00 02 00 00 00 01 00 00 00 05 00000000 00000000 00000000 00000000 00000000"));
+  ExpectFrame(
+      plain.packData(), 10005,
+      Hex("00 00 00 01 00 00 00 02 00 00 00 01 00 00 00 05 00000000 00000000 00000000 00000000 00000000"));
 }
 
 TEST(MessageLayout, PlayerMessagesReadGunIdsAtTheirOwnWidths) {
@@ -138,15 +139,15 @@ TEST(MessageLayout, SmallRequests) {
 
 namespace {
 
-const Bytes kLoginBody = Hex(
-    "00 01 64  00 00  00 00 03 e9  00 00 00 02  00 01 6e  00 00 00 03  00 00  00 00"
-    "00 00 00 04  ff ff ff ff ff ff ff fb  00 00 00 06  00 00 00 07  00 00 00 08"
-    "00 00 00 00 00 00 00 09  00 00 00 0a  00 00 00 01  00 00 00 0b"
-    "00 00 00 01  00 00 00 01 00 01 67 00 00 00 02 00 00 00 00 00 02 00 04 6e 6f 74 65"  // area_list
-    "00 00 00 00"                                                                        // friend_list
-    "00 00 00 01  00 00 00 01 00 00 00 02 00 00 00 03"                                   // pkg_list
-    "00 00 00 00"                                                                        // recharge_list
-    "00 02 63 68");                                                                      // channel
+const Bytes kLoginBody =
+    Hex("00 01 64  00 00  00 00 03 e9  00 00 00 02  00 01 6e  00 00 00 03  00 00  00 00"
+        "00 00 00 04  ff ff ff ff ff ff ff fb  00 00 00 06  00 00 00 07  00 00 00 08"
+        "00 00 00 00 00 00 00 09  00 00 00 0a  00 00 00 01  00 00 00 0b"
+        "00 00 00 01  00 00 00 01 00 01 67 00 00 00 02 00 00 00 00 00 02 00 04 6e 6f 74 65"  // area_list
+        "00 00 00 00"                                                                        // friend_list
+        "00 00 00 01  00 00 00 01 00 00 00 02 00 00 00 03"                                   // pkg_list
+        "00 00 00 00"                                                                        // recharge_list
+        "00 02 63 68");                                                                      // channel
 
 }  // namespace
 
@@ -181,7 +182,8 @@ TEST(MessageLayout, ListCountsBeyondTheElementsFailTheWholeMessage) {
 
   // A count near 2^32 with nothing behind it fails at once, without allocating for the count.
   EXPECT_THROW(FS::SceneRespone{Frame(110004, Hex("00 00 00 01 00 00 05 dc ff ff ff ff"))}, CodecException);
-  EXPECT_THROW(FS::protoOpActiNoticeResponse{Frame(235023, Hex("00 00 00 01 ff ff ff ff 00 00"))}, CodecException);
+  EXPECT_THROW(FS::protoOpActiNoticeResponse{Frame(235023, Hex("00 00 00 01 ff ff ff ff 00 00"))},
+               CodecException);
 }
 
 TEST(MessageLayout, FrameInAReusedBufferReadsOnlyItsOwnBytes) {
@@ -216,10 +218,8 @@ struct Filler {
 };
 
 template <typename T>
-  requires std::is_integral_v<T>
-void fill(Filler& f, T& v) {
-  v = f.next<T>();
-}
+requires std::is_integral_v<T>
+void fill(Filler& f, T& v) { v = f.next<T>(); }
 void fill(Filler& f, std::string& v) { v = "s" + std::to_string(f.n++) + "\xC3\xA9"; }
 
 #define FISH_RECORD(name, ...) [[maybe_unused]] void fill(Filler& f, FS::name& rec);
@@ -300,14 +300,14 @@ TEST(MessageCatalogue, EveryStructureRoundTripsAndFailsWhenShort) {
   Filler f;
 #define FISH_FILL_FIELD(type, field) fill(f, msg.field);
 #define FISH_RECORD(name, ...)
-#define FISH_MESSAGE(name, id, direction, ...)     \
-  {                                                \
-    SCOPED_TRACE(#name);                           \
-    FS::name msg;                                  \
-    FISH_FOR_EACH(FISH_FILL_FIELD, __VA_ARGS__)    \
-    CheckStructure(msg, #id);                      \
-    ++messages;                                    \
-    ids.insert(FS::name::kId);                     \
+#define FISH_MESSAGE(name, id, direction, ...)  \
+  {                                             \
+    SCOPED_TRACE(#name);                        \
+    FS::name msg;                               \
+    FISH_FOR_EACH(FISH_FILL_FIELD, __VA_ARGS__) \
+    CheckStructure(msg, #id);                   \
+    ++messages;                                 \
+    ids.insert(FS::name::kId);                  \
   }
 #include "protocol/MessageTable.def"
 #undef FISH_RECORD
