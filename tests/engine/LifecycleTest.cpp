@@ -234,3 +234,16 @@ TEST(HostLifecycle, PauseAndFocusReachActiveComponents) {
   EXPECT_EQ(w->seen, (std::vector<std::string>{"pause", "blur", "resume"}));
   EXPECT_TRUE(sleeping->seen.empty());
 }
+
+TEST(HostLifecycle, ComponentAddedToADestroyedObjectNeverLives) {
+  Log log;
+  TestHost t;
+  SceneObject* o = SceneObject::Create("o");
+  Probe* added = nullptr;
+  o->AddComponent<Probe>(&log, "p")->onDestroy = [&](Probe& self) {
+    added = self.gameObject()->AddComponent<Probe>(&log, "late");
+  };
+  engine::DestroyImmediate(o);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(log, (Log{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"}));
+}

@@ -131,3 +131,18 @@ TEST_F(CancelFixture, CancelItemReleaseDoesNotCreateAManager) {
   item->Release();
   EXPECT_FALSE(ZvLib::CancelManager::IsCreatedInstance());
 }
+
+namespace {
+class AutoLoginController : public ZvLib::ControllerBase<AutoLoginController> {};
+// Shares the auto-login controller's base without being one.
+class LoginController_SdkAndGuest : public ZvLib::ControllerBase<AutoLoginController> {};
+}  // namespace
+
+TEST_F(CancelFixture, AControllerSharingAnotherClassesBaseIsNotItsInstance) {
+  auto* fakeMain = main_->AddComponent<ZvLib::testing::FakeMainController>();
+  auto* sdk = engine::SceneObject::Create("Login")->AddComponent<LoginController_SdkAndGuest>();
+  EXPECT_EQ(AutoLoginController::Instance(), nullptr);
+  EXPECT_EQ(fakeMain->curController(), sdk);
+  auto* autoLogin = engine::SceneObject::Create("AutoLogin")->AddComponent<AutoLoginController>();
+  EXPECT_EQ(AutoLoginController::Instance(), autoLogin);
+}

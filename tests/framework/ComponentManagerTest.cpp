@@ -131,3 +131,28 @@ TEST(ComponentManagers, ARestartDestroysTheOldManagersAtOnce) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(static_cast<SoundMgr*>(second)->gameObject()->parent()->GetName(), "GlobalManagers");
 }
+
+namespace {
+class IKeptMgr : public ZvLib::IManager {};
+class KeptMgr : public ZvLib::ManagerBase<KeptMgr, IKeptMgr> {
+ public:
+  static constexpr const char* kName = "KeptMgr";
+  int releases = 0;
+  void Release() override { ++releases; }
+};
+}  // namespace
+
+TEST(ComponentManagers, RegistryReleaseCallsEveryManagerAndKeepsPlainOnesUsable) {
+  engine::testing::TestHost t;
+  engine::SceneObject* main = engine::SceneObject::Create("MainController");
+  StartGame(main);
+  auto* kept = static_cast<KeptMgr*>(KeptMgr::Instance());
+  ISoundMgr* sound = SoundMgr::Instance();
+  engine::Ref<SoundMgr> soundRef(static_cast<SoundMgr*>(sound));
+  ZvLib::Manager::Instance()->MgrList()->Release();
+  EXPECT_EQ(kept->releases, 1);
+  EXPECT_EQ(ZvLib::Manager::Instance()->MgrList()->GetManager<KeptMgr>(), nullptr);  // the key is gone
+  EXPECT_EQ(KeptMgr::Instance(), kept);  // but the manager lives on
+  t.Step();
+  EXPECT_FALSE(soundRef);  // its default Release destroyed its object
+}

@@ -193,3 +193,28 @@ TEST(Extension, FindChildCreatesEveryMissingLevel) {
   EXPECT_EQ(root->FindChild("x/y/z"), fresh->gameObject());
   EXPECT_EQ(fresh->transform()->localScale(), engine::Vector3::one());
 }
+
+namespace {
+class Counted : public ZvLib::SingletonBehavior<Counted> {
+ public:
+  static constexpr const char* kName = "Counted";
+};
+}  // namespace
+
+TEST(ComponentSingleton, SingletonBehaviorCountsLiveComponentsAndClearsAtZero) {
+  engine::testing::TestHost t;
+  Counted::ResetForTests();
+  auto* first = engine::SceneObject::Create("a")->AddComponent<Counted>();
+  engine::SceneObject::Create("b")->AddComponent<Counted>();  // destroys itself at the frame's end
+  EXPECT_EQ(Counted::Instance(), first);
+  EXPECT_EQ(Counted::InstanceCount(), 2);
+  t.Step();
+  EXPECT_EQ(Counted::InstanceCount(), 1);
+  EXPECT_EQ(Counted::Instance(), first);
+  engine::Destroy(first);
+  t.Step();
+  EXPECT_EQ(Counted::InstanceCount(), 0);
+  EXPECT_EQ(Counted::Instance(), nullptr);
+  auto* next = engine::SceneObject::Create("c")->AddComponent<Counted>();
+  EXPECT_EQ(Counted::Instance(), next);
+}

@@ -224,6 +224,11 @@ void Host::RemovePhaseHandler(int id) {
 
 void Host::OnAttached(Component* c) {
   c->seq_ = nextSeq_++;
+  if (c->gameObject()->IsDestroyed()) {
+    // Added to an object whose destruction has taken effect: it never lives.
+    c->destroyed_ = true;
+    return;
+  }
   if (!dynamic_cast<Transform*>(c)) {
     all_.push_back(Ref<Component>(c));
     c->registered_ = true;
