@@ -171,6 +171,39 @@ TEST(Routines, StopRoutineAndExceptionEndOnlyThatRoutine) {
   EXPECT_TRUE(keep);
 }
 
+TEST(Routines, AwaitedChildRunsInPlaceAndItsParentGoesOnWhenItEnds) {
+  TestHost t;
+  struct Nest : engine::Component {
+    Log log;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    engine::Routine Child(int frames) {
+      std::shared_ptr<int> keep = alive;
+      log.push_back("child start " + std::to_string(engine::Time::frameCount()));
+      for (int i = 0; i < frames; ++i) co_await engine::NextFrame{};
+      log.push_back("child end " + std::to_string(engine::Time::frameCount()));
+    }
+    engine::Routine Parent() {
+      log.push_back("parent start");
+      co_await Child(2);
+      log.push_back("parent after first " + std::to_string(engine::Time::frameCount()));
+      co_await Child(0);
+      log.push_back("parent done");
+      co_await Child(5);
+      log.push_back("never");
+    }
+  };
+  auto* n = SceneObject::Create("n")->AddComponent<Nest>();
+  n->StartRoutine(n->Parent());
+  EXPECT_EQ(n->log, (Log{"parent start", "child start 0"}));
+  t.Step(2);
+  EXPECT_EQ(n->log, (Log{"parent start", "child start 0", "child end 2", "parent after first 2", "child start 2",
+                         "child end 2", "parent done", "child start 2"}));
+  // Deactivating the owner ends the parent and the child it awaits.
+  EXPECT_EQ(n->alive.use_count(), 2);
+  n->gameObject()->SetActive(false);
+  EXPECT_EQ(n->alive.use_count(), 1);
+}
+
 TEST(Timers, InvokeRepeatingAndCancel) {
   TestHost t(0.1);
   auto* c = SceneObject::Create("c")->AddComponent<Runner>();

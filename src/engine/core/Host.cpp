@@ -510,19 +510,28 @@ RoutineHandle Host::StartRoutine(Component* owner, Routine routine) {
   return {ref.id};
 }
 
+namespace {
+Routine::Handle LeafOf(Routine::Handle h) {
+  while (h && h.promise().child) h = h.promise().child;
+  return h;
+}
+}  // namespace
+
 void Host::Resume(RoutineEntry& e) {
   if (e.done || !e.handle) return;
   Component* owner = e.owner.get();
   std::shared_ptr<Object> keep = owner ? owner->weak_from_this().lock() : nullptr;
-  if (!owner) {
-    e.stop = true;
-  } else {
-    auto& p = e.handle.promise();
+  if (!owner) e.stop = true;
+  // Resume the innermost routine; a child that starts runs at once, a child that ends hands
+  // back to its parent at once.
+  while (!e.stop) {
+    Routine::Handle leaf = LeafOf(e.handle);
+    auto& p = leaf.promise();
     p.wait = RoutineWait::None;
     p.predicate = nullptr;
     e.running = true;
     ++depth_;
-    e.handle.resume();  // the body's exceptions are kept by the promise
+    leaf.resume();  // the body's exceptions are kept by the promise
     --depth_;
     e.running = false;
     if (auto ex = p.exception) {
@@ -535,7 +544,20 @@ void Host::Resume(RoutineEntry& e) {
         LogException(owner, "Routine", "unknown exception");
       }
       e.stop = true;
+      break;
     }
+    if (e.stop) break;
+    if (leaf.done()) {
+      if (leaf == e.handle) break;
+      Routine::Handle parent = e.handle;
+      while (parent.promise().child != leaf) parent = parent.promise().child;
+      parent.promise().child = nullptr;
+      ++depth_;
+      leaf.destroy();
+      --depth_;
+      continue;
+    }
+    if (p.wait != RoutineWait::Child) break;
   }
   if (e.stop || e.handle.done()) {
     // The frame goes before anything its owner freed during the step.
@@ -587,7 +609,7 @@ void Host::RunRoutines() {
       StopRoutine(const_cast<Component*>(e->ownerKey), {e->id});
       continue;
     }
-    auto& p = e->handle.promise();
+    auto& p = LeafOf(e->handle).promise();
     bool due = false;
     switch (p.wait) {
       case RoutineWait::NextFrame: due = p.waitFrame < frame; break;
@@ -601,6 +623,7 @@ void Host::RunRoutines() {
         break;
       }
       case RoutineWait::None:
+      case RoutineWait::Child:
       case RoutineWait::EndOfFrame: break;
     }
     if (due) Resume(*e);
@@ -610,11 +633,11 @@ void Host::RunRoutines() {
 void Host::RunEndOfFrame() {
   std::vector<RoutineEntry*> snapshot;
   for (auto& e : routines_)
-    if (!e->done && e->handle && e->handle.promise().wait == RoutineWait::EndOfFrame) snapshot.push_back(e.get());
+    if (!e->done && e->handle && LeafOf(e->handle).promise().wait == RoutineWait::EndOfFrame) snapshot.push_back(e.get());
   endOfFramePhase_ = true;
   for (RoutineEntry* e : snapshot) {
     if (e->done || e->running || !e->handle) continue;
-    if (e->handle.promise().wait != RoutineWait::EndOfFrame) continue;
+    if (LeafOf(e->handle).promise().wait != RoutineWait::EndOfFrame) continue;
     Component* owner = e->owner.get();
     if (!owner || !owner->gameObject()->activeInHierarchy()) {
       StopRoutine(const_cast<Component*>(e->ownerKey), {e->id});

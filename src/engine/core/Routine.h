@@ -16,7 +16,10 @@
 //   in every routine step; EndOfFrame resumes in the end-of-frame phase (a wait begun during
 //   that phase resumes at the next frame's end).
 // - A routine ends when its body returns, when it is stopped, when its owner is destroyed, or
-//   when the owner's object is deactivated. An exception escaping the body is logged at Error
+//   when the owner's object is deactivated.
+// - `co_await Child(...)` runs another routine in place: it starts at once, and the awaiting
+//   routine goes on as soon as the child has ended (in the same step). An exception in a
+//   child ends the whole routine. An exception escaping the body is logged at Error
 //   with the owner's name and ends that routine only.
 // - g++ 12: pass coroutine parameters by value, and bind a predicate or any non-trivial
 //   temporary to a local before the co_await expression.
@@ -29,7 +32,7 @@
 
 namespace engine {
 
-enum class RoutineWait { None, NextFrame, Seconds, Realtime, Until, EndOfFrame };
+enum class RoutineWait { None, NextFrame, Seconds, Realtime, Until, EndOfFrame, Child };
 
 class Routine {
  public:
@@ -39,6 +42,14 @@ class Routine {
     std::function<bool()> predicate;
     int waitFrame = 0;  // the frame in which the wait began
     std::exception_ptr exception;
+    std::coroutine_handle<promise_type> child;  // the routine this one awaits; owned here
+
+    promise_type() = default;
+    promise_type(const promise_type&) = delete;
+    promise_type& operator=(const promise_type&) = delete;
+    ~promise_type() {
+      if (child) child.destroy();
+    }
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -64,6 +75,20 @@ class Routine {
   bool valid() const { return static_cast<bool>(handle_); }
   // Hands the coroutine over (to the scheduler).
   Handle Release() { return std::exchange(handle_, nullptr); }
+
+  struct ChildAwaiter {
+    Handle child;
+    bool await_ready() const noexcept { return !child; }
+    void await_suspend(Handle parent) {
+      parent.promise().wait = RoutineWait::Child;
+      parent.promise().child = std::exchange(child, nullptr);
+    }
+    void await_resume() const noexcept {}
+    ~ChildAwaiter() {
+      if (child) child.destroy();
+    }
+  };
+  ChildAwaiter operator co_await() && { return ChildAwaiter{Release()}; }
 
  private:
   explicit Routine(Handle h) : handle_(h) {}
