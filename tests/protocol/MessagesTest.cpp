@@ -88,6 +88,43 @@ TEST(MessageLayout, PlayerMessagesReadGunIdsAtTheirOwnWidths) {
   EXPECT_EQ(change.gunid, 300u);
 }
 
+TEST(MessageLayout, RoomEntryAnswerWithItsPlayersBetweenNumbers) {
+  const FS::IntoGameRespone entry(
+      Frame(110002, Hex("ff ff  00 00 00 07"
+                        "00 00 00 01  00 00 03 e9 00 02 6d 65 00 00 00 03"
+                        "00 00 00 00 00 00 13 88 00 00 00 02 00 00 00 09"
+                        "00 01 86 a0  00 00 00 3c  01  00 00 00 05  00 00 00 06")));
+  EXPECT_EQ(entry.intoroom_flag, -1);
+  EXPECT_EQ(entry.room_id, 7u);
+  ASSERT_EQ(entry.userdata.size(), 1u);
+  EXPECT_EQ(entry.userdata[0].uin, 1001u);
+  EXPECT_EQ(entry.userdata[0].name, "me");
+  EXPECT_EQ(entry.userdata[0].seatid, 3u);
+  EXPECT_EQ(entry.userdata[0].bullet, 5000);
+  EXPECT_EQ(entry.userdata[0].gunid, 2u);
+  EXPECT_EQ(entry.userdata[0].score, 9u);
+  EXPECT_EQ(entry.maxscore, 100000u);
+  EXPECT_EQ(entry.lefttime, 60u);
+  EXPECT_EQ(entry.shooting, 1);
+  EXPECT_EQ(entry.shootingCondition, 5u);
+  EXPECT_EQ(entry.tableId, 6u);
+}
+
+TEST(MessageLayout, TwoListsOneAfterTheOther) {
+  const FS::protoWealthRankResponseV2 rank(Frame(230112, Hex("ff ff ff f6"
+                                                             "00 00 00 01  00 00 00 05 00 01 61 00 00"
+                                                             "ff ff ff ff ff ff ff ff 00 00 00 02 00 00"
+                                                             "00 00 00 00")));
+  EXPECT_EQ(rank.type, -10);
+  ASSERT_EQ(rank.normalList.size(), 1u);
+  EXPECT_EQ(rank.normalList[0].uin, 5u);
+  EXPECT_EQ(rank.normalList[0].nick, "a");
+  EXPECT_EQ(rank.normalList[0].pic, "");
+  EXPECT_EQ(rank.normalList[0].wealth, 0xFFFFFFFFFFFFFFFFull);
+  EXPECT_EQ(rank.normalList[0].vip, 2u);
+  EXPECT_TRUE(rank.specialList.empty());
+}
+
 TEST(MessageLayout, ListOfStrings) {
   FS::protoOpActiNoticeResponse notice;
   notice.acti_id = 9;
