@@ -66,10 +66,10 @@ class ManagerList {
     return componentMgrList_.GetModule<T>(name);
   }
 
-  // Removes the key; the manager is not told (and is freed: nothing may hold it).
+  // Removes the key; the manager is not told. It stays alive (its base may still hand it out).
   template <typename T>
   void RemoveManager(std::string_view name = {}) {
-    mgrList_.RemoveModule<T>(name);
+    if (auto m = mgrList_.RemoveModule<T>(name)) retired_.push_back(std::move(m));
   }
   // Destroys the component manager; its key stays.
   template <typename T>

@@ -247,3 +247,16 @@ TEST(HostLifecycle, ComponentAddedToADestroyedObjectNeverLives) {
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(log, (Log{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"}));
 }
+
+TEST(HostConsole, LinesNameTheirObject) {
+  Log log;
+  TestHost t;
+  engine::Console::Capture capture;
+  auto* p = SceneObject::Create("BusyOverlay")->AddComponent<Probe>(&log, "p");
+  engine::Console::Warning("shown twice", p);
+  engine::Console::Info("no context");
+  auto lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].context, "BusyOverlay");
+  EXPECT_EQ(lines[1].context, "");
+}

@@ -1,5 +1,7 @@
 // A host for tests: headless backend, manual clock, frames stepped with a fixed delta.
-// It becomes the current host while it lives; its objects are destroyed with it.
+// It becomes the current host while it lives; its objects are destroyed with it, so their
+// OnDisable/OnDestroy run in its destructor: declare anything those hooks write to (logs,
+// counters) before the TestHost.
 #pragma once
 
 #include <functional>
