@@ -38,10 +38,11 @@ class Singleton : public IT, public detail::SingletonHooks {
 
   // Tests only: calls Release and discards the instance, so that the next Instance makes a new one.
   static void DiscardInstanceForTests() {
-    if (!s_owned) return;
-    s_owned->Release();
+    auto& owned = Owned();
+    if (!owned) return;
+    owned->Release();
     s_instance = nullptr;
-    s_owned.reset();
+    owned.reset();
   }
 
  protected:
@@ -52,11 +53,14 @@ class Singleton : public IT, public detail::SingletonHooks {
     std::unique_ptr<T> made(new T());
     static_cast<detail::SingletonHooks*>(made.get())->Init();
     s_instance = made.get();
-    s_owned = std::move(made);
+    Owned() = std::move(made);
   }
   static inline IT* s_instance = nullptr;
   // Never destroyed at exit: worker threads and late callers may still reach the instance.
-  static inline std::unique_ptr<T>& s_owned = *new std::unique_ptr<T>();
+  static std::unique_ptr<T>& Owned() {
+    static auto* owned = new std::unique_ptr<T>();
+    return *owned;
+  }
 };
 
 template <typename T>
@@ -69,10 +73,11 @@ class Singleton<T, void> : public detail::SingletonHooks {
   static bool IsCreatedInstance() { return s_instance != nullptr; }
 
   static void DiscardInstanceForTests() {
-    if (!s_owned) return;
-    s_owned->Release();
+    auto& owned = Owned();
+    if (!owned) return;
+    owned->Release();
     s_instance = nullptr;
-    s_owned.reset();
+    owned.reset();
   }
 
  protected:
@@ -83,10 +88,13 @@ class Singleton<T, void> : public detail::SingletonHooks {
     std::unique_ptr<T> made(new T());
     static_cast<detail::SingletonHooks*>(made.get())->Init();
     s_instance = made.get();
-    s_owned = std::move(made);
+    Owned() = std::move(made);
   }
   static inline T* s_instance = nullptr;
-  static inline std::unique_ptr<T>& s_owned = *new std::unique_ptr<T>();
+  static std::unique_ptr<T>& Owned() {
+    static auto* owned = new std::unique_ptr<T>();
+    return *owned;
+  }
 };
 
 }  // namespace ZvLib
