@@ -52,13 +52,12 @@ class Ref {
   Ref(std::nullptr_t) {}  // NOLINT
   Ref(T* p) { Reset(p); }  // NOLINT: a Ref is made from the object itself
   template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& o) : weak_(o.weak_), raw_(o.raw_) {}  // NOLINT
+  Ref(const Ref<U>& o) : weak_(o.weak_), object_(o.object_), raw_(o.raw_) {}  // NOLINT
 
+  // Reading needs no complete type (a header may hold a Ref to a forward-declared class).
   T* get() const {
-    if (!raw_) return nullptr;
-    if (weak_.expired()) return nullptr;
-    const Object* o = static_cast<const Object*>(raw_);
-    return o->IsDestroyed() ? nullptr : raw_;
+    if (!raw_ || weak_.expired()) return nullptr;
+    return object_->IsDestroyed() ? nullptr : raw_;
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
@@ -69,11 +68,15 @@ class Ref {
   bool operator==(const Ref& o) const { return raw_ == o.raw_; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
+  // Needs the complete type. The object must already be owned by the host (not in its
+  // constructor).
   void Reset(T* p = nullptr) {
     raw_ = p;
     if (p) {
-      weak_ = std::static_pointer_cast<Object>(static_cast<Object*>(p)->shared_from_this());
+      object_ = static_cast<const Object*>(p);
+      weak_ = const_cast<Object*>(object_)->weak_from_this();
     } else {
+      object_ = nullptr;
       weak_.reset();
     }
   }
@@ -82,6 +85,7 @@ class Ref {
   template <typename U>
   friend class Ref;
   std::weak_ptr<Object> weak_;
+  const Object* object_ = nullptr;
   T* raw_ = nullptr;
 };
 
