@@ -60,3 +60,65 @@ class TempFoldersTest : public ::testing::Test {
 };
 
 }  // namespace fishtest
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/SceneObject.h"
+#include "engine/testing/TestHost.h"
+#include "framework/Manager.h"
+#include "net/http/HttpClientManager.h"
+
+namespace fishtest {
+
+// A test host with the manager registry's root, fresh folders, and the HTTP client reachable
+// from the CDN cache.
+class HttpHostTest : public TempFoldersTest {
+ protected:
+  void SetUp() override {
+    TempFoldersTest::SetUp();
+    ZvLib::HttpClientManager::ResetForTests();
+    ZvLib::HttpClientManager::RegisterWithCdn();
+    host_ = std::make_unique<engine::testing::TestHost>();
+    engine::SceneObject* main = engine::SceneObject::Create("MainController");
+    root_ = engine::SceneObject::Create("GlobalManagers", main);
+    ZvLib::Manager::Instance()->MgrList()->Init(root_);
+  }
+  void TearDown() override {
+    ZvLib::Manager::Instance()->MgrList()->Init(nullptr);
+    host_.reset();
+    ZvLib::HttpClientManager::ResetForTests();
+    TempFoldersTest::TearDown();
+  }
+
+  ZvLib::HttpClientManager* client() { return ZvLib::HttpClientManager::Instance(); }
+  engine::testing::TestHost& host() { return *host_; }
+
+  // Steps frames (sleeping a little between them, so that local transfers can progress)
+  // until `pred` holds or a few seconds of wall time pass.
+  bool StepUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      host_->Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  // Pumps the transfers without running frames until `pred` holds (bounded).
+  static bool PumpUntil(const std::function<bool()>& pred) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!pred()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      engine::WebRequest::PumpAll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+ private:
+  std::unique_ptr<engine::testing::TestHost> host_;
+  engine::SceneObject* root_ = nullptr;
+};
+
+}  // namespace fishtest

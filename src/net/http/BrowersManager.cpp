@@ -1,0 +1,111 @@
+#include "net/http/BrowersManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+
+#include "engine/android/Activity.h"
+#include "framework/ZvDebug.h"
+
+namespace ZvLib {
+
+namespace {
+
+BrowersManager::Actions& TheActions() {
+  static BrowersManager::Actions actions;
+  return actions;
+}
+
+void Run(const std::function<void()>& fn) {
+  if (fn) fn();
+}
+
+}  // namespace
+
+void BrowersManager::SetActions(Actions actions) { TheActions() = std::move(actions); }
+
+bool BrowersManager::IsWebUrl(const std::string& url) {
+  auto startsNoCase = [&](std::string_view prefix) {
+    if (url.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    return true;
+  };
+  return startsNoCase("http://") || startsNoCase("https://");
+}
+
+void BrowersManager::onAwake() {
+  ComponentManagerBase::onAwake();
+  RegisterMessage("CallByJS", [this](const std::string& msg) { CallByJS(msg); });
+  RegisterMessage("closeWebView", [this](const std::string& msg) { closeWebView(msg); });
+}
+
+void BrowersManager::showByBrowser(const std::string& strUrl) {
+  ZvDebug::Info(strUrl);
+  Run(TheActions().hideBusyOverlay);
+  if (!IsWebUrl(strUrl)) {
+    ZvDebug::Warn("BrowersManager: only http and https addresses are opened: " + strUrl);
+    return;
+  }
+  engine::android::Activity::Current()->CallStatic("openBrowser", {strUrl});
+}
+
+void BrowersManager::showWebView(const std::string& strUrl) {
+  if (strUrl.empty()) return;
+  if (!IsWebUrl(strUrl)) {
+    ZvDebug::Warn("BrowersManager: only http and https addresses are opened: " + strUrl);
+    return;
+  }
+  engine::android::Activity::Current()->CallStatic("openWebView", {strUrl, gameObject()->GetName()});
+}
+
+void BrowersManager::ShowNormalWebView(const std::string& strUrl) {
+  ZvDebug::Info(strUrl);
+  Run(TheActions().hideBusyOverlay);
+  if (!IsWebUrl(strUrl)) {
+    ZvDebug::Warn("BrowersManager: only http and https addresses are opened: " + strUrl);
+    return;
+  }
+  engine::android::Activity::Current()->CallStatic("openNormalWebView", {strUrl});
+}
+
+void BrowersManager::CallByJS(const std::string& strMsg) {
+  ZvDebug::Info("CallByJS:" + strMsg);
+  AnalyticJsFunc(strMsg);
+}
+
+void BrowersManager::closeWebView(const std::string& strMsg) { ZvDebug::Info("closeWebView:" + strMsg); }
+
+void BrowersManager::AnalyticJsFunc(const std::string& strMsg) {
+  using nlohmann::json;
+  json data = json::parse(strMsg, nullptr, false);
+  if (data.is_discarded()) {
+    if (!strMsg.empty()) ZvDebug::Error("BrowersManager: the page message is no JSON: " + strMsg);
+    return;
+  }
+  auto text = [](const json& node, const char* key) -> std::string {
+    if (!node.is_object()) return {};
+    auto it = node.find(key);
+    return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  const std::string action = text(data, "action");
+  const json params = data.is_object() && data.contains("params") ? data["params"] : json();
+  int selType = 0;
+  if (params.is_object()) {
+    auto it = params.find("selType");
+    if (it != params.end() && it->is_number_integer()) selType = it->get<int>();
+  }
+  if (action == "fish") {
+    Run(TheActions().fastJoinGame);
+  } else if (action == "showMall") {
+    Run(TheActions().showMall);
+  } else if (action == "showWeb") {
+    const std::string url = text(params, "url");
+    if (selType == 2)
+      showByBrowser(url);
+    else if (selType == 1)
+      showWebView(url);
+  }
+}
+
+}  // namespace ZvLib

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "HttpResponder.h"
+#include "HttpTestSupport.h"
+#include "engine/io/Picture.h"
+#include "net/http/HttpFile.h"
+#include "resources/CdnFileManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fishtest::HttpResponder;
+using fishtest::HttpRoute;
+using ZvLib::HttpResult;
+
+class FakeImage : public engine::IPictureImageView {
+ public:
+  bool alive = true;
+  std::optional<std::pair<float, float>> pivot;
+  std::vector<std::string> log;
+  std::shared_ptr<const engine::Picture> shown;
+  bool IsAlive() const override { return alive; }
+  std::optional<std::pair<float, float>> CurrentSpritePivot() const override { return pivot; }
+  void SetSprite(std::shared_ptr<const engine::Picture> p, float x, float y) override {
+    shown = p;
+    log.push_back(fmt::format("sprite {}x{} pivot {:.2f},{:.2f}", p->width, p->height, x, y));
+  }
+  void SetAtlasSprite(const char* atlas, const char* sprite) override {
+    log.push_back(std::string("atlas ") + atlas + " " + sprite);
+  }
+  void SetObjectActive(bool active) override { log.push_back(active ? "active" : "inactive"); }
+};
+
+class FakeRawImage : public engine::IPictureRawImageView {
+ public:
+  std::vector<std::string> log;
+  bool IsAlive() const override { return true; }
+  void SetTexture(std::shared_ptr<const engine::Picture> p) override {
+    log.push_back(fmt::format("texture {}x{}", p->width, p->height));
+  }
+  void SetObjectActive(bool active) override { log.push_back(active ? "active" : "inactive"); }
+};
+
+std::string PngBytes(int w, int h) {
+  engine::Picture p;
+  p.width = w;
+  p.height = h;
+  p.rgba.assign(static_cast<size_t>(w) * h * 4, 0x80);
+  auto bytes = p.EncodePng();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+struct Downloads {
+  std::vector<std::string> log;
+  ZvLib::OnDownCdnFile Callback(std::string name) {
+    return [this, name](HttpResult r, ZvLib::IHttpFile& f) {
+      log.push_back(name + ":" + std::to_string(static_cast<int>(r)));
+    };
+  }
+};
+
+class CdnFileTest : public fishtest::HttpHostTest {
+ protected:
+  ZvLib::ICdnFileManager* cdn() { return ZvLib::CdnFileManager::Instance(); }
+  void TearDown() override {
+    cdn()->Release();
+    HttpHostTest::TearDown();
+  }
+  std::string CacheFile(const std::string& url) {
+    return persistent() + "/cdncache/" + std::to_string(ZvLib::HttpFile::CacheHash(url));
+  }
+};
+
+TEST_F(CdnFileTest, TextIsDownloadedCachedAndThenReadFromTheCache) {
+  HttpResponder server;
+  server.Route("/conf.txt", HttpRoute::Body("version=3"));
+  const std::string url = server.Url("/conf.txt");
+  std::string content;
+  std::string fileUrl;
+  auto keep = [&](HttpResult r, ZvLib::IHttpFile& f) {
+    content = f.strContent();
+    fileUrl = f.strUrl();
+  };
+  ASSERT_TRUE(cdn()->DownloadFile(url, true, keep, 10));
+  ASSERT_TRUE(StepUntil([&] { return !content.empty(); }));
+  EXPECT_EQ(ReadFile(CacheFile(url)), "version=3");
+  EXPECT_EQ(fileUrl, url);
+
+  // The server's copy changes; the cached one is read through a file URL, without a request.
+  server.Route("/conf.txt", HttpRoute::Body("version=4"));
+  content.clear();
+  ASSERT_TRUE(cdn()->DownloadFile(url, true, keep, 10));
+  ASSERT_TRUE(StepUntil([&] { return !content.empty(); }));
+  EXPECT_EQ(content, "version=3");
+  EXPECT_EQ(fileUrl, "file:///" + CacheFile(url));
+  EXPECT_EQ(server.RequestCount("/conf.txt"), 1);
+
+  // With caching off the network is asked, and the existing file is kept.
+  content.clear();
+  ASSERT_TRUE(cdn()->DownloadFile(url, false, keep, 10));
+  ASSERT_TRUE(StepUntil([&] { return !content.empty(); }));
+  EXPECT_EQ(content, "version=4");
+  EXPECT_EQ(ReadFile(CacheFile(url)), "version=3");
+}
+
+TEST_F(CdnFileTest, PicturesShowInTheirTargetsAndArePngCachedOnce) {
+  HttpResponder server;
+  server.Route("/head.png", HttpRoute::Body(PngBytes(4, 2)));
+  const std::string url = server.Url("/head.png");
+  auto image = std::make_shared<FakeImage>();
+  image->pivot = std::pair{0.25f, 1.0f};
+  Downloads d;
+  ASSERT_TRUE(cdn()->DownImage(image, url, true, true, d.Callback("img")));
+  EXPECT_EQ(image->log, (std::vector<std::string>{"atlas Atlas/Common/Transparent Transparent"}));
+  ASSERT_TRUE(StepUntil([&] { return !d.log.empty(); }));
+  EXPECT_EQ(d.log, (std::vector<std::string>{"img:1"}));
+  EXPECT_EQ(image->log.back(), "sprite 4x2 pivot 0.25,1.00");
+  auto cached = ReadFile(CacheFile(url));
+  auto decoded = engine::Picture::Decode(std::vector<std::uint8_t>(cached.begin(), cached.end()));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->width, 4);
+
+  auto raw = std::make_shared<FakeRawImage>();
+  ASSERT_TRUE(cdn()->DownRawImage(raw, url, true));
+  ASSERT_TRUE(StepUntil([&] { return !raw->log.empty(); }));
+  EXPECT_EQ(raw->log, (std::vector<std::string>{"texture 4x2", "active"}));
+  EXPECT_EQ(server.RequestCount("/head.png"), 1);  // the second came from the cache
+
+  // A body that is no picture fails the request; nothing is cached for it.
+  server.Route("/bad.png", HttpRoute::Body("not a picture"));
+  ASSERT_TRUE(cdn()->DownTexture(server.Url("/bad.png"), d.Callback("bad"), true));
+  ASSERT_TRUE(StepUntil([&] { return d.log.size() == 2; }));
+  EXPECT_EQ(d.log.back(), "bad:4");
+  EXPECT_FALSE(fs::exists(CacheFile(server.Url("/bad.png"))));
+  EXPECT_FALSE(cdn()->DownTexture(url, "", d.Callback("refused"), true));
+}
+
+TEST_F(CdnFileTest, DuplicatePictureRequestsWaitForTheFirstDownload) {
+  HttpResponder server;
+  server.Route("/p.png", HttpRoute::Body(PngBytes(2, 2)).Delay(std::chrono::milliseconds(20)));
+  const std::string url = server.Url("/p.png");
+  std::vector<std::shared_ptr<FakeImage>> images;
+  Downloads d;
+  for (int i = 0; i < 3; ++i) {
+    images.push_back(std::make_shared<FakeImage>());
+    ASSERT_TRUE(cdn()->DownImage(images.back(), url, true, false, d.Callback("r" + std::to_string(i))));
+  }
+  EXPECT_EQ(client()->QueuedCount(), 1u);  // one download, two parked
+  ASSERT_TRUE(StepUntil([&] { return d.log.size() == 3; }));
+  EXPECT_EQ(d.log, (std::vector<std::string>{"r0:1", "r1:1", "r2:1"}));
+  for (const auto& image : images) EXPECT_EQ(image->log.back(), "sprite 2x2 pivot 0.50,0.50");
+  EXPECT_EQ(ZvLib::CdnFileManager::Instance() != nullptr, true);
+  // A request with caching off is never parked.
+  ASSERT_TRUE(cdn()->DownImage(std::make_shared<FakeImage>(), url, true, false, d.Callback("c")));
+  ASSERT_TRUE(cdn()->DownImage(std::make_shared<FakeImage>(), url, false, false, d.Callback("nc")));
+  EXPECT_EQ(client()->QueuedCount(), 2u);
+}
+
+TEST_F(CdnFileTest, RequestsWaitingBehindAFailedDownloadAreToldOfTheFailure) {
+  HttpResponder server;
+  server.Route("/p.png", HttpRoute::Body("gone", 500, "Internal Server Error"));
+  const std::string url = server.Url("/p.png");
+  Downloads d;
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(cdn()->DownImage(std::make_shared<FakeImage>(), url, true, false, d.Callback("r" + std::to_string(i))));
+  ASSERT_TRUE(StepUntil([&] { return d.log.size() == 3; }));
+  host().Step(3);
+  EXPECT_EQ(d.log, (std::vector<std::string>{"r0:2", "r1:2", "r2:2"}));
+  EXPECT_EQ(server.RequestCount("/p.png"), 1);
+
+  // A later request starts afresh.
+  server.Route("/p.png", HttpRoute::Body(PngBytes(1, 1)));
+  ASSERT_TRUE(cdn()->DownImage(std::make_shared<FakeImage>(), url, true, false, d.Callback("r3")));
+  ASSERT_TRUE(StepUntil([&] { return d.log.size() == 4; }));
+  EXPECT_EQ(d.log.back(), "r3:1");
+}
+
+TEST_F(CdnFileTest, AfterReleaseParkedRequestsAreNotStarted) {
+  HttpResponder server;
+  server.Route("/p.png", HttpRoute::Body(PngBytes(1, 1)));
+  Downloads d;
+  ASSERT_TRUE(cdn()->DownImage(nullptr, server.Url("/p.png"), true, false, d.Callback("first")));
+  ASSERT_TRUE(cdn()->DownImage(nullptr, server.Url("/p.png"), true, false, d.Callback("parked")));
+  cdn()->Release();
+  ASSERT_TRUE(StepUntil([&] { return !d.log.empty(); }));
+  host().Step(5);
+  EXPECT_EQ(d.log, (std::vector<std::string>{"first:1"}));
+}
+
+std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& entries) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* src = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* z = zip_open_from_source(src, ZIP_TRUNCATE, &error);
+  zip_source_keep(src);
+  for (const auto& [name, data] : entries) {
+    auto* copy = static_cast<char*>(malloc(data.size() + 1));
+    memcpy(copy, data.data(), data.size());
+    zip_file_add(z, name.c_str(), zip_source_buffer(z, copy, data.size(), 1), ZIP_FL_ENC_UTF_8);
+  }
+  zip_close(z);
+  zip_source_open(src);
+  zip_source_seek(src, 0, SEEK_END);
+  std::string bytes(static_cast<size_t>(zip_source_tell(src)), '\0');
+  zip_source_seek(src, 0, SEEK_SET);
+  zip_source_read(src, bytes.data(), bytes.size());
+  zip_source_close(src);
+  zip_source_free(src);
+  return bytes;
+}
+
+TEST_F(CdnFileTest, ZipDownloadsUnpackAndReportFailures) {
+  HttpResponder server;
+  server.Route("/pkg.zip", HttpRoute::Body(ZipOf({{"a/b.txt", "b"}, {"../escape.txt", "x"}, {"c.txt", "c"}})));
+  server.Route("/broken.zip", HttpRoute::Body("PK not really"));
+  const std::string out = persistent() + "/pkg";
+  Downloads d;
+  ASSERT_TRUE(cdn()->DownZipFile(server.Url("/pkg.zip"), "", out, d.Callback("zip"), 10));
+  ASSERT_TRUE(cdn()->DownZipFile(server.Url("/broken.zip"), "", out, d.Callback("broken"), 10));
+  ASSERT_TRUE(cdn()->DownZipFile(server.Url("/pkg.zip"), "", "", d.Callback("nowhere"), 10));
+  ASSERT_TRUE(StepUntil([&] { return d.log.size() == 3; }));
+  EXPECT_EQ(d.log, (std::vector<std::string>{"zip:1", "broken:4", "nowhere:4"}));
+  EXPECT_EQ(ReadFile(out + "/a/b.txt"), "b");
+  EXPECT_EQ(ReadFile(out + "/c.txt"), "c");
+  EXPECT_FALSE(fs::exists(persistent() + "/escape.txt"));
+  EXPECT_FALSE(cdn()->DownZipFile("", "", out, d.Callback("refused"), 10));
+}
+
+TEST_F(CdnFileTest, BinaryDownloadsSaveWhereAskedWithProgress) {
+  HttpResponder server;
+  server.Route("/bundle.bin", HttpRoute::Body(std::string("\x00\x01\x02", 3)));
+  server.Route("/empty.bin", HttpRoute::Body(""));
+  const std::string target = persistent() + "/AssetBundle/ui/main";
+  Downloads d;
+  std::vector<float> progress;
+  ASSERT_TRUE(cdn()->DownBinaryFile(server.Url("/bundle.bin"), target, true, d.Callback("bin"),
+                                    [&](float p) { progress.push_back(p); }, 10));
+  ASSERT_TRUE(cdn()->DownBinaryFile(server.Url("/empty.bin"), "", true, d.Callback("empty"), nullptr, 10));
+  ASSERT_TRUE(cdn()->DownAssetBundle(server.Url("/bundle.bin"), "", false, d.Callback("ab"), 10));
+  ASSERT_TRUE(StepUntil([&] { return d.log.size() == 3; }));
+  EXPECT_EQ(d.log, (std::vector<std::string>{"bin:1", "empty:4", "ab:1"}));
+  EXPECT_EQ(ReadFile(target), std::string("\x00\x01\x02", 3));
+  EXPECT_EQ(ReadFile(CacheFile(server.Url("/bundle.bin"))), std::string("\x00\x01\x02", 3));
+  ASSERT_FALSE(progress.empty());
+  EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+}
+
+TEST_F(CdnFileTest, TimeOutOfAFileDownloadReachesItsCallback) {
+  HttpResponder server;
+  server.Route("/slow.txt", HttpRoute::Stall());
+  Downloads d;
+  ASSERT_TRUE(cdn()->DownTxtFile(server.Url("/slow.txt"), "", d.Callback("txt"), 5));
+  host().Step();
+  host().AdvanceClock(6);
+  host().Step();
+  EXPECT_EQ(d.log, (std::vector<std::string>{"txt:3"}));
+  EXPECT_TRUE(HttpResponder::WaitFor([&] { return server.ClosedStalls() == 1; }));
+}
+
+TEST_F(CdnFileTest, TextSaveFileKeepsOrReplaces) {
+  ZvLib::HttpTxt txt;
+  txt.setStrContent("new");
+  const std::string path = persistent() + "/t/x.txt";
+  WriteFile(path, "old");
+  EXPECT_TRUE(txt.saveFile(path, false));
+  EXPECT_EQ(ReadFile(path), "old");
+  EXPECT_TRUE(txt.saveFile(path, true));
+  EXPECT_EQ(ReadFile(path), "new");
+}
+
+TEST_F(CdnFileTest, ItemWithoutUrlFailsWithError) {
+  auto item = std::make_shared<ZvLib::HttpTxt>();
+  item->SetUrl("");
+  std::vector<int> results;
+  item->setOnCallback([&](HttpResult r, ZvLib::IHttpFile&) { results.push_back(static_cast<int>(r)); });
+  ASSERT_EQ(client()->reqHttpGet(std::shared_ptr<ZvLib::HttpItem>(item), 10, nullptr), 0);
+  host().Step(2);
+  EXPECT_EQ(results, (std::vector<int>{4}));
+}
+
+}  // namespace
