@@ -1,5 +1,12 @@
-// The system's composite formatter: "{0}", "{1:N0}", ... filled from an argument list.
-// It never throws: a placeholder whose argument is missing, or a stray brace, stays as written.
+// The system's composite formatter: "{0}", "{1:N0}", "{0,5}", ... filled from an argument
+// list. It never throws: a placeholder whose argument is missing, or a stray brace, stays as
+// written.
+//
+// Number specifiers: G[n] (general; a float with 7 significant digits, a double with 15,
+// exponents as "E+07"), R, N[n] (grouped, 2 decimals by default), F[n], D[n], X[n], P[n], and
+// custom formats of "0", "#", ".", ",", "%", literals and ";" sections ("0.#", "#,##0.00",
+// "0.### "). Decimals are rounded halves away from zero. Texts and flags ignore the
+// specifier; flags are written "True" / "False".
 #pragma once
 
 #include <cstdint>
