@@ -16,6 +16,12 @@ class ProductIdMgr {
   bool readAndroid();
   static std::string getProductId(std::string_view rechargeId);
   static std::string getProductId(std::int32_t rechargeId) { return getProductId(std::to_string(rechargeId)); }
+  // The product id of a shop item (anything with a numeric `rechargeId`).
+  template <typename Item>
+    requires requires(const Item& i) { i.rechargeId + 0; }
+  static std::string getProductId(const Item& item) {
+    return getProductId(std::to_string(item.rechargeId));
+  }
 
   std::size_t Count() const { return dict_.size(); }
 

@@ -155,6 +155,10 @@ TEST(ProductIdMgr, ReadsTheFileOfTheClientSource) {
   EXPECT_EQ(ProductIdMgr::getProductId("101"), "coins_1");
   EXPECT_EQ(ProductIdMgr::getProductId(102), "coins_2");
   EXPECT_EQ(ProductIdMgr::getProductId(103), "");
+  struct ShopItem {
+    std::uint32_t rechargeId;
+  };
+  EXPECT_EQ(ProductIdMgr::getProductId(ShopItem{102}), "coins_2");
   EXPECT_TRUE(capture.Contains(engine::LogKind::Error, "row 3"));
 
   pkg.Remove("Json/ProductId/product_7.json");
