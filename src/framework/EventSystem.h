@@ -135,6 +135,9 @@ class EventFuncItem {
  public:
   EventFuncItem(std::string key, int32_t id, OnEventFunc handler)
       : eventKey_(std::move(key)), eventId_(id), onFunc_(std::move(handler)) {}
+  template <EventEnum E>
+  EventFuncItem(E value, OnEventFunc handler)
+      : EventFuncItem(EventEnumName<E>::value, static_cast<int32_t>(value), std::move(handler)) {}
   // Unregisters the handler from the event system (without creating anything).
   void Release() const;
   const std::string& eventKey() const { return eventKey_; }

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -15,7 +16,8 @@
 namespace engine {
 namespace {
 
-Host* g_current = nullptr;
+// Read from any thread (SendMessage, input feeds); written on the main thread.
+std::atomic<Host*> g_current{nullptr};
 // Due times that land on a frame's time count as reached despite float rounding of delays.
 constexpr double kTimeSlack = 1e-6;
 
@@ -69,7 +71,7 @@ Host::Host(std::unique_ptr<Clock> clock, std::unique_ptr<Backend> backend)
 }
 
 Host::~Host() {
-  Host* saved = g_current;
+  Host* saved = g_current.load();
   g_current = this;  // callbacks during teardown use this host
   TearDown();
   g_current = (saved == this) ? previous_ : saved;
@@ -85,7 +87,7 @@ Host& Host::Current() {
       fallback = new Host();
     }
   }
-  return *g_current;
+  return *g_current.load();
 }
 
 bool Host::HasCurrent() { return g_current != nullptr; }
@@ -161,8 +163,8 @@ void Host::BeginFrameTime() {
 }
 
 void Host::Step() {
-  Host* saved = g_current;
-  g_current = this;
+  Host* saved = g_current.load();
+  if (saved != this) g_current = this;
   BeginFrameTime();
   backend_->PollEvents(input_);
   input_.Snapshot();
@@ -181,7 +183,7 @@ void Host::Step() {
   FlushDestroyed();
   SweepRoutines();
   if (backend_->CloseRequested()) Quit();
-  g_current = saved;
+  if (saved != this) g_current = saved;
 }
 
 int Host::Run(const RunOptions& options) {
