@@ -121,4 +121,5 @@ TEST(Prefs, MissingFolderKeepsValuesForTheRun) {
   EXPECT_TRUE(prefs.SetInt("k", 1));
   EXPECT_EQ(prefs.GetInt("k"), 1);
   EXPECT_TRUE(capture.Contains(engine::LogKind::Error, "for this run only"));
+  EXPECT_FALSE(capture.Contains("is unreadable"));
 }

@@ -62,7 +62,8 @@ bool Prefs::Exec(const char* sql) {
   return rc == SQLITE_OK;
 }
 
-bool Prefs::OpenFile() {
+bool Prefs::OpenFile(bool& cannotOpen) {
+  cannotOpen = false;
   struct stat st {};
   bool existed = ::stat(path_.c_str(), &st) == 0;
   // Make the file ourselves so that it (and SQLite's -wal and -shm files, which copy its
@@ -74,19 +75,28 @@ bool Prefs::OpenFile() {
   }
   auto db = std::make_unique<Db>();
   int rc = sqlite3_open_v2(path_.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) return false;
+  if (rc != SQLITE_OK) {
+    cannotOpen = true;
+    return false;
+  }
   sqlite3_extended_result_codes(db->handle, 1);
   sqlite3_busy_timeout(db->handle, 2000);
   db_ = std::move(db);
   bool ok = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=FULL") &&
             Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)");
+  // Only a file that is not a sound database is moved aside; a file we may not write, or a
+  // store another process holds locked, is left alone.
+  bool corrupt = !ok && IsCorruption(sqlite3_extended_errcode(db_->handle));
   if (ok) {
     Stmt check = db_->Prepare("PRAGMA quick_check");
-    ok = check && sqlite3_step(check.get()) == SQLITE_ROW &&
-         std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0))) == "ok";
+    int step = check ? sqlite3_step(check.get()) : SQLITE_ERROR;
+    const auto* verdict = step == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0)) : nullptr;
+    ok = verdict && std::string_view(verdict) == "ok";
+    corrupt = !ok && (verdict != nullptr || IsCorruption(sqlite3_extended_errcode(db_->handle)));
   }
   if (!ok) {
     db_.reset();
+    cannotOpen = !corrupt;
     return false;
   }
   if (!existed) Console::Info(fmt::format("settings store {} not found: starting with an empty store", path_));
@@ -108,9 +118,12 @@ bool Prefs::Open() {
   if (db_) return true;
   if (broken_) return false;
   inTransaction_ = false;
-  if (OpenFile()) return true;
-  MoveAside("not a settings database");
-  if (OpenFile()) return true;
+  bool cannotOpen = false;
+  if (OpenFile(cannotOpen)) return true;
+  if (!cannotOpen) {
+    MoveAside("not a settings database");
+    if (OpenFile(cannotOpen)) return true;
+  }
   // The folder itself is unusable: keep the values in memory for this run.
   Console::Error(fmt::format("settings store {} cannot be created: values are kept for this run only", path_));
   auto db = std::make_unique<Db>();

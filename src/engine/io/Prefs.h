@@ -56,7 +56,8 @@ class Prefs {
  private:
   struct Db;
   bool Open();
-  bool OpenFile();
+  // False when the file cannot be opened at all (`cannotOpen`) or is not a settings store.
+  bool OpenFile(bool& cannotOpen);
   void MoveAside(const std::string& why);
   bool Begin();
   bool Exec(const char* sql);
