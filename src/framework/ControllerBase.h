@@ -32,14 +32,14 @@ class ControllerBase : public ZvBehaviour, public IController {
     return c ? dynamic_cast<IWindowManager*>(c) : nullptr;
   }
   virtual void onBack() {
-    if (IMainController* main = IMainController::Instance()) main->quitGame(true);
+    if (IMainController* main = IMainController::Get()) main->quitGame(true);
   }
 
  protected:
   void onAwake() override {
     ZvBehaviour::onAwake();
     if (!s_instance) s_instance.Reset(dynamic_cast<T*>(this));
-    if (IMainController* main = IMainController::Instance()) main->SetCurController(this);
+    if (IMainController* main = IMainController::Get()) main->SetCurController(this);
     _windowMgr.Reset(nullptr);
     if (engine::SceneObject* holder = Extension::FindChildObj(_transform(), "Windows/WindowMgr", false)) {
       for (engine::Component* c : holder->components())

@@ -15,7 +15,9 @@ class IMainController {
  public:
   virtual ~IMainController() = default;
 
-  static IMainController* Instance() { return ZvLib::InterfaceInstance<IMainController>::Get(); }
+  // The live main controller, or null. (Named Get so that it does not clash with the
+  // implementation's own Instance from its singleton base.)
+  static IMainController* Get() { return ZvLib::InterfaceInstance<IMainController>::Get(); }
 
   // The persistent child "GlobalUI" (message box, busy overlay, tips, global windows).
   virtual engine::Transform* GlobalUITrans() = 0;

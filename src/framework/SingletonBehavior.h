@@ -25,7 +25,7 @@
 namespace ZvLib {
 
 // Where a component singleton of interface IT publishes itself, so that lower layers reach it
-// through IT alone (IMainController::Instance, for example).
+// through IT alone (IMainController::Get, for example).
 template <typename IT>
 class InterfaceInstance {
  public:

@@ -96,6 +96,8 @@ TEST_F(CancelFixture, ControllerBackActionOverrideDefaultAndSecondController) {
   auto* fakeWm = wm->AddComponent<FakeWindowManager>();
   auto* hall = hallObj->AddComponent<HallController>();
   hall->log = &log;
+  EXPECT_EQ(IMainController::Get(), static_cast<IMainController*>(fakeMain));
+  EXPECT_EQ(ZvLib::testing::FakeMainController::Instance(), static_cast<IMainController*>(fakeMain));
   EXPECT_EQ(HallController::Instance(), hall);
   EXPECT_EQ(fakeMain->curController(), hall);
   EXPECT_EQ(hall->windowMgr(), static_cast<ZvLib::IWindowManager*>(fakeWm));

@@ -43,7 +43,7 @@ class FakeMainController : public SingletonBehaviorNoDestroy<FakeMainController,
  protected:
   void onAwake() override {
     SingletonBehaviorNoDestroy::onAwake();
-    if (SingletonBehaviorNoDestroy::Instance() != this) return;
+    if (Instance() != this) return;
     engine::SceneObject* ui = engine::SceneObject::Create("GlobalUI", gameObject());
     globalUI_.Reset(ui->transform());
   }
