@@ -73,6 +73,8 @@ std::size_t NextTypeSlot();
 
 // One condition of a query: the column named `key` equals `param`.
 struct DictParam {
+  DictParam(std::string column, DictValue value) : key(std::move(column)), param(std::move(value)) {}
+
   std::string key;
   DictValue param;
   int column = -1;           // the column's position, found by init
