@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "HttpResponder.h"
+#include "support/HttpResponder.h"
 #include "HttpTestSupport.h"
 #include "engine/io/Picture.h"
 #include "net/http/HttpFile.h"

@@ -1,7 +1,7 @@
 // The endpoint table, the HTTP DNS manager and the web-view bridge.
 #include <gtest/gtest.h>
 
-#include "HttpResponder.h"
+#include "support/HttpResponder.h"
 #include "HttpTestSupport.h"
 #include "ZvBuildSettings.h"
 #include "config/ConfigManager.h"

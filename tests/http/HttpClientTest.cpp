@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "HttpResponder.h"
+#include "support/HttpResponder.h"
 #include "HttpTestSupport.h"
 #include "engine/core/Console.h"
 #include "net/http/HttpClientManager.h"
@@ -56,6 +56,7 @@ TEST_F(HttpClientTest, ResultsOfSuccessStatusAndTransportFailure) {
       {server.Url("/empty"), HttpResult::Failed, "code = 204"},
       {server.Url("/err"), HttpResult::Failed, "code = 500"},
       {server.Url("/unknown"), HttpResult::Failed, "code = 404"},
+      {"HTTP" + server.Url("/unknown").substr(4), HttpResult::Failed, "code = 404"},
       {"http://127.0.0.1:" + std::to_string(closedPort) + "/x", HttpResult::Failed, ""},
   };
   for (const auto& c : cases) {

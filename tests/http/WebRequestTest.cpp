@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "HttpResponder.h"
+#include "support/HttpResponder.h"
 #include "HttpTestSupport.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Picture.h"

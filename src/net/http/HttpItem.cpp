@@ -1,5 +1,6 @@
 #include "net/http/HttpItem.h"
 
+#include <cctype>
 #include <charconv>
 #include <stdexcept>
 
@@ -11,7 +12,8 @@ namespace ZvLib {
 std::int64_t HttpNowTicks() { return static_cast<std::int64_t>(engine::Time::realtimeAsDouble() * 1e7); }
 
 void HttpItem::LogCallbackException(const char* what) const {
-  ZvDebug::ErrorF("HttpItem {0}: callback raised: {1}", _strUrl, what);
+  // The query may carry a signature or a device id: the log gets the address only.
+  ZvDebug::ErrorF("HttpItem {0}: callback raised: {1}", _strUrl.substr(0, _strUrl.find('?')), what);
 }
 
 void HttpItem::StartClock(float timeOut, onHttpCallback func) {
@@ -59,7 +61,13 @@ void HttpItem::onFailed(HttpResult result, const std::string& text) { InvokeCall
 
 int HttpItem::ParseHttpRet() const {
   if (!_webRequest) return 0;
-  if (!_webRequest->url().starts_with("http")) return 200;
+  // Local "file:///" and "jar:file://" reads have no status line. The scheme is compared
+  // without letter case, as the transfer compares it: "HTTP://" is an HTTP request too.
+  const std::string& url = _webRequest->url();
+  if (url.size() < 4 || std::tolower(static_cast<unsigned char>(url[0])) != 'h' ||
+      std::tolower(static_cast<unsigned char>(url[1])) != 't' || std::tolower(static_cast<unsigned char>(url[2])) != 't' ||
+      std::tolower(static_cast<unsigned char>(url[3])) != 'p')
+    return 200;
   const auto& headers = _webRequest->responseHeaders();
   auto it = headers.find("STATUS");
   if (it == headers.end() || it->second.empty()) return 0;
