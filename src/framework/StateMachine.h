@@ -72,6 +72,9 @@ class StateMachine {
   StateMachine() = default;
   template <typename T>
   explicit StateMachine(std::shared_ptr<T> context) : _context(std::move(context)), contextType_(&typeid(T)) {}
+  // A context the machine does not own (usually the component that owns the machine).
+  template <typename T>
+  explicit StateMachine(T* context) : _context(context, [](void*) {}), contextType_(context ? &typeid(T) : nullptr) {}
   StateMachine(const StateMachine&) = delete;
   StateMachine& operator=(const StateMachine&) = delete;
 

@@ -47,6 +47,11 @@ TEST(StateMachine, NewMachineDoesNothing) {
   EXPECT_EQ(machine.getContext<std::string>(), nullptr);
   machine.onChageState(nullptr);
   EXPECT_EQ(machine.getCurState<CState>(), nullptr);
+
+  Context owner;
+  StateMachine borrowed(&owner);
+  EXPECT_EQ(borrowed.getContext<Context>(), &owner);
+  EXPECT_EQ(StateMachine().getContext<Context>(), nullptr);
 }
 
 TEST(StateMachine, HooksRunInOrderAndHandlersBelongToTheCurrentState) {
