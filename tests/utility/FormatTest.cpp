@@ -116,3 +116,24 @@ TEST(ZvFormat, CustomNumberFormats) {
   };
   for (const auto& c : cases) EXPECT_EQ(c.value.ToString(c.spec), c.want) << c.spec;
 }
+
+// Server and table texts reach the formatter unchecked: any mix of braces, indexes, widths
+// and specifiers must come back as text, never as a throw or a bad read.
+TEST(ZvFormat, ArbitraryFormatTextsAreSafe) {
+  static constexpr char kAlphabet[] = "{}0123,:-+NnFfDdXxGgRP#.;'\"\\%E e9";
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  std::vector<FormatArg> args{FormatArg(-1234567), FormatArg(0.5f), FormatArg(-2.5e300), FormatArg("s"),
+                              FormatArg(std::numeric_limits<std::uint64_t>::max())};
+  for (int round = 0; round < 20000; ++round) {
+    std::string format;
+    size_t len = next() % 24;
+    for (size_t i = 0; i < len; ++i) format += kAlphabet[next() % (sizeof kAlphabet - 1)];
+    std::string out;
+    EXPECT_NO_THROW(out = ZvLib::Format(format, args)) << format;
+    for (const auto& a : args) EXPECT_NO_THROW((void)a.ToString(format)) << format;
+  }
+}
