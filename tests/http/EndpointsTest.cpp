@@ -177,6 +177,28 @@ TEST_F(HttpDnsManagerTest, EmptyAnswerAndTimeOut) {
   EXPECT_EQ(client()->QueuedCount(), 0u);
 }
 
+TEST_F(HttpDnsManagerTest, ServerItemTakesTheAddressOfItsOwnDomain) {
+  ZvLib::UrlItem item("http");
+  item.InitServ("pay.example:8080");
+  int called = 0;
+  item.GetIpCallback = [&] { ++called; };
+  item.GetIp();  // queues a lookup; its answer is simulated below
+  EXPECT_EQ(client()->QueuedCount(), 1u);
+  ZvLib::HttpDnsResult other;
+  other.domainName = "other.example";
+  other.ipAddr = "1.1.1.1";
+  other.Send();
+  EXPECT_EQ(item.GetUrl(), "http://pay.example:8080");
+  ZvLib::HttpDnsResult mine;
+  mine.domainName = "pay.example";
+  mine.ipAddr = "10.0.0.7";
+  mine.Send();
+  mine.ipAddr = "10.0.0.8";
+  mine.Send();  // no longer listening
+  EXPECT_EQ(called, 1);
+  EXPECT_EQ(item.GetUrl(), "http://10.0.0.7:8080");
+}
+
 TEST_F(HttpDnsManagerTest, NativeNotifyNeedsHostBarAddress) {
   auto* dns = static_cast<ZvLib::HttpDnsManager*>(ZvLib::HttpDnsManager::Instance());
   dns->onDnsNotify("");

@@ -8,6 +8,12 @@ void HttpClientManager::RegisterWithCdn() {
   CdnHttp::RegisterFactory(+[]() -> ICdnHttpClient* { return HttpClientManager::Instance(); });
 }
 
+namespace {
+// Registers as soon as this manager is part of the program; start-up calls RegisterWithCdn
+// as well, for programs that never name the manager before the cache is used.
+const bool kRegistered = (HttpClientManager::RegisterWithCdn(), true);
+}  // namespace
+
 void HttpClientManager::onAwake() {
   SingletonBehaviorAutoCreateNoDestroy::onAwake();
   // Nothing to poll yet: the first request wakes the object.
