@@ -1,0 +1,46 @@
+#include "resources/ResourceManager.h"
+
+#include "engine/io/Template.h"
+#include "framework/PoolManager.h"
+
+namespace ZvLib {
+
+void ResourceManager::Init() {
+  ManagerBase::Init();
+  useAssetBundle_ = false;
+  // The pools load their templates through this manager from now on.
+  PoolManager::SetTemplateSource(
+      [](const std::string& path) {
+        return ResourceManager::Instance()->getResource<engine::Template>(path);
+      },
+      [](const std::string& path) { ResourceManager::Instance()->unloadResource(path); });
+}
+
+std::shared_ptr<const engine::Asset> ResourceManager::getResource(const std::string& path, const std::type_info& kind) {
+  // No bundle loader exists in this client: the switch falls through to the built-in resources.
+  for (auto& a : engine::Resources::LoadAll(path))
+    if (const engine::Asset& asset = *a; typeid(asset) == kind) return a;
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<const engine::Asset>> ResourceManager::getResources(const std::string& path) {
+  return engine::Resources::LoadAll(path);
+}
+
+engine::SceneObject* ResourceManager::getResourceClone(const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto t = getResource<engine::Template>(path);
+  if (!t) return nullptr;
+  engine::SceneObject* clone = engine::Instantiate(*t);
+  unloadResource(path);
+  return clone;
+}
+
+engine::SceneObject* ResourceManager::getResourceClone(engine::SceneObject* obj) {
+  if (!obj || obj->IsDestroyed()) return nullptr;
+  return engine::Instantiate(*obj);
+}
+
+void ResourceManager::unloadResource(const std::string&) {}
+
+}  // namespace ZvLib

@@ -1,0 +1,211 @@
+// Built-in resources by path and kind, the resource manager over them, atlases with their
+// name rules, and the storage paths.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "PackageFixture.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
+#include "engine/io/Template.h"
+#include "engine/render/Sprite.h"
+#include "engine/testing/TestHost.h"
+#include "resources/Atlas.h"
+#include "resources/AtlasManager.h"
+#include "resources/AtlasPathDefine.h"
+#include "resources/ResourceManager.h"
+#include "resources/TumblefinPath.h"
+
+namespace {
+
+// An atlas whose sprite list has an upper-case name, a name with an extension, a sprite that
+// shares the picture's name and a duplicate name (the later one must win).
+const char* kSheet = R"({"format": "atlas/1", "image": "Gun.png", "sprites": [
+  {"name": "Gun_1", "rect": [0, 0, 32, 32]},
+  {"name": "Gun", "rect": [32, 0, 32, 32], "pivot": [0, 1], "border": [1, 2, 3, 4]},
+  {"name": "Lock.png", "rect": [64, 0, 32, 32]},
+  {"name": "Dup", "rect": [0, 32, 16, 16]},
+  {"name": "Dup", "rect": [16, 32, 16, 16]},
+  {"name": "Outside", "rect": [120, 60, 32, 32]}]})";
+
+void WriteGunAtlas(fixture::Package& pkg) {
+  pkg.CopyAsset("Atlas/Common/Common2.png");  // any 128 x 64 picture
+  std::filesystem::rename(pkg.dir() + "/assets/Atlas/Common/Common2.png", pkg.dir() + "/assets/Atlas/Common/Gun.png");
+  pkg.Write("Atlas/Common/Gun.atlas.json", kSheet);
+}
+
+}  // namespace
+
+TEST(Resources, AnAtlasPathHoldsThePictureThenItsSpritesInSheetOrder) {
+  fixture::Package pkg;
+  WriteGunAtlas(pkg);
+  auto all = engine::Resources::LoadAll("Atlas/Common/Gun");
+  std::vector<std::string> names;
+  for (auto& a : all) names.push_back(a->name);
+  // The sprite outside the picture is left out.
+  EXPECT_EQ(names, (std::vector<std::string>{"Gun", "Gun_1", "Gun", "Lock.png", "Dup", "Dup"}));
+  auto* tex = dynamic_cast<const engine::TextureAsset*>(all[0].get());
+  ASSERT_TRUE(tex && tex->texture && tex->texture->picture);
+  EXPECT_EQ(tex->texture->width, 128);
+  auto* gun = dynamic_cast<const engine::SpriteAsset*>(all[2].get());
+  ASSERT_TRUE(gun);
+  EXPECT_EQ(gun->sprite->rect, (engine::Rect{32, 0, 32, 32}));
+  EXPECT_EQ(gun->sprite->pivot, engine::Vector2(0, 1));
+  EXPECT_EQ(gun->sprite->border, (engine::SpriteBorder{1, 2, 3, 4}));
+  EXPECT_EQ(gun->sprite->texture, tex->texture);
+  // Loaded once and kept.
+  EXPECT_EQ(engine::Resources::LoadAll("Atlas/Common/Gun")[1], all[1]);
+}
+
+TEST(Resources, KindsByEndingAndPathsThatLeaveTheFolderGiveNothing) {
+  fixture::Package pkg;
+  pkg.Write("UIItem/Tip.tpl.json", R"({"format": "template/1", "root": {"name": "Tip"}})");
+  pkg.Write("UIItem/Tip.json", R"({"a": 1})");
+  pkg.Write("Sound/ui/button.wav", "RIFF....");
+  EXPECT_TRUE(engine::Resources::Load<engine::Template>("UIItem/Tip"));
+  EXPECT_EQ(engine::Resources::Load<engine::TextAsset>("UIItem/Tip")->text, R"({"a": 1})");
+  EXPECT_EQ(engine::Resources::Load<engine::AudioClipFile>("Sound/ui/button")->bytes.size(), 8u);
+  EXPECT_EQ(engine::Resources::LoadText("UIItem/Tip"), std::optional<std::string>(R"({"a": 1})"));
+  EXPECT_TRUE(engine::Resources::LoadAll("UIItem/Missing").empty());
+  EXPECT_TRUE(engine::Resources::LoadAll("../assets/UIItem/Tip").empty());
+  EXPECT_TRUE(engine::Resources::LoadAll("/etc/passwd").empty());
+  EXPECT_EQ(engine::Resources::ListPaths("UIItem", ".tpl.json"), (std::vector<std::string>{"UIItem/Tip"}));
+}
+
+TEST(Resources, TheBundledFontComesFromThePackageOrTheSystemFonts) {
+  auto font = engine::Resources::LoadFont("Fonts/DejaVuSans");
+  ASSERT_TRUE(font);
+  EXPECT_GT(font->bytes.size(), 1000u);
+  EXPECT_EQ(font->name, "DejaVuSans");
+  // Only the fonts folder falls back to the system's fonts.
+  EXPECT_FALSE(engine::Resources::LoadFont("UIPanel/DejaVuSans"));
+}
+
+TEST(ResourceManager, LoadsByKindClonesWithTheTemplateNameAndNeverUnloads) {
+  engine::testing::TestHost host;
+  fixture::Package pkg;
+  pkg.Write("UIPanel/Box.tpl.json", R"({"format": "template/1", "root": {"name": "Box", "children": [{"name": "lid"}]}})");
+  pkg.Write("Json/tDictBox.json", "[]");
+  ZvLib::IResourceManager* res = ZvLib::ResourceManager::Instance();
+  EXPECT_FALSE(res->useAssetBundle());
+  EXPECT_EQ(res->getResource<engine::TextAsset>("Json/tDictBox")->text, "[]");
+  EXPECT_FALSE(res->getResource<engine::Template>("Json/tDictBox"));
+  EXPECT_FALSE(res->getResource<engine::TextAsset>("UIPanel/Box"));
+
+  engine::SceneObject* box = res->getResourceClone("UIPanel/Box");
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->GetName(), "Box");
+  ASSERT_TRUE(box->FindChild("lid"));
+  res->unloadResource("UIPanel/Box");
+  EXPECT_TRUE(res->getResource<engine::Template>("UIPanel/Box"));
+  engine::SceneObject* copy = res->getResourceClone(box);
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy, box);
+  EXPECT_EQ(copy->GetName(), "Box");
+
+  EXPECT_EQ(res->getResourceClone(std::string()), nullptr);
+  EXPECT_EQ(res->getResourceClone("UIPanel/None"), nullptr);
+  EXPECT_EQ(res->getResourceClone(static_cast<engine::SceneObject*>(nullptr)), nullptr);
+  // The switch has no bundle loader behind it: loads stay with the built-in resources.
+  res->setUseAssetBundle(true);
+  EXPECT_TRUE(res->getResourceClone("UIPanel/Box"));
+  res->setUseAssetBundle(false);
+}
+
+TEST(Atlas, SpritesByNameWithOrWithoutExtensionInAnyCaseLaterNameWins) {
+  engine::testing::TestHost host;
+  fixture::Package pkg;
+  WriteGunAtlas(pkg);
+  ZvLib::Atlas atlas;
+  EXPECT_FALSE(atlas.load(""));
+  ASSERT_TRUE(atlas.load("Atlas/Common/Gun"));
+  EXPECT_EQ(atlas.path(), "Atlas/Common/Gun");
+  struct Case {
+    const char* name;
+    const char* ext;
+    const char* rectX;  // x of the expected sprite, or null for none
+  };
+  const Case cases[] = {
+      {"Gun_1", "png", "0"},  // no element "gun_1.png": the bare name matches
+      {"gun_1", "png", "0"},
+      {"GUN_1", "", "0"},
+      {"Lock", "png", "64"},  // an element named with its extension
+      {"lock", "PNG", "64"},
+      {"Dup", "png", "16"},   // two equal names: the later one
+      {"Gun", "png", "32"},   // the sprite after the picture of the same name
+      {"Missing", "png", nullptr},
+      {"", "png", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "." + c.ext);
+    auto s = atlas.getSprite(c.name, c.ext);
+    if (!c.rectX) {
+      EXPECT_FALSE(s);
+    } else {
+      ASSERT_TRUE(s);
+      EXPECT_EQ(s->rect.x, std::stof(c.rectX));
+    }
+  }
+  atlas.Clear();
+  EXPECT_FALSE(atlas.getSprite("Gun_1", "png"));
+}
+
+TEST(Atlas, APictureMatchedByNameGivesNoSprite) {
+  engine::testing::TestHost host;
+  fixture::Package pkg;
+  pkg.CopyAsset("Atlas/Common/Common2.png");
+  pkg.Write("Atlas/Common/Common2.atlas.json",
+            R"({"format": "atlas/1", "image": "Common2.png", "sprites": [{"name": "Icon_Gold", "rect": [0, 32, 32, 32]}]})");
+  ZvLib::Atlas atlas;
+  ASSERT_TRUE(atlas.load(AtlasPathDefine::CONST_COMMON2_PATH));
+  EXPECT_TRUE(atlas.getSprite("Icon_Gold", "png"));
+  EXPECT_FALSE(atlas.getSprite("Common2", "png"));  // that name is the picture's
+}
+
+TEST(AtlasManager, KeepsAtlasesOnlyWhenAskedAndUntilClear) {
+  engine::testing::TestHost host;
+  ZvLib::IAtlasManager* mgr = ZvLib::AtlasManager::Instance();
+  static_cast<ZvLib::AtlasManager*>(mgr)->Clear();
+  EXPECT_EQ(mgr->LoadAtlas("", true), nullptr);
+  auto a = mgr->LoadAtlas(AtlasPathDefine::CONST_COMMON2_PATH, true);
+  auto b = mgr->LoadAtlas(AtlasPathDefine::CONST_COMMON2_PATH, true);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b);
+  EXPECT_TRUE(a->getSprite("Icon_Gold", "png"));
+  // The usual caller clears the atlas after taking its sprite; the kept one still serves.
+  a->Clear();
+  EXPECT_TRUE(mgr->LoadAtlas(AtlasPathDefine::CONST_COMMON2_PATH, true)->getSprite("icon_gold", "png"));
+
+  auto c = mgr->LoadAtlas(AtlasPathDefine::CONST_COMMON2_PATH, false);
+  auto d = mgr->LoadAtlas("Atlas/Common/Transparent", false);
+  auto e = mgr->LoadAtlas("Atlas/Common/Transparent", false);
+  EXPECT_NE(d, e);
+  EXPECT_TRUE(d->getSprite("Transparent", "png"));
+  // A path without resources still loads (an empty atlas), as the resource system answers.
+  auto none = mgr->LoadAtlas("Atlas/Nothing/Here", false);
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(none->getSprite("x", "png"));
+
+  static_cast<ZvLib::AtlasManager*>(mgr)->Release();
+  EXPECT_FALSE(a->getSprite("Icon_Gold", "png"));  // dropped with the table
+  EXPECT_NE(mgr->LoadAtlas(AtlasPathDefine::CONST_COMMON2_PATH, true), a);
+}
+
+TEST(TumblefinPath, FoldersUnderThePackageAndThePersistentFolder) {
+  char tmpl[] = "/tmp/fish-persist-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::string oldPersistent = engine::Paths::PersistentDir();
+  engine::Paths::SetPersistentDir(dir);
+  TumblefinPath* p = TumblefinPath::Instance();
+  p->ResetForTests();
+  EXPECT_EQ(p->StreamingAssetsPath(), "jar:file://" + engine::Paths::PackageDir() + "!/assets/");
+  EXPECT_EQ(p->AssetBundlePath(), "jar:file://" + engine::Paths::PackageDir() + "!/assets/AssetBundle");
+  EXPECT_EQ(p->CachePath(), dir);
+  EXPECT_EQ(p->CacheCDNPath(), dir + "/cdncache");
+  EXPECT_EQ(p->CacheAssetBundlePath(), dir + "/AssetBundle");
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/cdncache"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/AssetBundle"));
+  p->ResetForTests();
+  engine::Paths::SetPersistentDir(oldPersistent);
+  std::filesystem::remove_all(dir);
+}
