@@ -6,11 +6,6 @@
 
 namespace ZvLib {
 
-ClientInfo* ClientInfo::Instance() {
-  static std::unique_ptr<ClientInfo> s_instance = std::make_unique<ClientInfo>();
-  return s_instance.get();
-}
-
 ClientInfo::ClientInfo() { verCode(100006500u); }
 
 std::uint32_t ClientInfo::uIp() const { return data_.GetUInt(kUIpKey, 0); }

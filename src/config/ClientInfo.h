@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "config/ConfigData.h"
+#include "framework/Singleton.h"
 
 namespace ZvLib {
 
@@ -74,11 +75,9 @@ class IClientInfoWriter {
   virtual void idfa(std::string_view value) = 0;
 };
 
-class ClientInfo final : public IClientInfo, public IClientInfoWriter {
+// The single object is ClientInfo::Instance(), created on first use; tests may make their own.
+class ClientInfo final : public Singleton<ClientInfo>, public IClientInfo, public IClientInfoWriter {
  public:
-  // The single object, created on first use.
-  static ClientInfo* Instance();
-
   ClientInfo();
 
   std::uint32_t uIp() const override;

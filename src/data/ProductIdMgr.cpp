@@ -9,11 +9,6 @@
 #include "engine/io/Resources.h"
 #include "framework/ZvDebug.h"
 
-ProductIdMgr* ProductIdMgr::Instance() {
-  static std::unique_ptr<ProductIdMgr> s_instance = std::make_unique<ProductIdMgr>();
-  return s_instance.get();
-}
-
 bool ProductIdMgr::read() {
   Instance()->dict_.clear();
   return Instance()->readAndroid();

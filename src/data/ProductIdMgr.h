@@ -7,10 +7,10 @@
 #include <string_view>
 #include <unordered_map>
 
-class ProductIdMgr {
- public:
-  static ProductIdMgr* Instance();
+#include "framework/Singleton.h"
 
+class ProductIdMgr : public ZvLib::Singleton<ProductIdMgr> {
+ public:
   // Empties the table and reads the file of the client's source.
   static bool read();
   bool readAndroid();
