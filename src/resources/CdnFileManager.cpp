@@ -37,7 +37,8 @@ int QueueItem(const std::shared_ptr<IHttpFile>& item, float timeOut, onHttpCallb
 
 bool CdnFileManager::DownImage(ImageView image, const std::string& url, bool useCache, bool defaultImage,
                                OnDownCdnFile callBack) {
-  if (defaultImage && image && image->IsAlive()) image->SetAtlasSprite("Atlas/Common/Transparent", "Transparent");
+  if (defaultImage && image && image->IsAlive())
+    image->SetAtlasSprite("Atlas/Common/Transparent", "Transparent");
   CdnFileRequest r;
   r.kind = CdnFileKind::Picture;
   r.setUseCache = true;
@@ -58,8 +59,8 @@ bool CdnFileManager::DownRawImage(RawImageView image, const std::string& url, bo
   return InitDownPicture(Make(r));
 }
 
-bool CdnFileManager::DownTexture(const std::string& url, const std::string& filePath, OnDownCdnFile callBackFunc,
-                                 bool useCache) {
+bool CdnFileManager::DownTexture(const std::string& url, const std::string& filePath,
+                                 OnDownCdnFile callBackFunc, bool useCache) {
   if (url.empty() || filePath.empty()) return false;
   CdnFileRequest r;
   r.kind = CdnFileKind::Picture;
@@ -88,8 +89,8 @@ bool CdnFileManager::Queue(const CdnFileRequest& request, float timeOut) {
   return true;
 }
 
-bool CdnFileManager::DownTxtFile(const std::string& url, const std::string& filePath, OnDownCdnFile callBackFunc,
-                                 std::uint32_t timeOut) {
+bool CdnFileManager::DownTxtFile(const std::string& url, const std::string& filePath,
+                                 OnDownCdnFile callBackFunc, std::uint32_t timeOut) {
   if (url.empty()) return false;
   CdnFileRequest r;
   r.kind = CdnFileKind::Txt;
@@ -139,8 +140,9 @@ bool CdnFileManager::DownBinaryFile(const std::string& url, const std::string& s
   return Queue(r, static_cast<float>(timeOut));
 }
 
-bool CdnFileManager::DownZipFile(const std::string& url, const std::string& saveFilePath, const std::string& unzipPath,
-                                 OnDownCdnFile callBackFunc, std::uint32_t timeOut) {
+bool CdnFileManager::DownZipFile(const std::string& url, const std::string& saveFilePath,
+                                 const std::string& unzipPath, OnDownCdnFile callBackFunc,
+                                 std::uint32_t timeOut) {
   if (url.empty()) return false;
   CdnFileRequest r;
   r.kind = CdnFileKind::Zip;

@@ -36,8 +36,9 @@ class ICdnFileManager : public IManager {
   virtual bool DownBinaryFile(const std::string& url, const std::string& saveFilePath, bool useCache,
                               OnDownCdnFile callBackFunc, OnHttpProgressCallback callProgress,
                               std::uint32_t timeOut) = 0;
-  virtual bool DownZipFile(const std::string& url, const std::string& saveFilePath, const std::string& unzipPath,
-                           OnDownCdnFile callBackFunc, std::uint32_t timeOut) = 0;
+  virtual bool DownZipFile(const std::string& url, const std::string& saveFilePath,
+                           const std::string& unzipPath, OnDownCdnFile callBackFunc,
+                           std::uint32_t timeOut) = 0;
 };
 
 class CdnFileManager : public ManagerBase<CdnFileManager, ICdnFileManager> {

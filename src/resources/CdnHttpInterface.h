@@ -53,9 +53,9 @@ struct CdnFileRequest {
   bool setUseCache = false;  // false: the item keeps its default cache flag (on)
   bool useCache = true;
   std::string url;
-  std::string filePath;        // set after the URL when not empty
+  std::string filePath;                 // set after the URL when not empty
   bool saveFileBeforeDownload = false;  // with filePath: saveFile(filePath, false) instead of a plain set
-  std::string outputPath;      // zip items: where the archive is unpacked
+  std::string outputPath;               // zip items: where the archive is unpacked
   std::shared_ptr<engine::IPictureImageView> image;
   std::shared_ptr<engine::IPictureRawImageView> rawImage;
   OnDownCdnFile onCallback;

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "support/HttpResponder.h"
 #include "HttpTestSupport.h"
 #include "engine/io/Picture.h"
 #include "net/http/HttpFile.h"
 #include "resources/CdnFileManager.h"
+#include "support/HttpResponder.h"
 
 namespace {
 
@@ -167,7 +167,8 @@ TEST_F(CdnFileTest, RequestsWaitingBehindAFailedDownloadAreToldOfTheFailure) {
   const std::string url = server.Url("/p.png");
   Downloads d;
   for (int i = 0; i < 3; ++i)
-    ASSERT_TRUE(cdn()->DownImage(std::make_shared<FakeImage>(), url, true, false, d.Callback("r" + std::to_string(i))));
+    ASSERT_TRUE(cdn()->DownImage(std::make_shared<FakeImage>(), url, true, false,
+                                 d.Callback("r" + std::to_string(i))));
   ASSERT_TRUE(StepUntil([&] { return d.log.size() == 3; }));
   host().Step(3);
   EXPECT_EQ(d.log, (std::vector<std::string>{"r0:2", "r1:2", "r2:2"}));
@@ -216,7 +217,8 @@ std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& entrie
 
 TEST_F(CdnFileTest, ZipDownloadsUnpackAndReportFailures) {
   HttpResponder server;
-  server.Route("/pkg.zip", HttpRoute::Body(ZipOf({{"a/b.txt", "b"}, {"../escape.txt", "x"}, {"c.txt", "c"}})));
+  server.Route("/pkg.zip",
+               HttpRoute::Body(ZipOf({{"a/b.txt", "b"}, {"../escape.txt", "x"}, {"c.txt", "c"}})));
   server.Route("/broken.zip", HttpRoute::Body("PK not really"));
   const std::string out = persistent() + "/pkg";
   Downloads d;
@@ -238,8 +240,9 @@ TEST_F(CdnFileTest, BinaryDownloadsSaveWhereAskedWithProgress) {
   const std::string target = persistent() + "/AssetBundle/ui/main";
   Downloads d;
   std::vector<float> progress;
-  ASSERT_TRUE(cdn()->DownBinaryFile(server.Url("/bundle.bin"), target, true, d.Callback("bin"),
-                                    [&](float p) { progress.push_back(p); }, 10));
+  ASSERT_TRUE(cdn()->DownBinaryFile(
+      server.Url("/bundle.bin"), target, true, d.Callback("bin"), [&](float p) { progress.push_back(p); },
+      10));
   ASSERT_TRUE(cdn()->DownBinaryFile(server.Url("/empty.bin"), "", true, d.Callback("empty"), nullptr, 10));
   ASSERT_TRUE(cdn()->DownAssetBundle(server.Url("/bundle.bin"), "", false, d.Callback("ab"), 10));
   ASSERT_TRUE(StepUntil([&] { return d.log.size() == 3; }));

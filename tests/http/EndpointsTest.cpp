@@ -1,7 +1,6 @@
 // The endpoint table, the HTTP DNS manager and the web-view bridge.
 #include <gtest/gtest.h>
 
-#include "support/HttpResponder.h"
 #include "HttpTestSupport.h"
 #include "ZvBuildSettings.h"
 #include "config/ConfigManager.h"
@@ -13,6 +12,7 @@
 #include "net/http/BrowersManager.h"
 #include "net/http/HttpDnsManager.h"
 #include "net/http/URLManager.h"
+#include "support/HttpResponder.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ TEST(UrlItemTest, InitServFromConfiguredTexts) {
       {"http", "pay.example.com", "", 0, "http://pay.example.com"},
       {"http", "pay.example.com:port", "", 0, "http://pay.example.com:port"},  // no number: taken whole
       {"http", "[::1]:80:90", "", 0, "http://[::1]:80:90"},
-      {"http", "https://pay.example.com:81", "https", 0, "http://https://pay.example.com:81"},  // other scheme stays
+      {"http", "https://pay.example.com:81", "https", 0,
+       "http://https://pay.example.com:81"},  // other scheme stays
       {"http", "", "", 0, "http://"},
   };
   for (const auto& c : cases) {
@@ -120,11 +121,13 @@ class HttpDnsManagerTest : public fishtest::HttpHostTest {
     ZvData::DataSwitch::Instance()->ClearAllCache();
     ZvLib::EventSystem::Register(Event_GetIP::getHttpResult,
                                  ZvLib::OnEventFunc::Make(this, &kKey, [this](int32_t, const std::any& p) {
-                                   if (auto* r = ZvLib::EventParam<ZvLib::HttpDnsResult>(p)) results.push_back(*r);
+                                   if (auto* r = ZvLib::EventParam<ZvLib::HttpDnsResult>(p))
+                                     results.push_back(*r);
                                  }));
   }
   void TearDown() override {
-    ZvLib::EventSystem::UnRegisterEvent(Event_GetIP::getHttpResult, ZvLib::OnEventFunc::Make(this, &kKey, nullptr));
+    ZvLib::EventSystem::UnRegisterEvent(Event_GetIP::getHttpResult,
+                                        ZvLib::OnEventFunc::Make(this, &kKey, nullptr));
     ZvLib::ConfigManager::Instance()->clearValue(ZvLib::URLManager::kHttpDnsServerKey);
     HttpHostTest::TearDown();
   }
@@ -151,8 +154,9 @@ TEST_F(HttpDnsManagerTest, LooksUpThroughTheResolverAndPublishesTheAnswer) {
   EXPECT_EQ(results[0].ipAddr, "");
   EXPECT_EQ(results[0].ipAddrs, (std::vector<std::string>{"1.2.3.4", "5.6.7.8"}));
   ASSERT_EQ(server.Requests().size(), 1u);
-  EXPECT_EQ(server.Requests()[0].target, "/d?dn=" + *ZvLib::HttpDnsItem::Encrypt(ZvBuild::kHttpDnsKey, "game.example.com") +
-                                             "&id=" + std::to_string(ZvBuild::kHttpDnsAccount) + "&ttl=1");
+  EXPECT_EQ(server.Requests()[0].target,
+            "/d?dn=" + *ZvLib::HttpDnsItem::Encrypt(ZvBuild::kHttpDnsKey, "game.example.com") +
+                "&id=" + std::to_string(ZvBuild::kHttpDnsAccount) + "&ttl=1");
   for (const auto& line : capture.Lines()) EXPECT_EQ(line.text.find(ZvBuild::kHttpDnsKey), std::string::npos);
 }
 
@@ -229,7 +233,8 @@ class BrowersTest : public fishtest::HttpHostTest {
   void SetUp() override {
     HttpHostTest::SetUp();
     engine::android::Activity::SetCurrent(activity);
-    ZvLib::BrowersManager::SetActions({[this] { log.push_back("hideBusy"); }, [this] { log.push_back("fastJoin"); },
+    ZvLib::BrowersManager::SetActions({[this] { log.push_back("hideBusy"); },
+                                       [this] { log.push_back("fastJoin"); },
                                        [this] { log.push_back("showMall"); }});
   }
   void TearDown() override {
@@ -249,10 +254,12 @@ TEST_F(BrowersTest, PageMessagesAct) {
     std::vector<std::string> calls;
     std::vector<std::string> log;
   } cases[] = {
-      {R"({"action":"showWeb","params":{"selType":2,"url":"https://u.example/x"}})", {"openBrowser https://u.example/x"},
+      {R"({"action":"showWeb","params":{"selType":2,"url":"https://u.example/x"}})",
+       {"openBrowser https://u.example/x"},
        {"hideBusy"}},
       {R"({"action":"showWeb","params":{"selType":1,"url":"http://u.example"}})",
-       {"openWebView http://u.example BrowersManager"}, {}},
+       {"openWebView http://u.example BrowersManager"},
+       {}},
       {R"({"action":"showWeb","params":{"selType":3,"url":"http://u.example"}})", {}, {}},
       {R"({"action":"showWeb","selType":2,"url":"http://u.example"})", {}, {}},
       {R"({"action":"fish"})", {}, {"fastJoin"}},

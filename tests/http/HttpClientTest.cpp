@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/HttpResponder.h"
 #include "HttpTestSupport.h"
 #include "engine/core/Console.h"
 #include "net/http/HttpClientManager.h"
+#include "support/HttpResponder.h"
 
 namespace {
 
@@ -127,9 +127,9 @@ TEST_F(HttpClientTest, OneCompletionPerFrameInQueueOrder) {
   host().Step();
   EXPECT_EQ(log, (std::vector<std::string>{"a:1:A", "b:1:B"}));
   // A request queued by a callback is first polled on the next frame.
-  ASSERT_EQ(client()->reqHttpGet("file:///" + persistent() + "/b.txt", 1000, [&](HttpResult r, const std::string& t) {
-    log.push_back("d:" + t);
-  }), 0);
+  ASSERT_EQ(client()->reqHttpGet("file:///" + persistent() + "/b.txt", 1000,
+                                 [&](HttpResult r, const std::string& t) { log.push_back("d:" + t); }),
+            0);
   host().Step();
   EXPECT_EQ(log.back(), "c:1:C");
   host().Step();
@@ -147,10 +147,12 @@ TEST_F(HttpClientTest, CallbackExceptionIsLoggedAndNotReportedAgain) {
   WriteFile(persistent() + "/x.txt", "x");
   int calls = 0;
   engine::Console::Capture capture;
-  ASSERT_EQ(client()->reqHttpGet("file:///" + persistent() + "/x.txt", 10, [&](HttpResult, const std::string&) {
-    ++calls;
-    throw std::runtime_error("boom in callback");
-  }), 0);
+  ASSERT_EQ(client()->reqHttpGet("file:///" + persistent() + "/x.txt", 10,
+                                 [&](HttpResult, const std::string&) {
+                                   ++calls;
+                                   throw std::runtime_error("boom in callback");
+                                 }),
+            0);
   host().Step(3);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(capture.Contains(engine::LogKind::Error, "boom in callback"));
@@ -171,12 +173,12 @@ TEST_F(HttpClientTest, ProgressOnEveryPollAndParamHandedBack) {
   EXPECT_EQ(o.text.size(), 1000u);
 
   std::vector<std::string> log;
-  ASSERT_EQ(client()->reqHttpGetWithParam(server.Url("/p"), 1000,
-                                          [&](HttpResult r, const std::string& t, const std::any& param) {
-                                            log.push_back(std::to_string(std::any_cast<int>(param)) + ":" +
-                                                          std::to_string(t.size()));
-                                          },
-                                          42),
+  ASSERT_EQ(client()->reqHttpGetWithParam(
+                server.Url("/p"), 1000,
+                [&](HttpResult r, const std::string& t, const std::any& param) {
+                  log.push_back(std::to_string(std::any_cast<int>(param)) + ":" + std::to_string(t.size()));
+                },
+                42),
             0);
   ASSERT_TRUE(StepUntil([&] { return !log.empty(); }));
   EXPECT_EQ(log, (std::vector<std::string>{"42:1000"}));

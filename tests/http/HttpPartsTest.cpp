@@ -24,14 +24,17 @@ TEST(CacheHashTest, KnownValues) {
       {"abcd", -1664220650},
       {"a", 372029373},
       {"http://cdn.example/p/\xe5\xa4\xb4\xe5\x83\x8f.png", -40539467},  // UTF-16 units, not bytes
-      {"a\xf0\x9f\x98\x80" "b", -909217562},                            // a surrogate pair
+      {"a\xf0\x9f\x98\x80"
+       "b",
+       -909217562},  // a surrogate pair
   };
   for (const auto& c : cases) EXPECT_EQ(HttpFile::CacheHash(c.url), c.hash) << c.url;
 }
 
 TEST(HttpDnsTest, QueryIsDesEcbInUpperCaseHex) {
   // Reference values made with the openssl command line (des-ecb, legacy provider).
-  EXPECT_EQ(HttpDnsItem::Encrypt("testkey1", "game.example.com"), "87F0A268ACE4EF40AAEAC9AEA37F7EF816C3B7294CCE37A3");
+  EXPECT_EQ(HttpDnsItem::Encrypt("testkey1", "game.example.com"),
+            "87F0A268ACE4EF40AAEAC9AEA37F7EF816C3B7294CCE37A3");
   // Only the first 8 characters of the key count.
   EXPECT_EQ(HttpDnsItem::Encrypt("testkey1-and-more", "game.example.com"),
             "87F0A268ACE4EF40AAEAC9AEA37F7EF816C3B7294CCE37A3");
@@ -129,7 +132,8 @@ TEST_F(UnzipTest, FailsOnNothingToUnpackOrADamagedArchive) {
   EXPECT_FALSE(ZvLib::HttpZip::UnzipFile(garbage, out, ""));
   // A damaged entry: the directory is sound, the stored data of the second entry is not.
   std::string noise;
-  for (std::uint32_t x = 12345, i = 0; i < 4000; ++i) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  for (std::uint32_t x = 12345, i = 0; i < 4000; ++i)
+    noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
   auto zip = MakeZip({{"first.txt", "first"}, {"noise.bin", noise}, {"after.txt", "after"}});
   const size_t dataStart = 30 + 9 + 5 + 30 + 9;  // past the first entry and the second's header
   for (size_t i = dataStart + 100; i < dataStart + 140; ++i) zip[i] ^= 0x5A;

@@ -96,7 +96,8 @@ class HttpHostTest : public TempFoldersTest {
 
   // Steps frames (sleeping a little between them, so that local transfers can progress)
   // until `pred` holds or a few seconds of wall time pass.
-  bool StepUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+  bool StepUntil(const std::function<bool()>& pred,
+                 std::chrono::milliseconds limit = std::chrono::seconds(5)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!pred()) {
       if (std::chrono::steady_clock::now() >= deadline) return false;

@@ -42,16 +42,27 @@ TEST_F(UrlSignTest, SignedUrlsFollowInsertionOrderAndSignInOrdinalOrder) {
       {"logged out ignores a stored token", {{"a", "1"}}, 0, "tok", "?a=1", "1{T}"},
       {"logged in without a token", {{"a", "1"}}, 7, "", "?a=1", "1"},
       {"space and slash", {{"a", "a b/c"}}, 0, "", "?a=a+b%2fc", "a+b%2fc{T}"},
-      {"reserved bytes", {{"r", "!\"#$%&'+,/:;<=>?@[\\]^`{|}"}}, 0, "",
+      {"reserved bytes",
+       {{"r", "!\"#$%&'+,/:;<=>?@[\\]^`{|}"}},
+       0,
+       "",
        "?r=%21%22%23%24%25%26%27%2b%2c%2f%3a%3b%3c%3d%3e%3f%40%5b%5c%5d%5e%60%7b%7c%7d",
        "%21%22%23%24%25%26%27%2b%2c%2f%3a%3b%3c%3d%3e%3f%40%5b%5c%5d%5e%60%7b%7c%7d{T}"},
-      {"kept bytes, controls and UTF-8", {{"k", "Az09-_.~()*\x01\x7f\xc3\xa9"}}, 0, "",
-       "?k=Az09-_.~()*%01%7f%c3%a9", "Az09-_.~()*%01%7f%c3%a9{T}"},
+      {"kept bytes, controls and UTF-8",
+       {{"k", "Az09-_.~()*\x01\x7f\xc3\xa9"}},
+       0,
+       "",
+       "?k=Az09-_.~()*%01%7f%c3%a9",
+       "Az09-_.~()*%01%7f%c3%a9{T}"},
       {"unescaped value stays as given", {{"u", "a b", false}}, 0, "", "?u=a b", "a b{T}"},
       {"second add keeps the first place", {{"a", "1"}, {"b", "2"}, {"a", "3"}}, 0, "", "?a=3&b=2", "32{T}"},
       {"empty name ignored, empty value kept", {{"", "x"}, {"a", ""}}, 0, "", "?a=", "{T}"},
-      {"ordinal order: upper case, underscore, lower case", {{"a", "3"}, {"_x", "2"}, {"B", "1"}}, 0, "",
-       "?a=3&_x=2&B=1", "123{T}"},
+      {"ordinal order: upper case, underscore, lower case",
+       {{"a", "3"}, {"_x", "2"}, {"B", "1"}},
+       0,
+       "",
+       "?a=3&_x=2&B=1",
+       "123{T}"},
       {"a prefix sorts first", {{"ab", "2"}, {"a", "1"}}, 0, "", "?ab=2&a=1", "12{T}"},
   };
   for (const auto& c : cases) {
@@ -81,11 +92,13 @@ TEST_F(UrlSignTest, UnsignedUrlAndReplacedSign) {
   dup.AddParam("z", "9", true);
   const std::string url = dup.GetUrl(true);
   // The old signature keeps its place, replaced; it is not part of the signed text.
-  EXPECT_EQ(url, "http://s/p?sign=" + engine::Crypto::Md5Hex(std::string("9") + ZvBuild::kLogoutToken) + "&z=9");
+  EXPECT_EQ(url,
+            "http://s/p?sign=" + engine::Crypto::Md5Hex(std::string("9") + ZvBuild::kLogoutToken) + "&z=9");
   EXPECT_TRUE(capture.Contains(engine::LogKind::Error, "参数已存在sign签名: ol***"));
   for (const auto& line : capture.Lines()) {
     EXPECT_EQ(line.text.find("oldsignature"), std::string::npos) << line.text;
-    EXPECT_EQ(line.text.find(engine::Crypto::Md5Hex(std::string("9") + ZvBuild::kLogoutToken)), std::string::npos)
+    EXPECT_EQ(line.text.find(engine::Crypto::Md5Hex(std::string("9") + ZvBuild::kLogoutToken)),
+              std::string::npos)
         << "a signature reaches the log in clear: " << line.text;
   }
 }

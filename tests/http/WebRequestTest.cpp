@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/HttpResponder.h"
 #include "HttpTestSupport.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Picture.h"
+#include "support/HttpResponder.h"
 
 namespace {
 

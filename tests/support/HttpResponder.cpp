@@ -46,13 +46,15 @@ void MakeCertificate(const std::filesystem::path& dir, std::string& certFile, st
   X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
   X509_set_pubkey(cert, key);
   X509_NAME* name = X509_get_subject_name(cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                             -1, -1, 0);
   X509_set_issuer_name(cert, name);
   X509V3_CTX ctx;
   X509V3_set_ctx_nodb(&ctx);
   X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
-  for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"},
-                            std::pair{NID_key_usage, "critical,digitalSignature,keyCertSign"}}) {
+  for (auto [nid, value] :
+       {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"},
+        std::pair{NID_key_usage, "critical,digitalSignature,keyCertSign"}}) {
     X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
     if (ext) {
       X509_add_ext(cert, ext, -1);
@@ -109,8 +111,8 @@ struct HttpResponder::Impl {
   template <typename Stream>
   asio::awaitable<void> Serve(Stream& stream) {
     std::string buffer;
-    std::size_t headerEnd = co_await asio::async_read_until(stream, asio::dynamic_buffer(buffer, kMaxHeaderBytes),
-                                                            "\r\n\r\n", asio::use_awaitable);
+    std::size_t headerEnd = co_await asio::async_read_until(
+        stream, asio::dynamic_buffer(buffer, kMaxHeaderBytes), "\r\n\r\n", asio::use_awaitable);
     HttpRecordedRequest req;
     std::string head = buffer.substr(0, headerEnd);
     size_t lineEnd = head.find("\r\n");
@@ -130,9 +132,11 @@ struct HttpResponder::Impl {
       pos = end + 2;
     }
     std::size_t length = 0;
-    if (auto it = req.headers.find("content-length"); it != req.headers.end()) length = std::stoul(it->second);
+    if (auto it = req.headers.find("content-length"); it != req.headers.end())
+      length = std::stoul(it->second);
     if (length > kMaxBodyBytes) co_return;
-    if (auto it = req.headers.find("expect"); it != req.headers.end() && Lower(it->second) == "100-continue") {
+    if (auto it = req.headers.find("expect");
+        it != req.headers.end() && Lower(it->second) == "100-continue") {
       static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
       co_await asio::async_write(stream, asio::buffer(kContinue), asio::use_awaitable);
     }
@@ -231,7 +235,8 @@ void HttpResponder::Route(const std::string& path, HttpRoute route) {
 std::uint16_t HttpResponder::Port() const { return impl_->port; }
 
 std::string HttpResponder::BaseUrl() const {
-  return std::string(impl_->mode == Mode::Tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
+  return std::string(impl_->mode == Mode::Tls ? "https" : "http") +
+         "://127.0.0.1:" + std::to_string(impl_->port);
 }
 
 std::string HttpResponder::CaFile() const { return impl_->certFile; }

@@ -47,7 +47,7 @@ struct HttpRoute {
 
 struct HttpRecordedRequest {
   std::string method;
-  std::string target;  // path and query as sent
+  std::string target;                          // path and query as sent
   std::map<std::string, std::string> headers;  // names in lower case
   std::string body;
 };
@@ -77,7 +77,8 @@ class HttpResponder {
   int ClosedStalls() const;
 
   // Polls `pred` until it holds or `limit` passes; whether it held.
-  static bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(5));
+  static bool WaitFor(const std::function<bool()>& pred,
+                      std::chrono::milliseconds limit = std::chrono::seconds(5));
 
   struct Impl;
 

@@ -28,7 +28,8 @@ struct MemoryWriter {
   static Sint64 Seek(SDL_RWops* ctx, Sint64 offset, int whence) {
     auto* self = static_cast<MemoryWriter*>(ctx->hidden.unknown.data1);
     // Writers only ask where they are; report the end.
-    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return static_cast<Sint64>(self->out.size());
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END))
+      return static_cast<Sint64>(self->out.size());
     return -1;
   }
   static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
@@ -39,7 +40,8 @@ struct MemoryWriter {
 };
 
 SurfacePtr ToSurface(const Picture& p) {
-  if (p.width <= 0 || p.height <= 0 || p.rgba.size() != static_cast<size_t>(p.width) * p.height * 4) return nullptr;
+  if (p.width <= 0 || p.height <= 0 || p.rgba.size() != static_cast<size_t>(p.width) * p.height * 4)
+    return nullptr;
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!s) return nullptr;
   for (int y = 0; y < p.height; ++y)
@@ -92,7 +94,8 @@ std::vector<std::uint8_t> Picture::EncodePng() const {
 }
 
 std::vector<std::uint8_t> Picture::EncodeJpg(int quality) const {
-  return Encode(*this, [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 1, quality); });
+  return Encode(*this,
+                [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 1, quality); });
 }
 
 }  // namespace engine

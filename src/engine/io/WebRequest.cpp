@@ -21,7 +21,8 @@ constexpr long kMaxRedirects = 5;
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+    if (std::tolower(static_cast<unsigned char>(text[i])) !=
+        std::tolower(static_cast<unsigned char>(prefix[i])))
       return false;
   return true;
 }
@@ -143,7 +144,8 @@ std::unique_ptr<WebRequest> WebRequest::Post(std::string url, const WebForm& for
   return req;
 }
 
-std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<std::uint8_t> body, const HeaderMap* headers) {
+std::unique_ptr<WebRequest> WebRequest::Post(std::string url, std::vector<std::uint8_t> body,
+                                             const HeaderMap* headers) {
   std::unique_ptr<WebRequest> req(new WebRequest());
   req->url_ = std::move(url);
   req->StartCurl(&body, headers, true);
@@ -192,39 +194,42 @@ void WebRequest::StartCurl(const std::vector<std::uint8_t>* body, const HeaderMa
   if (!session.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, session.caFile.c_str());
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
 
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
-    auto* self = static_cast<WebRequest*>(user);
-    const size_t n = size * count;
-    if (self->body_.size() + n > kMaxBodyBytes) {
-      self->impl_->tooLarge = true;
-      return 0;  // makes curl fail the transfer
-    }
-    self->body_.insert(self->body_.end(), data, data + n);
-    return n;
-  });
+  curl_easy_setopt(
+      easy, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+        auto* self = static_cast<WebRequest*>(user);
+        const size_t n = size * count;
+        if (self->body_.size() + n > kMaxBodyBytes) {
+          self->impl_->tooLarge = true;
+          return 0;  // makes curl fail the transfer
+        }
+        self->body_.insert(self->body_.end(), data, data + n);
+        return n;
+      });
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
-    auto* self = static_cast<WebRequest*>(user);
-    const size_t n = size * count;
-    std::string_view line(data, n);
-    if (line.starts_with("HTTP/")) {
-      // A new response (after a redirect or a 100 Continue): only the last one counts.
-      self->headers_.clear();
-      self->headers_["STATUS"] = Trim(line);
-    } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-      self->headers_[Trim(line.substr(0, colon))] = Trim(line.substr(colon + 1));
-    }
-    return n;
-  });
+  curl_easy_setopt(
+      easy, CURLOPT_HEADERFUNCTION, +[](char* data, size_t size, size_t count, void* user) -> size_t {
+        auto* self = static_cast<WebRequest*>(user);
+        const size_t n = size * count;
+        std::string_view line(data, n);
+        if (line.starts_with("HTTP/")) {
+          // A new response (after a redirect or a 100 Continue): only the last one counts.
+          self->headers_.clear();
+          self->headers_["STATUS"] = Trim(line);
+        } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+          self->headers_[Trim(line.substr(0, colon))] = Trim(line.substr(colon + 1));
+        }
+        return n;
+      });
   curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION,
-                   +[](void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) -> int {
-                     auto* impl = static_cast<Impl*>(user);
-                     impl->dlTotal = dlTotal;
-                     impl->dlNow = dlNow;
-                     return 0;
-                   });
+  curl_easy_setopt(
+      easy, CURLOPT_XFERINFOFUNCTION,
+      +[](void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) -> int {
+        auto* impl = static_cast<Impl*>(user);
+        impl->dlTotal = dlTotal;
+        impl->dlNow = dlNow;
+        return 0;
+      });
   curl_easy_setopt(easy, CURLOPT_XFERINFODATA, impl_.get());
 
   if (isPost) {
@@ -236,7 +241,8 @@ void WebRequest::StartCurl(const std::vector<std::uint8_t>* body, const HeaderMa
   if (headers) {
     for (const auto& [name, value] : *headers) {
       // A header text with a line break would smuggle further headers into the request.
-      if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos)
+      if (name.find_first_of("\r\n:") != std::string::npos ||
+          value.find_first_of("\r\n") != std::string::npos)
         continue;
       impl_->headerList = curl_slist_append(impl_->headerList, (name + ": " + value).c_str());
     }

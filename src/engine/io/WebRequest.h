@@ -27,7 +27,9 @@ using HeaderMap = std::map<std::string, std::string, CaseLess>;
 // A web form: fields posted as application/x-www-form-urlencoded, in the order added.
 class WebForm {
  public:
-  void AddField(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
+  void AddField(std::string name, std::string value) {
+    fields_.emplace_back(std::move(name), std::move(value));
+  }
   const std::vector<std::pair<std::string, std::string>>& fields() const { return fields_; }
 
  private:
@@ -41,7 +43,8 @@ class WebRequest {
   static std::unique_ptr<WebRequest> Get(std::string url);
   static std::unique_ptr<WebRequest> Post(std::string url, const WebForm& form);
   // Raw bytes; `headers` may be null.
-  static std::unique_ptr<WebRequest> Post(std::string url, std::vector<std::uint8_t> body, const HeaderMap* headers);
+  static std::unique_ptr<WebRequest> Post(std::string url, std::vector<std::uint8_t> body,
+                                          const HeaderMap* headers);
 
   ~WebRequest();  // cancels a transfer still running
   WebRequest(const WebRequest&) = delete;

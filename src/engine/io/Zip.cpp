@@ -51,7 +51,8 @@ std::optional<ZipReader::Entry> ZipReader::EntryAt(std::size_t index) const {
 }
 
 bool ZipReader::ReadEntry(std::size_t index, std::size_t chunk,
-                          const std::function<bool(std::span<const std::uint8_t>)>& sink, std::string& error) const {
+                          const std::function<bool(std::span<const std::uint8_t>)>& sink,
+                          std::string& error) const {
   zip_file_t* file = zip_fopen_index(impl_->archive, index, 0);
   if (!file) {
     error = zip_strerror(impl_->archive);

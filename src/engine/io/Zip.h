@@ -20,7 +20,8 @@ class ZipReader {
   };
 
   // Opens an archive held in memory; the bytes are copied. Empty when they are no archive.
-  static std::unique_ptr<ZipReader> Open(std::span<const std::uint8_t> bytes, const std::string& password = {});
+  static std::unique_ptr<ZipReader> Open(std::span<const std::uint8_t> bytes,
+                                         const std::string& password = {});
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
@@ -29,8 +30,8 @@ class ZipReader {
   std::optional<Entry> EntryAt(std::size_t index) const;  // empty when the directory entry is unreadable
   // Streams an entry's data in chunks of at most `chunk` bytes into `sink`; false with an
   // error text when the entry cannot be read (damaged, wrong password) or the sink refuses.
-  bool ReadEntry(std::size_t index, std::size_t chunk, const std::function<bool(std::span<const std::uint8_t>)>& sink,
-                 std::string& error) const;
+  bool ReadEntry(std::size_t index, std::size_t chunk,
+                 const std::function<bool(std::span<const std::uint8_t>)>& sink, std::string& error) const;
 
  private:
   struct Impl;

@@ -41,7 +41,8 @@ int HttpClientManager::reqHttpPost(const std::string& strUrl, float timeOut, con
   return Queue(std::move(item));
 }
 
-int HttpClientManager::reqHttpPost(const std::string& strUrl, float timeOut, const std::vector<std::uint8_t>& postData,
+int HttpClientManager::reqHttpPost(const std::string& strUrl, float timeOut,
+                                   const std::vector<std::uint8_t>& postData,
                                    const engine::HeaderMap* headers, onHttpCallback func) {
   if (strUrl.empty()) return -1;
   auto item = std::make_shared<HttpItem>();
@@ -104,7 +105,8 @@ std::shared_ptr<IHttpFile> HttpClientManager::MakeFile(const CdnFileRequest& req
   return file;
 }
 
-int HttpClientManager::reqHttpGet(const std::shared_ptr<IHttpFile>& item, float timeOut, onHttpCallback func) {
+int HttpClientManager::reqHttpGet(const std::shared_ptr<IHttpFile>& item, float timeOut,
+                                  onHttpCallback func) {
   std::shared_ptr<HttpItem> file = std::dynamic_pointer_cast<HttpFile>(item);
   return reqHttpGet(std::move(file), timeOut, std::move(func));
 }

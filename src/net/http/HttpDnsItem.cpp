@@ -49,7 +49,8 @@ std::optional<std::string> HttpDnsItem::Encrypt(const std::string& theKey, const
     ZvDebug::Info("HttpDns: the service key must be 8 bytes");
     return std::nullopt;
   }
-  auto cipher = HttpEnvironment::DesEcbEncrypt(key, std::vector<std::uint8_t>(domainName.begin(), domainName.end()));
+  auto cipher =
+      HttpEnvironment::DesEcbEncrypt(key, std::vector<std::uint8_t>(domainName.begin(), domainName.end()));
   if (!cipher) {
     ZvDebug::Info("HttpDns: enciphering the host name failed");
     return std::nullopt;

@@ -45,14 +45,18 @@ void SetSettingInt(const std::string& key, std::int32_t value) { LocalSettings::
 
 std::string Md5Hex(std::string_view text) { return engine::Crypto::Md5Hex(text); }
 
-std::optional<std::vector<std::uint8_t>> DesEcbEncrypt(std::string_view key8, const std::vector<std::uint8_t>& data) {
-  auto r = engine::Crypto::DesEcbEncrypt(key8, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+std::optional<std::vector<std::uint8_t>> DesEcbEncrypt(std::string_view key8,
+                                                       const std::vector<std::uint8_t>& data) {
+  auto r = engine::Crypto::DesEcbEncrypt(
+      key8, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
   if (!r) return std::nullopt;
   return std::vector<std::uint8_t>(r.bytes.begin(), r.bytes.end());
 }
 
-std::optional<std::vector<std::uint8_t>> DesEcbDecrypt(std::string_view key8, const std::vector<std::uint8_t>& data) {
-  auto r = engine::Crypto::DesEcbDecrypt(key8, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+std::optional<std::vector<std::uint8_t>> DesEcbDecrypt(std::string_view key8,
+                                                       const std::vector<std::uint8_t>& data) {
+  auto r = engine::Crypto::DesEcbDecrypt(
+      key8, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
   if (!r) return std::nullopt;
   return std::vector<std::uint8_t>(r.bytes.begin(), r.bytes.end());
 }

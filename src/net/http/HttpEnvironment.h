@@ -27,8 +27,10 @@ namespace HttpEnvironment {
 // MD5 of the UTF-8 bytes as 32 lower-case hex digits.
 std::string Md5Hex(std::string_view text);
 // DES-ECB with PKCS7 padding; empty optional on failure.
-std::optional<std::vector<std::uint8_t>> DesEcbEncrypt(std::string_view key8, const std::vector<std::uint8_t>& data);
-std::optional<std::vector<std::uint8_t>> DesEcbDecrypt(std::string_view key8, const std::vector<std::uint8_t>& data);
+std::optional<std::vector<std::uint8_t>> DesEcbEncrypt(std::string_view key8,
+                                                       const std::vector<std::uint8_t>& data);
+std::optional<std::vector<std::uint8_t>> DesEcbDecrypt(std::string_view key8,
+                                                       const std::vector<std::uint8_t>& data);
 std::string ConfigString(const std::string& key, const std::string& defaultValue);
 std::int32_t ConfigInt(const std::string& key, std::int32_t defaultValue);
 // The server feature switch HTTPS (1503003); on when the server sent no value.

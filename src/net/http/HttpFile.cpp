@@ -35,7 +35,9 @@ std::vector<char16_t> ToUtf16(std::string_view s) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     char32_t cp = 0xFFFD;
     size_t len = 1;
-    auto cont = [&](size_t k) { return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80; };
+    auto cont = [&](size_t k) {
+      return i + k < s.size() && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    };
     if (b0 < 0x80) {
       cp = b0;
     } else if ((b0 & 0xE0) == 0xC0 && b0 >= 0xC2 && cont(1)) {
@@ -297,10 +299,14 @@ bool HttpZip::UnzipFile(const std::vector<std::uint8_t>& fileBytes, const std::s
       std::ofstream out(target, std::ios::binary | std::ios::trunc);
       if (!out) throw std::runtime_error("cannot create " + target.string());
       std::string error;
-      bool ok = reader->ReadEntry(i, 1024, [&](std::span<const std::uint8_t> chunk) {
-        out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-        return static_cast<bool>(out);
-      }, error);
+      bool ok = reader->ReadEntry(
+          i, 1024,
+          [&](std::span<const std::uint8_t> chunk) {
+            out.write(reinterpret_cast<const char*>(chunk.data()),
+                      static_cast<std::streamsize>(chunk.size()));
+            return static_cast<bool>(out);
+          },
+          error);
       if (!ok) throw std::runtime_error(entry->name + ": " + error);
     } catch (const std::exception& e) {
       ZvDebug::Error(std::string("[ZipUtility.UnzipFile]: ") + e.what());

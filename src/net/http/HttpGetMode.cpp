@@ -10,9 +10,31 @@ namespace {
 
 bool IsReserved(unsigned char b) {
   switch (b) {
-    case 0x21: case 0x22: case 0x23: case 0x24: case 0x25: case 0x26: case 0x27: case 0x2B: case 0x2C:
-    case 0x2F: case 0x3A: case 0x3B: case 0x3C: case 0x3D: case 0x3E: case 0x3F: case 0x40: case 0x5B:
-    case 0x5D: case 0x5C: case 0x5E: case 0x60: case 0x7B: case 0x7D: case 0x7C:
+    case 0x21:
+    case 0x22:
+    case 0x23:
+    case 0x24:
+    case 0x25:
+    case 0x26:
+    case 0x27:
+    case 0x2B:
+    case 0x2C:
+    case 0x2F:
+    case 0x3A:
+    case 0x3B:
+    case 0x3C:
+    case 0x3D:
+    case 0x3E:
+    case 0x3F:
+    case 0x40:
+    case 0x5B:
+    case 0x5D:
+    case 0x5C:
+    case 0x5E:
+    case 0x60:
+    case 0x7B:
+    case 0x7D:
+    case 0x7C:
       return true;
     default:
       return b < 0x20 || b > 0x7E;
@@ -21,8 +43,9 @@ bool IsReserved(unsigned char b) {
 
 // Values that must not reach the log in clear: the signature, tokens, device and phone ids.
 bool IsMaskedParam(std::string_view name) {
-  static constexpr std::string_view kMasked[] = {"sign", "token", "access_token", "accesstoken", "deviceid", "device_id",
-                                                 "passwd", "password", "imei", "imsi", "mac", "phone"};
+  static constexpr std::string_view kMasked[] = {"sign",     "token",     "access_token", "accesstoken",
+                                                 "deviceid", "device_id", "passwd",       "password",
+                                                 "imei",     "imsi",      "mac",          "phone"};
   return std::find(std::begin(kMasked), std::end(kMasked), name) != std::end(kMasked);
 }
 
@@ -80,7 +103,8 @@ std::vector<std::pair<std::string, std::string>> HttpGetMode::AsciiDictionary(
     const std::vector<std::pair<std::string, std::string>>& table) {
   auto sorted = table;
   // Byte order of UTF-8 names is their code-point order; the names in use are ASCII.
-  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   return sorted;
 }
 

@@ -38,15 +38,16 @@ bool HttpItem::init(float timeOut, onHttpCallback func) {
   return true;
 }
 
-bool HttpItem::init(const std::string& url, const engine::WebForm& formData, float timeOut, onHttpCallback func) {
+bool HttpItem::init(const std::string& url, const engine::WebForm& formData, float timeOut,
+                    onHttpCallback func) {
   StartClock(timeOut, std::move(func));
   if (_strUrl.empty()) SetUrl(url);
   _webRequest = engine::WebRequest::Post(_strUrl, formData);
   return true;
 }
 
-bool HttpItem::init(const std::string& url, const std::vector<std::uint8_t>& postData, const engine::HeaderMap* headers,
-                    float timeOut, onHttpCallback func) {
+bool HttpItem::init(const std::string& url, const std::vector<std::uint8_t>& postData,
+                    const engine::HeaderMap* headers, float timeOut, onHttpCallback func) {
   StartClock(timeOut, std::move(func));
   if (_strUrl.empty()) SetUrl(url);
   _webRequest = engine::WebRequest::Post(_strUrl, postData, headers);
@@ -65,7 +66,8 @@ int HttpItem::ParseHttpRet() const {
   // without letter case, as the transfer compares it: "HTTP://" is an HTTP request too.
   const std::string& url = _webRequest->url();
   if (url.size() < 4 || std::tolower(static_cast<unsigned char>(url[0])) != 'h' ||
-      std::tolower(static_cast<unsigned char>(url[1])) != 't' || std::tolower(static_cast<unsigned char>(url[2])) != 't' ||
+      std::tolower(static_cast<unsigned char>(url[1])) != 't' ||
+      std::tolower(static_cast<unsigned char>(url[2])) != 't' ||
       std::tolower(static_cast<unsigned char>(url[3])) != 'p')
     return 200;
   const auto& headers = _webRequest->responseHeaders();

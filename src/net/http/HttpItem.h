@@ -15,7 +15,8 @@
 
 namespace ZvLib {
 
-using onHttpCallbackParam = std::function<void(HttpResult result, const std::string& text, const std::any& param)>;
+using onHttpCallbackParam =
+    std::function<void(HttpResult result, const std::string& text, const std::any& param)>;
 
 class HttpItem {
  public:
@@ -34,8 +35,8 @@ class HttpItem {
 
   // A POST of a web form, or of raw bytes with optional headers (null: none).
   bool init(const std::string& url, const engine::WebForm& formData, float timeOut, onHttpCallback func);
-  bool init(const std::string& url, const std::vector<std::uint8_t>& postData, const engine::HeaderMap* headers,
-            float timeOut, onHttpCallback func);
+  bool init(const std::string& url, const std::vector<std::uint8_t>& postData,
+            const engine::HeaderMap* headers, float timeOut, onHttpCallback func);
 
   // The response status from the status line; 200 for a URL that is not an "http" URL.
   // Throws std::invalid_argument when the status is not a number.

@@ -4,8 +4,8 @@
 #include <charconv>
 
 #include "framework/ZvDebug.h"
-#include "net/http/HttpGetMode.h"
 #include "net/http/HttpEnvironment.h"
+#include "net/http/HttpGetMode.h"
 
 namespace ZvLib {
 
@@ -18,7 +18,8 @@ std::string Lower(std::string s) {
 
 void EraseAll(std::string& text, const std::string& what) {
   if (what.empty()) return;
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos)) text.erase(pos, what.size());
+  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos))
+    text.erase(pos, what.size());
 }
 
 }  // namespace
@@ -73,17 +74,22 @@ void URLManager::Init() {
 
 bool URLManager::useHttps() { return HttpEnvironment::HttpsSwitch(); }
 
-std::string URLManager::Base(const UrlServer& server) { return useHttps() ? server.https.GetUrl() : server.http.GetUrl(); }
+std::string URLManager::Base(const UrlServer& server) {
+  return useHttps() ? server.https.GetUrl() : server.http.GetUrl();
+}
 
 std::string URLManager::Goods(const char* path) { return FormatText("{0}{1}", Base(_urlGoodsServer), path); }
 
 std::string URLManager::Payment(const char* path) {
-  return FormatText("{0}{1}", Base(_tuzimentServerIndex == 1 ? _urlTuzimentServer : _urlTuzimentServer_1), path);
+  return FormatText("{0}{1}", Base(_tuzimentServerIndex == 1 ? _urlTuzimentServer : _urlTuzimentServer_1),
+                    path);
 }
 
 std::string URLManager::GetGoodsListURL() { return Goods(URLDefine::CONST_GOODS_LIST_URL); }
 std::string URLManager::GetGoodsDescURL() { return Goods(URLDefine::CONST_GOODS_DESC_URL); }
-std::string URLManager::GetGoodsExchangeCheckURL() { return Goods(URLDefine::CONST_GOODS_EXCHANGE_CHECK_URL); }
+std::string URLManager::GetGoodsExchangeCheckURL() {
+  return Goods(URLDefine::CONST_GOODS_EXCHANGE_CHECK_URL);
+}
 std::string URLManager::GetGoodsBuyURL() { return Goods(URLDefine::CONST_GOODS_BUY_URL); }
 std::string URLManager::GetReplenishmentURL() { return Goods(URLDefine::CONST_GOODS_REPLENISHMENT_URL); }
 std::string URLManager::GetGoodsExchangeOrderListURL() {
@@ -96,8 +102,12 @@ std::string URLManager::GetShopQuotaListURL() { return Goods(URLDefine::CONST_SH
 std::string URLManager::GetRechargeItemListUrl() { return Payment(URLDefine::CONST_RECHARGE_ITEM_LIST_URL); }
 std::string URLManager::GetTuziOrderidUrl() { return Payment(URLDefine::CONST_TUZI_GETORDERID_URL); }
 std::string URLManager::GetTuziCallbackUrl() { return Payment(URLDefine::CONST_TUZI_CALLBACK_URL); }
-std::string URLManager::GetReqRechargeFundListUrl() { return Payment(URLDefine::CONST_RECHARGE_FUND_LIST_URL); }
-std::string URLManager::GetReqReceiveRechargeRundUrl() { return Goods(URLDefine::CONST_RECEIVE_RECHARGE_FUND_URL); }
+std::string URLManager::GetReqRechargeFundListUrl() {
+  return Payment(URLDefine::CONST_RECHARGE_FUND_LIST_URL);
+}
+std::string URLManager::GetReqReceiveRechargeRundUrl() {
+  return Goods(URLDefine::CONST_RECEIVE_RECHARGE_FUND_URL);
+}
 
 std::string URLManager::GetHttpDnsUrl(const std::string& domainName) {
   return FormatText("{0}://{1}/d?dn={2}", useHttps() ? "https" : "http",
@@ -129,7 +139,9 @@ void URLManager::SwitchRechargeIndex() {
 
 std::string URLManager::GetLotteryListUrl() { return Goods(URLDefine::CONST_LOTTERY_LIST_URL); }
 std::string URLManager::GetLotteryUrl() { return Goods(URLDefine::CONST_LOTTERY_URL); }
-std::string URLManager::GetQueryFishingConditionUrl() { return Goods(URLDefine::CONST_QUERY_FISHING_CONDITION_URL); }
+std::string URLManager::GetQueryFishingConditionUrl() {
+  return Goods(URLDefine::CONST_QUERY_FISHING_CONDITION_URL);
+}
 std::string URLManager::GetFishingUrl() { return Goods(URLDefine::CONST_GET_FISHING_URL); }
 std::string URLManager::GetReqSuggestNumberUrl() { return Goods(URLDefine::CONST_SUGGEST_NUMBER); }
 std::string URLManager::GetReqSuggestSubmitUrl() { return Goods(URLDefine::CONST_SUGGEST_SUBMIT); }

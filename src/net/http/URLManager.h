@@ -142,7 +142,9 @@ class URLManager : public ManagerBase<URLManager, IURLManager> {
   void GetIPFinish();
   std::int32_t tuzimentServerIndex() const { return _tuzimentServerIndex; }
   const UrlServer& goodsServer() const { return _urlGoodsServer; }
-  const UrlServer& paymentServer(int index) const { return index == 1 ? _urlTuzimentServer : _urlTuzimentServer_1; }
+  const UrlServer& paymentServer(int index) const {
+    return index == 1 ? _urlTuzimentServer : _urlTuzimentServer_1;
+  }
 
  private:
   std::string Goods(const char* path);

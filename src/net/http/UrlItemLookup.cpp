@@ -9,7 +9,8 @@ namespace {
 constexpr char kOnHttpGetIpKey = 0;
 
 OnEventFunc GetIpHandler(UrlItem* item) {
-  return OnEventFunc::Make(item, &kOnHttpGetIpKey, [item](int32_t id, const std::any& param) { item->OnHttpGetIp(id, param); });
+  return OnEventFunc::Make(item, &kOnHttpGetIpKey,
+                           [item](int32_t id, const std::any& param) { item->OnHttpGetIp(id, param); });
 }
 }  // namespace
 
