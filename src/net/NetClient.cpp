@@ -73,14 +73,15 @@ void NetSession::OnConnected(const std::error_code& ec) {
   timer_.cancel();
   auto owner = Owner();
   if (!owner) return;
+  // The line comes before the status, so that it is written before the main thread acts on it.
   if (ec || timedOut_) {
     const std::string message = timedOut_ ? std::make_error_code(std::errc::timed_out).message() : ec.message();
-    owner->SetStatusFrom(this, NetState::CONNECTFAILED);
     ZvDebug::ErrorF("connect server {0}:{1} Failed: {2}", info_.strServer, info_.nPort, message);
+    owner->SetStatusFrom(this, NetState::CONNECTFAILED);
     return;
   }
-  owner->SetStatusFrom(this, NetState::CONNECTSUCC);
   ZvDebug::NetWorkF("connect server {0}:{1} SUCC", info_.strServer, info_.nPort);
+  owner->SetStatusFrom(this, NetState::CONNECTSUCC);
 }
 
 void NetSession::StartWrite(std::vector<std::uint8_t> frame) {
@@ -151,6 +152,10 @@ void NetSession::Lost(NetClient& owner) {
 
 void NetSession::Close() {
   Post([self = shared_from_this()] { self->CloseNow(); });
+}
+
+void NetSession::Barrier(std::function<void()> f) {
+  if (io_->running()) asio::post(strand_, std::move(f));
 }
 
 void NetSession::CloseNow() {

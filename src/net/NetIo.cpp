@@ -2,6 +2,8 @@
 
 #include "net/NetSession.h"
 
+#include <future>
+
 namespace ZvLib {
 
 NetIo::NetIo() = default;
@@ -28,6 +30,25 @@ void NetIo::Start() {
 
 void NetIo::Stop() {
   std::vector<std::shared_ptr<NetSession>> live;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopped_) return;
+    for (auto& weak : sessions_) {
+      if (auto s = weak.lock()) live.push_back(std::move(s));
+    }
+  }
+  if (running() && !OnIoThread() && !live.empty()) {
+    auto pending = std::make_shared<std::atomic<std::size_t>>(live.size());
+    auto done = std::make_shared<std::promise<void>>();
+    auto finished = done->get_future();
+    for (auto& s : live) {
+      s->Barrier([pending, done] {
+        if (pending->fetch_sub(1) == 1) done->set_value();
+      });
+    }
+    finished.wait_for(kDrainTime);
+  }
+  live.clear();
   {
     std::lock_guard lock(mutex_);
     if (stopped_) return;

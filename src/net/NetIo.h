@@ -5,6 +5,7 @@
 
 #include <asio/io_context.hpp>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,7 +27,8 @@ class NetIo {
 
   // Starts the completion thread (once).
   void Start();
-  // Closes every session still alive, ends and joins the completion thread, then runs the
+  // Gives the sessions' strands a moment to run what was posted to them (the last writes and
+  // closes at shutdown), then closes every session still alive, ends and joins the completion thread, then runs the
   // handlers that were still queued (they find their sessions closed and do nothing), so that
   // no handler is left holding a session. Must not be called on the completion thread.
   void Stop();
@@ -45,6 +47,7 @@ class NetIo {
   std::mutex mutex_;  // guards sessions_ and the start/stop state
   bool stopped_ = false;
   std::vector<std::weak_ptr<NetSession>> sessions_;
+  static constexpr std::chrono::milliseconds kDrainTime{250};
 };
 
 }  // namespace ZvLib

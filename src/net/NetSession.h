@@ -7,6 +7,7 @@
 #include <asio/steady_timer.hpp>
 #include <asio/strand.hpp>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,8 @@ class NetSession : public std::enable_shared_from_this<NetSession> {
   // Closes the socket on the strand; later completions find the session closed.
   void Close();
   void CloseNow();
+  // Runs `f` on the strand after everything posted to it so far.
+  void Barrier(std::function<void()> f);
 
  private:
   using Strand = asio::strand<asio::io_context::executor_type>;

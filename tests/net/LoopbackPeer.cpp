@@ -213,9 +213,14 @@ struct LoopbackPeer::Impl {
     });
   }
 
+  // The connection with that index; a client's connect can complete before the peer has seen
+  // the accept, so this waits a moment for it.
   std::shared_ptr<Conn> Get(int index) const {
-    std::lock_guard lock(mutex);
-    if (index < 0 || static_cast<std::size_t>(index) >= conns.size()) throw std::out_of_range("loopback peer: no such connection");
+    std::unique_lock lock(mutex);
+    const bool there = index >= 0 && changed.wait_for(lock, std::chrono::seconds(5), [&] {
+      return static_cast<std::size_t>(index) < conns.size();
+    });
+    if (!there) throw std::out_of_range("loopback peer: no such connection");
     return conns[static_cast<std::size_t>(index)];
   }
 

@@ -1,0 +1,109 @@
+// The TCP network manager: one connection per server type, the network worker thread that
+// writes queued messages and starts reads, the hand-over of complete frames from the completion
+// thread (frame check, keep-alive answer, receive queue), and on the main thread, once per
+// frame, the connection events and the dispatch of every waiting frame.
+//
+// Locks: the connection table, each connection's send queue, the receive queue and the buffer
+// pool each have their own; each connection guards its status with its own (NetClient). No
+// lock is held while another is taken from the table lock, during a socket call, or while an
+// event or message handler runs.
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "framework/ComponentManagerBase.h"
+#include "framework/Events.h"
+#include "framework/ThreadManager.h"
+#include "net/NetClient.h"
+
+namespace ZvLib {
+
+class NetIo;
+
+class INetManager : public IManager, public INetClientHost {
+ public:
+  virtual std::shared_ptr<NetClient> GetClient(ServerType type) = 0;
+  virtual void Connect(const ServInfo* info) = 0;
+  virtual void Connect(const std::string& host, int port, ServerType type, bool autoReconn) = 0;
+  virtual void DisConnect(ServerType type) = 0;
+  virtual bool IsConn(ServerType type) = 0;
+  // Queues the structure on an ESTABLISHED connection of that type; otherwise drops it.
+  virtual bool SendMessage(std::unique_ptr<FishStructs::MsgHead> message, ServerType type) = 0;
+  virtual void RecvData(std::unique_ptr<RecvPacket> frame, ServerType type) = 0;
+};
+
+class NetManager : public ComponentManagerBase<NetManager, INetManager> {
+ public:
+  static constexpr const char* kName = "NetManager";
+  static constexpr int MSG_HEART = 3;
+  // Set when the application quits; read failures are then not logged.
+  static inline std::atomic<bool> s_isQuit{false};
+
+  NetManager();
+  ~NetManager() override;
+
+  std::shared_ptr<NetClient> GetClient(ServerType type) override;
+  void Connect(const ServInfo* info) override;
+  void Connect(const std::string& host, int port, ServerType type, bool autoReconn) override;
+  void DisConnect(ServerType type) override;
+  bool IsConn(ServerType type) override;
+  bool SendMessage(std::unique_ptr<FishStructs::MsgHead> message, ServerType type) override;
+  void RecvData(std::unique_ptr<RecvPacket> frame, ServerType type) override;
+  std::unique_ptr<RecvPacket> GetPacket() override;
+  void RecvFrame(std::unique_ptr<RecvPacket> frame, ServerType type, NetClient& from) override;
+  bool IsQuitting() const override { return s_isQuit.load(); }
+
+  void RecyclePacket(std::unique_ptr<RecvPacket> packet);
+
+  // The worker's procedure and its two passes.
+  TRHEAD_RESULT ThreadMain();
+  void ThreadSendPack();
+  void ThreadRecvPack();
+  // The per-frame steps (main thread).
+  void CheckState();
+  // Dispatches the oldest waiting frame; false when none was waiting.
+  bool DispatchPack();
+
+  // One last send pass, every connection closed, the table emptied, the worker and the
+  // completion thread stopped; then the object is destroyed.
+  void Release() override;
+
+  std::size_t ClientCount() const;
+  std::size_t PoolCount() const;
+  std::size_t RecvCount() const;
+  // Whether the worker and the completion thread are still running.
+  bool WorkerRunning() const;
+  bool IoRunning() const;
+
+ protected:
+  void onStart() override;
+  void Update() override;
+  void OnApplicationQuit() override { s_isQuit = true; }
+  void onDestroy() override;
+
+ private:
+  std::vector<std::shared_ptr<NetClient>> Snapshot() const;
+  void SendEvent(Events::EventsNetState state, const ServInfo& info);
+  void StopThreads();
+
+  std::shared_ptr<NetIo> io_;
+
+  mutable std::mutex tableMutex_;
+  std::map<ServerType, std::shared_ptr<NetClient>> _clientList;
+
+  mutable std::mutex recvMutex_;
+  std::deque<std::unique_ptr<RecvPacket>> _recvList;
+
+  mutable std::mutex poolMutex_;
+  std::deque<std::unique_ptr<RecvPacket>> _poolPacket;
+
+  WorkerId worker_ = 0;
+};
+
+}  // namespace ZvLib
