@@ -12,6 +12,10 @@
 #include "engine/core/Console.h"
 #include "engine/device/Crypto.h"
 #include "engine/io/Paths.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
 #include "framework/ZvFormat.h"
 
 namespace {
@@ -182,6 +186,35 @@ bool GlobalTool::IsEmailCheck(std::string_view text) {
 }
 
 std::string GlobalTool::GetAssetPath() { return "jar:file://" + engine::Paths::PackageDir() + "!/assets/"; }
+
+engine::Camera* GlobalTool::GetCamera(std::string_view cameraName) { return engine::Camera::Find(cameraName); }
+
+bool GlobalTool::IsAtScreen(engine::Vector3 pos) {
+  engine::Camera* cam = GetCamera("BgCamera");
+  if (!cam) return false;
+  engine::Vector3 p = cam->WorldToScreenPoint(pos);
+  return p.x >= 0 && p.x <= static_cast<float>(engine::Screen::width()) && p.y >= 0 &&
+         p.y <= static_cast<float>(engine::Screen::height());
+}
+
+float GlobalTool::lengthOfText(const engine::ui::Text* text, std::string_view str) {
+  if (!text) return 0.f;
+  std::shared_ptr<engine::ui::Font> font = text->activeFont();
+  if (!font) return 0.f;
+  std::u16string units = engine::ui::Utf8ToUtf16(str.empty() ? std::string_view(text->text()) : str);
+  auto size = static_cast<float>(text->fontSize());
+  float width = 0.f;
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t cp = units[i];
+    // A surrogate pair is one character of the font.
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    }
+    width += font->Glyph(cp, size).advance;
+  }
+  return width;
+}
 
 float GlobalTool::angle(engine::Vector3 from, engine::Vector3 to) {
   float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());

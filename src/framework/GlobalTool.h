@@ -13,6 +13,13 @@
 
 #include "engine/math/Vector.h"
 
+namespace engine {
+class Camera;
+namespace ui {
+class Text;
+}
+}  // namespace engine
+
 class GlobalTool {
  public:
   enum FormateMoneyType : std::int32_t {
@@ -55,6 +62,15 @@ class GlobalTool {
 
   // "jar:file://" + the package + "!/assets/".
   static std::string GetAssetPath();
+
+  // The first enabled camera (in the host's order) whose object has that name; null when none.
+  static engine::Camera* GetCamera(std::string_view cameraName);
+  // Whether a world position lies on the screen (pixels, edges included) seen through the
+  // camera "BgCamera"; false while there is no such camera.
+  static bool IsAtScreen(engine::Vector3 pos);
+  // The width of `str` (the component's own text when empty) in the component's font at its
+  // size: the sum of the characters' advances. 0 for a missing component.
+  static float lengthOfText(const engine::ui::Text* text, std::string_view str);
 
   // The angle turned counter-clockwise from `from` to `to`, in degrees in [0, 360); 0 when
   // either vector is zero. angle(v) measures from up (0, 1, 0).
