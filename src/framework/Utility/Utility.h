@@ -109,8 +109,9 @@ class Utility {
 
 }  // namespace ZvLib
 
-// Declares the member table of an enumeration for EnumTool:
-//   ZV_ENUM_TABLE(MailType, {MailType::Unknow, "Unknow"}, {MailType::Gift, "Gift", "gift"})
+// Declares the member table of an enumeration for EnumTool, at global scope (outside every
+// namespace), after the enumeration:
+//   ZV_ENUM_TABLE(ZvData::MailType, {ZvData::MailType::Unknow, "Unknow"}, {ZvData::MailType::Gift, "Gift", "gift"});
 #define ZV_ENUM_TABLE(E, ...)                                  \
   template <>                                                  \
   struct ZvLib::EnumTable<E> {                                 \
