@@ -103,6 +103,13 @@ TEST_F(UrlSignTest, UnsignedUrlAndReplacedSign) {
   }
 }
 
+TEST(UrlMaskTest, SecretsInQueriesAreCutForTheLog) {
+  EXPECT_EQ(HttpGetMode::MaskUrlForLog("https://p/x?uin=5&sign=abcdef&DeviceId=9876&a=b&token="),
+            "https://p/x?uin=5&sign=ab***&DeviceId=98***&a=b&token=***");
+  EXPECT_EQ(HttpGetMode::MaskUrlForLog("https://p/x"), "https://p/x");
+  EXPECT_EQ(HttpGetMode::MaskUrlForLog("https://p/x?flag"), "https://p/x?flag");
+}
+
 TEST_F(UrlSignTest, CommonParametersInTheirOrder) {
   ZvData::DataUser::Instance()->uin(4000000001u);
   ZvLib::ClientInfo::Instance()->channel("ch 1");

@@ -6,6 +6,7 @@
 
 #include "engine/android/Activity.h"
 #include "framework/ZvDebug.h"
+#include "net/http/HttpGetMode.h"
 
 namespace ZvLib {
 
@@ -41,10 +42,11 @@ void BrowersManager::onAwake() {
 }
 
 void BrowersManager::showByBrowser(const std::string& strUrl) {
-  ZvDebug::Info(strUrl);
+  ZvDebug::Info(HttpGetMode::MaskUrlForLog(strUrl));
   Run(TheActions().hideBusyOverlay);
   if (!IsWebUrl(strUrl)) {
-    ZvDebug::Warn("BrowersManager: only http and https addresses are opened: " + strUrl);
+    ZvDebug::Warn("BrowersManager: only http and https addresses are opened: " +
+                  HttpGetMode::MaskUrlForLog(strUrl));
     return;
   }
   engine::android::Activity::Current()->CallStatic("openBrowser", {strUrl});
@@ -53,17 +55,19 @@ void BrowersManager::showByBrowser(const std::string& strUrl) {
 void BrowersManager::showWebView(const std::string& strUrl) {
   if (strUrl.empty()) return;
   if (!IsWebUrl(strUrl)) {
-    ZvDebug::Warn("BrowersManager: only http and https addresses are opened: " + strUrl);
+    ZvDebug::Warn("BrowersManager: only http and https addresses are opened: " +
+                  HttpGetMode::MaskUrlForLog(strUrl));
     return;
   }
   engine::android::Activity::Current()->CallStatic("openWebView", {strUrl, gameObject()->GetName()});
 }
 
 void BrowersManager::ShowNormalWebView(const std::string& strUrl) {
-  ZvDebug::Info(strUrl);
+  ZvDebug::Info(HttpGetMode::MaskUrlForLog(strUrl));
   Run(TheActions().hideBusyOverlay);
   if (!IsWebUrl(strUrl)) {
-    ZvDebug::Warn("BrowersManager: only http and https addresses are opened: " + strUrl);
+    ZvDebug::Warn("BrowersManager: only http and https addresses are opened: " +
+                  HttpGetMode::MaskUrlForLog(strUrl));
     return;
   }
   engine::android::Activity::Current()->CallStatic("openNormalWebView", {strUrl});

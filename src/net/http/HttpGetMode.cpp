@@ -1,6 +1,7 @@
 #include "net/http/HttpGetMode.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "ZvBuildSettings.h"
 #include "framework/ZvDebug.h"
@@ -139,19 +140,33 @@ std::string HttpGetMode::MakeUrl(bool bSign) {
   return _httpUrl;
 }
 
-std::string HttpGetMode::MaskedUrl() const {
-  std::string url = _httpUrl.substr(0, _httpUrl.find('?'));
-  bool first = true;
-  for (const auto& [name, value] : _paramList) {
-    url += first ? '?' : '&';
-    first = false;
-    url += name + "=" + (IsMaskedParam(name) ? Mask(value) : value);
+std::string HttpGetMode::MaskUrlForLog(std::string_view url) {
+  const size_t q = url.find('?');
+  if (q == std::string_view::npos) return std::string(url);
+  std::string out(url.substr(0, q + 1));
+  std::string_view query = url.substr(q + 1);
+  size_t start = 0;
+  while (start <= query.size()) {
+    size_t end = query.find('&', start);
+    if (end == std::string_view::npos) end = query.size();
+    std::string_view pair = query.substr(start, end - start);
+    const size_t eq = pair.find('=');
+    std::string name(pair.substr(0, eq));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (start > 0) out += '&';
+    if (eq != std::string_view::npos && IsMaskedParam(name)) {
+      out += pair.substr(0, eq + 1);
+      out += Mask(pair.substr(eq + 1));
+    } else {
+      out += pair;
+    }
+    start = end + 1;
   }
-  return url;
+  return out;
 }
 
 std::string HttpGetMode::GetUrl(bool bSign) {
   std::string url = MakeUrl(bSign);
-  ZvLib::ZvDebug::DebugF("url={0}", MaskedUrl());
+  ZvLib::ZvDebug::DebugF("url={0}", MaskUrlForLog(url));
   return url;
 }

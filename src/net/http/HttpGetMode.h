@@ -66,14 +66,14 @@ class HttpGetMode {
   // The services' escaping: space as "+", the reserved bytes and every byte outside
   // 0x20..0x7E as "%" and two lower-case hex digits.
   static std::string UrlEncode(std::string_view value);
+  // A URL for the log: the values of the signature, tokens, passwords and device or phone
+  // ids in its query are cut to their first two characters and "***".
+  static std::string MaskUrlForLog(std::string_view url);
   // The names in ordinal order.
   static std::vector<std::pair<std::string, std::string>> AsciiDictionary(
       const std::vector<std::pair<std::string, std::string>>& table);
 
  private:
-  // The URL for the log: signature, tokens and device ids masked.
-  std::string MaskedUrl() const;
-
   std::string _httpUrl;
   std::vector<std::pair<std::string, std::string>> _paramList;  // in order of first insertion
   bool made_ = false;
