@@ -73,6 +73,10 @@ TEST_F(DictTest, ColumnValueQueriesConvertToTheColumnKind) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]->FishTypeID(), 4);
 
+  ASSERT_TRUE(both.init<tDictFish>());
+  EXPECT_TRUE(both.Equals(rows[0].get()));
+  EXPECT_FALSE(both.Equals(first.get()));
+
   DictMultParams unknown;
   unknown.addParam("NoSuchColumn", 1);
   EXPECT_EQ(dict()->getConfig<tDictFish>(unknown), nullptr);

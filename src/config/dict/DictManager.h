@@ -96,6 +96,17 @@ struct DictParam {
     }
     return false;
   }
+
+  // Whether the row meets the condition (init<T> must have succeeded).
+  template <typename T>
+  bool Equals(const T* data) const {
+    if (!data || column < 0 || !convertible) return false;
+    const Column<T>& c = T::Columns()[static_cast<std::size_t>(column)];
+    std::string cell;
+    return detail::CellKey(c.kind, c.i ? data->*(c.i) : 0, c.s ? &(data->*(c.s)) : nullptr, c.f ? data->*(c.f) : 0.0f,
+                           cell) &&
+           cell == destParam;
+  }
 };
 
 // Conditions that must all hold.
@@ -109,6 +120,22 @@ class DictMultParams {
   void addParam(std::string column, DictValue param) {
     paramList_.push_back(DictParam{std::move(column), std::move(param)});
   }
+  // Prepares every condition for T; false when any names a column T lacks.
+  template <typename T>
+  bool init() {
+    for (auto& p : paramList_) {
+      if (!p.template init<T>()) return false;
+    }
+    return true;
+  }
+  template <typename T>
+  bool Equals(const T* data) const {
+    for (const auto& p : paramList_) {
+      if (!p.template Equals<T>(data)) return false;
+    }
+    return true;
+  }
+
   const std::vector<DictParam>& params() const { return paramList_; }
   std::vector<DictParam>& params() { return paramList_; }
 
