@@ -1,0 +1,87 @@
+// Every template and atlas sheet of the built-in resources loads and builds without an
+// unknown component, an unknown field or a broken reference.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PackageFixture.h"
+#include "engine/core/Console.h"
+#include "engine/io/Resources.h"
+#include "engine/io/Template.h"
+#include "engine/testing/TestHost.h"
+#include "framework/PoolManager.h"
+#include "ui/ScaleView.h"
+
+namespace {
+
+void RegisterEverything() {
+  ZvLib::RegisterPoolComponents();
+  ZvLib::RegisterScreenComponents();
+}
+
+struct LintResult {
+  int templates = 0;
+  std::vector<std::string> errors;
+};
+
+// Loads and builds every template under assets/ and loads every atlas sheet.
+LintResult LintResources() {
+  LintResult r;
+  engine::testing::TestHost host;
+  for (const std::string& path : engine::Resources::ListPaths("", ".tpl.json")) {
+    ++r.templates;
+    auto t = engine::Resources::LoadTemplate(path, &r.errors);
+    if (!t) {
+      r.errors.push_back("template " + path + ": does not load");
+      continue;
+    }
+    engine::SceneObject* o = engine::Instantiate(*t, nullptr, &r.errors);
+    if (o) engine::DestroyImmediate(o);
+  }
+  for (const std::string& path : engine::Resources::ListPaths("", ".atlas.json")) {
+    engine::Console::Capture capture;
+    if (engine::Resources::LoadAtlasSprites(path).empty()) r.errors.push_back("atlas " + path + ": no sprites");
+    for (auto& line : capture.Lines())
+      if (line.kind != engine::LogKind::Info) r.errors.push_back(line.text);
+  }
+  return r;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (auto& l : lines) s += l + "\n";
+  return s;
+}
+
+}  // namespace
+
+TEST(TemplateLint, EveryBuiltInTemplateAndAtlasLoadsCleanly) {
+  RegisterEverything();
+  engine::Resources::ClearCache();
+  LintResult r = LintResources();
+  EXPECT_GT(r.templates, 0);
+  EXPECT_TRUE(r.errors.empty()) << Joined(r.errors);
+}
+
+TEST(TemplateLint, CatchesUnknownComponentsFieldsAndBrokenReferences) {
+  RegisterEverything();
+  fixture::Package pkg;
+  pkg.Write("UIPanel/Bad.tpl.json", R"({"format": "template/1", "root": {"name": "Bad", "children": [
+    {"name": "window", "components": [{"type": "ScaleView", "sizeTyp": 1}]},
+    {"name": "btnClose", "components": [{"type": "Buton"}]}]}})");
+  pkg.Write("UIItem/Broken.tpl.json", R"({"format": "template/1", "root": {"name": "Broken",
+    "components": [{"type": "PoolItem", "poolName": {"$ref": "nothing"}}]}})");
+  pkg.Write("Scenes/Hall.tpl.json", "{ not json");
+  pkg.Write("Atlas/X/X.atlas.json", R"({"format": "atlas/1", "image": "X.png", "sprites": []})");
+  LintResult r = LintResources();
+  EXPECT_EQ(r.templates, 3);
+  std::string all = Joined(r.errors);
+  EXPECT_NE(all.find("template UIPanel/Bad: node btnClose: unknown component Buton"), std::string::npos) << all;
+  EXPECT_NE(all.find("template UIPanel/Bad: node window: ScaleView: unknown field sizeTyp"), std::string::npos) << all;
+  EXPECT_NE(all.find("template UIItem/Broken: node Broken: PoolItem.poolName: broken reference nothing"),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("template Scenes/Hall: not JSON"), std::string::npos) << all;
+  EXPECT_NE(all.find("atlas Atlas/X/X: no picture Atlas/X/X.png"), std::string::npos) << all;
+}
