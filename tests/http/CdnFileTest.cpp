@@ -140,6 +140,34 @@ TEST_F(CdnFileTest, PicturesShowInTheirTargetsAndArePngCachedOnce) {
   EXPECT_FALSE(cdn()->DownTexture(url, "", d.Callback("refused"), true));
 }
 
+TEST_F(CdnFileTest, CachedFormatFollowsTheUrl) {
+  HttpResponder server;
+  const std::string png = PngBytes(3, 3);
+  server.Route("/both.png", HttpRoute::Body(png));
+  server.Route("/pic.webp", HttpRoute::Body(png));
+  struct Case {
+    std::string path;
+    std::string magic;  // first bytes of the cache file; empty: nothing cached
+  } cases[] = {
+      {"/both.png?v=.JPG", "\xff\xd8"},  // ".jpg" is looked for first, in any case
+      {"/pic.webp", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string url = server.Url(c.path);
+    auto image = std::make_shared<FakeImage>();
+    Downloads d;
+    ASSERT_TRUE(cdn()->DownImage(image, url, true, false, d.Callback("p")));
+    ASSERT_TRUE(StepUntil([&] { return !d.log.empty(); }));
+    EXPECT_EQ(d.log.back(), "p:1");
+    EXPECT_EQ(image->log.back(), "sprite 3x3 pivot 0.50,0.50");
+    if (c.magic.empty())
+      EXPECT_FALSE(fs::exists(CacheFile(url)));
+    else
+      EXPECT_EQ(ReadFile(CacheFile(url)).substr(0, 2), c.magic);
+  }
+}
+
 TEST_F(CdnFileTest, DuplicatePictureRequestsWaitForTheFirstDownload) {
   HttpResponder server;
   server.Route("/p.png", HttpRoute::Body(PngBytes(2, 2)).Delay(std::chrono::milliseconds(20)));
