@@ -33,6 +33,10 @@ struct Probe : engine::Component {
 
 struct Unregistered : engine::Component {};
 
+struct Holder : engine::Component {
+  engine::Ref<engine::Transform> where;
+};
+
 void RegisterProbe() {
   engine::ComponentRegistry::Instance().Register<Probe>(
       "Probe",
@@ -58,6 +62,9 @@ void RegisterProbe() {
         for (auto& r : from.list) to.list.push_back(ctx.Map(r));
         to.sprite = from.sprite;
       });
+  engine::ComponentRegistry::Instance().Register<Holder>(
+      "Holder", [](Holder& h, engine::FieldReader& r) { r.ReadRef("where", h.where); },
+      [](const Holder& from, Holder& to, engine::CloneContext& ctx) { to.where = ctx.Map(from.where); });
 }
 
 const char* kWindow = R"({"format": "template/1", "root": {
@@ -192,6 +199,24 @@ TEST_F(Templates, ErrorsNameTheFileTheNodeAndTheFault) {
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().find(c.expected), std::string::npos) << errors.front();
   }
+}
+
+TEST_F(Templates, ReferencesToTransformsAndTheWrongComponentType) {
+  const char* text = R"({"format": "template/1", "root": {"name": "R", "components": [
+    {"type": "Holder", "where": {"$ref": "a", "component": "Transform"}}],
+    "children": [{"name": "a", "components": [{"type": "Holder", "where": {"$ref": "."}}]},
+                 {"name": "b", "components": [{"type": "Holder", "where": {"$ref": "a", "component": "Holder"}}]}]}})";
+  std::vector<std::string> errors;
+  auto t = engine::Template::Parse(text, "UIItem/R", &errors);
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(errors.empty());
+  engine::SceneObject* r = engine::Instantiate(*t, nullptr, &errors);
+  EXPECT_EQ(r->GetComponent<Holder>()->where.get(), r->FindChild("a")->transform());
+  EXPECT_EQ(r->FindChild("a")->GetComponent<Holder>()->where.get(), r->transform());
+  EXPECT_FALSE(r->FindChild("b")->GetComponent<Holder>()->where);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("node b: Holder.where: reference a: Holder does not fit the field"), std::string::npos)
+      << errors[0];
 }
 
 TEST_F(Templates, TextThatIsNoTemplateGivesNothing) {

@@ -48,6 +48,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
@@ -234,7 +235,9 @@ class FieldReader {
       return {};
     } else {
       Component* c = nullptr;
-      if (!component.empty()) {
+      if (component == "Transform") {
+        c = target->GetComponent<Transform>();
+      } else if (!component.empty()) {
         const ComponentType* type = ComponentRegistry::Instance().Find(component);
         if (!type) return "unknown component " + component;
         c = type->find(*target);
