@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "engine/io/Resources.h"
 #include "engine/ui/Text.h"
 
 namespace uitest {
@@ -31,7 +32,9 @@ float FreeTypeWidth(const char* text, float size) {
   FT_Library lib;
   EXPECT_EQ(FT_Init_FreeType(&lib), 0);
   FT_Face face;
-  EXPECT_EQ(FT_New_Face(lib, (std::string(Font::kSystemDir) + "/DejaVuSans.ttf").c_str(), 0, &face), 0);
+  auto file = engine::Resources::LoadFont(Font::kDefaultPath);
+  EXPECT_TRUE(file);
+  EXPECT_EQ(FT_New_Face(lib, file->filePath.c_str(), 0, &face), 0);
   long units = 0;
   for (const char* p = text; *p; ++p) {
     FT_Load_Char(face, static_cast<FT_ULong>(*p), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING);

@@ -253,6 +253,13 @@ void EventSystem::HandleEnterExit(PointerEventData& d, SceneObject* newEnter) {
   if (!newEnter || !d.pointerEnter) {
     auto hovered = d.hovered;
     d.hovered.clear();
+    // Innermost first, as when the pointer leaves the chain step by step.
+    auto depth = [](const Ref<SceneObject>& r) {
+      int n = 0;
+      for (SceneObject* t = r.get(); t; t = t->parent()) ++n;
+      return n;
+    };
+    std::stable_sort(hovered.begin(), hovered.end(), [&](auto& a, auto& b) { return depth(a) > depth(b); });
     for (auto& h : hovered)
       if (h) ExecuteEvents::Execute<IPointerExitHandler>(h.get(), [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
     if (!target) {

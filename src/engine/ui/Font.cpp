@@ -42,20 +42,20 @@ struct Font::FaceHolder {
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::LoadFile(const std::string& filePath, std::string name) {
+std::shared_ptr<Font> Font::FromFontFile(std::shared_ptr<const FontFile> file) {
+  if (!file || file->bytes.empty()) return nullptr;
+  const std::string key = file->resourcePath.empty() ? file->filePath : file->resourcePath;
+  auto& cache = FontCache();
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
   FT_Library lib = Library();
   if (!lib) {
     Console::Error("font: FreeType could not start");
     return nullptr;
   }
   auto holder = std::make_unique<FaceHolder>();
-  if (FT_New_Face(lib, filePath.c_str(), 0, &holder->face) != 0 || !holder->face) {
-    holder->face = nullptr;
-    Console::Error("font: cannot read " + filePath);
-    return nullptr;
-  }
-  if (!FT_IS_SCALABLE(holder->face)) {
-    Console::Error("font: not a scalable font: " + filePath);
+  if (FT_New_Memory_Face(lib, file->bytes.data(), static_cast<FT_Long>(file->bytes.size()), 0, &holder->face) != 0 ||
+      !holder->face || !FT_IS_SCALABLE(holder->face)) {
+    Console::Error("font " + key + ": not a scalable font");
     return nullptr;
   }
   std::shared_ptr<Font> f(new Font());
@@ -64,27 +64,17 @@ std::shared_ptr<Font> Font::LoadFile(const std::string& filePath, std::string na
   f->ascender_ = static_cast<float>(face->ascender);
   f->descender_ = static_cast<float>(-face->descender);
   f->height_ = static_cast<float>(face->height);
+  f->file_ = std::move(file);
   f->face_ = std::move(holder);
-  f->name_ = name.empty() ? filePath : std::move(name);
+  f->name_ = key;
+  cache.emplace(key, f);
   return f;
 }
 
 std::shared_ptr<Font> Font::Load(std::string_view resourcePath) {
   auto& cache = FontCache();
   if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
-  std::string file = Resources::FindFile(resourcePath, {".ttf", ".otf"});
-  if (file.empty() && Resources::IsSafePath(resourcePath)) {
-    // The DejaVu family is the client's own font; use the system copy when assets/ has none.
-    std::string_view base = resourcePath.substr(resourcePath.find_last_of('/') + 1);
-    if (base.rfind("DejaVu", 0) == 0 && base.find_first_of("\\.") == std::string_view::npos) {
-      std::string candidate = std::string(kSystemDir) + "/" + std::string(base) + ".ttf";
-      if (ReadWholeFile(candidate)) file = candidate;
-    }
-  }
-  if (file.empty()) return nullptr;
-  auto f = LoadFile(file, std::string(resourcePath));
-  if (f) cache.emplace(std::string(resourcePath), f);
-  return f;
+  return FromFontFile(Resources::LoadFont(resourcePath));
 }
 
 std::shared_ptr<Font> Font::Default() { return Load(kDefaultPath); }

@@ -2,14 +2,18 @@
 // hinting, so every size measures the same headless and in a window.
 //
 // Font resources are addressed like other resources ("Fonts/DejaVuSans"): a .ttf or .otf
-// under assets/, else, for the DejaVu family that the client ships with, the system copy
-// installed by fonts-dejavu-core. The default font is DejaVu Sans.
+// under assets/, else the system's copy (engine::Resources::LoadFont); the client's font,
+// DejaVu Sans, comes from fonts-dejavu-core. The default font is DejaVu Sans.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+namespace engine {
+class FontFile;
+}
 
 namespace engine::ui {
 
@@ -24,15 +28,15 @@ struct GlyphMetrics {
 class Font {
  public:
   static constexpr const char* kDefaultPath = "Fonts/DejaVuSans";
-  static constexpr const char* kSystemDir = "/usr/share/fonts/truetype/dejavu";
 
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // A font file; null (and an error line) when it cannot be read as a font.
-  static std::shared_ptr<Font> LoadFile(const std::string& filePath, std::string name = {});
-  // A font resource, loaded once and kept; null when there is none.
+  // A loaded font file; null (and an error line) when its bytes are no font. Faces are kept
+  // per resource path, so every text of one font shares one face.
+  static std::shared_ptr<Font> FromFontFile(std::shared_ptr<const FontFile> file);
+  // A font resource; null when there is none.
   static std::shared_ptr<Font> Load(std::string_view resourcePath);
   // DejaVu Sans; null only when no copy of it exists.
   static std::shared_ptr<Font> Default();
@@ -55,6 +59,7 @@ class Font {
   const Raw& RawGlyph(char32_t cp);
 
   struct FaceHolder;
+  std::shared_ptr<const FontFile> file_;  // the bytes the face reads from
   std::unique_ptr<FaceHolder> face_;
   std::string name_;
   float unitsPerEm_ = 1;

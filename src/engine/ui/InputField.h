@@ -1,0 +1,79 @@
+// A one-line or multi-line text entry. It edits while selected (a press on it selects it):
+// text arrives through AppendText (the window backend's text input, an on-screen keyboard or
+// a test), Backspace deletes the last character and Return ends a single-line edit. Every
+// accepted character passes the content type's rule and the character limit (UTF-16 units,
+// 0 = none); setting `text` applies both too. The edit ends (onEndEdit with the text) at
+// Return, at deselection or by DeactivateInputField.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ui {
+
+class InputField : public Selectable, public IPointerClickHandler, public IUpdateSelectedHandler {
+ public:
+  enum class ContentType {
+    Standard = 0, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin, Custom
+  };
+  enum class LineType { SingleLine = 0, MultiLineSubmit = 1, MultiLineNewline = 2 };
+
+  UIEvent<const std::string&> onValueChanged;
+  UIEvent<const std::string&> onEndEdit;
+
+  const std::string& text() const { return text_; }
+  // Filtered and cut to the limit; onValueChanged runs when it changed.
+  void SetText(std::string value);
+  void SetTextWithoutNotify(std::string value);
+  ContentType contentType() const { return contentType_; }
+  void SetContentType(ContentType t);
+  LineType lineType() const { return lineType_; }
+  void SetLineType(LineType t) { lineType_ = t; }
+  int characterLimit() const { return characterLimit_; }
+  void SetCharacterLimit(int n);
+  bool readOnly() const { return readOnly_; }
+  void SetReadOnly(bool on) { readOnly_ = on; }
+  char32_t asteriskChar() const { return asterisk_; }
+  void SetAsteriskChar(char32_t c) { asterisk_ = c; }
+
+  Text* textComponent() const { return textComponent_.get(); }
+  void SetTextComponent(Text* t);
+  Graphic* placeholder() const { return placeholder_.get(); }
+  void SetPlaceholder(Graphic* g);
+
+  bool isFocused() const { return focused_; }
+  void ActivateInputField();
+  void DeactivateInputField();
+  // Typed text while focused (ignored otherwise or when read-only).
+  void AppendText(std::string_view typed);
+
+  // Whether a character may join the text at the given position under the content type.
+  bool IsValidChar(std::u16string_view current, size_t pos, char16_t c) const;
+
+  void OnPointerClick(PointerEventData& e) override;
+  void OnPointerDown(PointerEventData& e) override;
+  void OnUpdateSelected(BaseEventData& e) override;
+  void OnDeselect(BaseEventData& e) override;
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  std::u16string Filter(std::u16string_view in) const;
+  void Apply(std::u16string units, bool notify);
+  void UpdateLabel();
+
+  std::string text_;
+  ContentType contentType_ = ContentType::Standard;
+  LineType lineType_ = LineType::SingleLine;
+  int characterLimit_ = 0;
+  bool readOnly_ = false;
+  char32_t asterisk_ = '*';
+  Ref<Text> textComponent_;
+  Ref<Graphic> placeholder_;
+  bool focused_ = false;
+};
+
+}  // namespace engine::ui
