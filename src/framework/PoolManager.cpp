@@ -8,7 +8,9 @@ namespace ZvLib {
 namespace {
 
 struct TemplateSource {
-  PoolManager::TemplateLoader load = [](const std::string& path) { return engine::Resources::LoadTemplate(path); };
+  PoolManager::TemplateLoader load = [](const std::string& path) {
+    return engine::Resources::LoadTemplate(path);
+  };
   PoolManager::TemplateUnloader unload = [](const std::string&) {};
 };
 
@@ -82,9 +84,12 @@ engine::Routine Pool::Prewarm(std::uint32_t number) {
 PoolItem* Pool::newPoolObj() {
   engine::SceneObject* self = gameObject();
   engine::SceneObject* copy = nullptr;
-  if (_template) copy = engine::Instantiate(*_template, self);
-  else if (_builder) copy = _builder(self);
-  else if (engine::SceneObject* master = _master.get()) copy = engine::Instantiate(*master, self);
+  if (_template)
+    copy = engine::Instantiate(*_template, self);
+  else if (_builder)
+    copy = _builder(self);
+  else if (engine::SceneObject* master = _master.get())
+    copy = engine::Instantiate(*master, self);
   if (!copy) return nullptr;
   if (!_hasInitScale) {
     _hasInitScale = true;
@@ -179,8 +184,9 @@ engine::SceneObject* PoolManager::getPooledObject(const std::string& resPath, st
   return pool->getObject();
 }
 
-engine::SceneObject* PoolManager::getPooledObjectWith(const std::string& name, std::uint32_t capacity,
-                                                      const std::function<void(engine::SceneObject&)>& addComponent) {
+engine::SceneObject* PoolManager::getPooledObjectWith(
+    const std::string& name, std::uint32_t capacity,
+    const std::function<void(engine::SceneObject&)>& addComponent) {
   if (name.empty()) return nullptr;
   Pool* pool = getPool(name, capacity);
   if (!pool) return nullptr;
@@ -198,7 +204,8 @@ engine::SceneObject* PoolManager::getPooledObjectWith(const std::string& name, s
   return pool->getObject();
 }
 
-Pool* PoolManager::getTemplatePool(engine::SceneObject* templateObj, std::uint32_t initNum, std::uint32_t capacity) {
+Pool* PoolManager::getTemplatePool(engine::SceneObject* templateObj, std::uint32_t initNum,
+                                   std::uint32_t capacity) {
   if (!templateObj || templateObj->IsDestroyed()) return nullptr;
   Pool* pool = getPool(templateObj->GetName(), capacity);
   if (pool && !pool->isInit()) pool->init(templateObj, initNum);
@@ -229,8 +236,10 @@ void PoolManager::recycle(PoolItem* item, float delay) {
   // away again from whoever gets it next.
   item->CancelInvoke();
   Pool* pool = getPool(item->poolName(), kDefaultCapacity);
-  if (!pool) engine::Destroy(item->gameObject());
-  else pool->addObject(item);
+  if (!pool)
+    engine::Destroy(item->gameObject());
+  else
+    pool->addObject(item);
   item->Reset();
 }
 

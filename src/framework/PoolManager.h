@@ -56,8 +56,9 @@ class IPoolManager : public IManager {
   engine::SceneObject* getPooledObject(const std::string& name, std::uint32_t capacity) {
     return getPooledObjectWith(name, capacity, [](engine::SceneObject& o) { o.AddComponent<T>(); });
   }
-  virtual engine::SceneObject* getPooledObjectWith(const std::string& name, std::uint32_t capacity,
-                                                   const std::function<void(engine::SceneObject&)>& addComponent) = 0;
+  virtual engine::SceneObject* getPooledObjectWith(
+      const std::string& name, std::uint32_t capacity,
+      const std::function<void(engine::SceneObject&)>& addComponent) = 0;
   // Hands an object back: after `delay` seconds when delay > 0, else at once (which also
   // cancels a delayed return scheduled earlier). An object without a PoolItem is destroyed.
   virtual void recycle(engine::SceneObject* object, float delay) = 0;
@@ -107,8 +108,9 @@ class PoolManager : public ComponentManagerBase<PoolManager, IPoolManager> {
 
   using IPoolManager::getPooledObject;
   engine::SceneObject* getPooledObject(const std::string& resPath, std::uint32_t capacity) override;
-  engine::SceneObject* getPooledObjectWith(const std::string& name, std::uint32_t capacity,
-                                           const std::function<void(engine::SceneObject&)>& addComponent) override;
+  engine::SceneObject* getPooledObjectWith(
+      const std::string& name, std::uint32_t capacity,
+      const std::function<void(engine::SceneObject&)>& addComponent) override;
   void recycle(engine::SceneObject* object, float delay) override;
   void recycle(PoolItem* item, float delay) override;
   void releasePool(const std::string& name) override;

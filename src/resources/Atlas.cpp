@@ -25,7 +25,8 @@ bool Atlas::load(const std::string& path) {
   return true;
 }
 
-std::shared_ptr<const engine::Sprite> Atlas::getSprite(const std::string& name, const std::string& extension) {
+std::shared_ptr<const engine::Sprite> Atlas::getSprite(const std::string& name,
+                                                       const std::string& extension) {
   const std::string key = Lower(fmt::format("{}.{}", name, extension));
   if (!_dataList || _dataList->empty() || name.empty()) return nullptr;
   const auto& list = *_dataList;

@@ -18,14 +18,16 @@ class IAtlas {
   virtual void Clear() = 0;
   // The sprite called name (with or without "." + extension, in any letter case); the later
   // of two equal names wins; a match that is not a sprite gives null.
-  virtual std::shared_ptr<const engine::Sprite> getSprite(const std::string& name, const std::string& extension) = 0;
+  virtual std::shared_ptr<const engine::Sprite> getSprite(const std::string& name,
+                                                          const std::string& extension) = 0;
 };
 
 class Atlas : public IAtlas {
  public:
   // Loads everything at the path through the resource manager; false for an empty path.
   bool load(const std::string& path);
-  std::shared_ptr<const engine::Sprite> getSprite(const std::string& name, const std::string& extension) override;
+  std::shared_ptr<const engine::Sprite> getSprite(const std::string& name,
+                                                  const std::string& extension) override;
   // Drops the loaded list; the resources themselves stay with the resource system.
   void Clear() override { _dataList.reset(); }
   const std::string& path() const { return _path; }

@@ -16,7 +16,8 @@ void ResourceManager::Init() {
       [](const std::string& path) { ResourceManager::Instance()->unloadResource(path); });
 }
 
-std::shared_ptr<const engine::Asset> ResourceManager::getResource(const std::string& path, const std::type_info& kind) {
+std::shared_ptr<const engine::Asset> ResourceManager::getResource(const std::string& path,
+                                                                  const std::type_info& kind) {
   // No bundle loader exists in this client: the switch falls through to the built-in resources.
   for (auto& a : engine::Resources::LoadAll(path))
     if (const engine::Asset& asset = *a; typeid(asset) == kind) return a;

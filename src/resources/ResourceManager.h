@@ -24,7 +24,8 @@ class IResourceManager : public IManager {
   // The first resource at the path whose kind is exactly `kind` (engine::Template,
   // engine::TextAsset, engine::AudioClipFile, engine::FontFile, engine::TextureAsset,
   // engine::SpriteAsset), or null.
-  virtual std::shared_ptr<const engine::Asset> getResource(const std::string& path, const std::type_info& kind) = 0;
+  virtual std::shared_ptr<const engine::Asset> getResource(const std::string& path,
+                                                           const std::type_info& kind) = 0;
   template <typename T>
   std::shared_ptr<const T> getResource(const std::string& path) {
     return std::dynamic_pointer_cast<const T>(getResource(path, typeid(T)));
@@ -48,7 +49,8 @@ class ResourceManager : public ManagerBase<ResourceManager, IResourceManager> {
   bool useAssetBundle() const override { return useAssetBundle_; }
   void setUseAssetBundle(bool on) override { useAssetBundle_ = on; }
   using IResourceManager::getResource;
-  std::shared_ptr<const engine::Asset> getResource(const std::string& path, const std::type_info& kind) override;
+  std::shared_ptr<const engine::Asset> getResource(const std::string& path,
+                                                   const std::type_info& kind) override;
   std::vector<std::shared_ptr<const engine::Asset>> getResources(const std::string& path) override;
   engine::SceneObject* getResourceClone(const std::string& path) override;
   engine::SceneObject* getResourceClone(engine::SceneObject* obj) override;

@@ -10,10 +10,14 @@ namespace {
 
 const char* OrientationName(engine::ScreenOrientation o) {
   switch (o) {
-    case engine::ScreenOrientation::Portrait: return "Portrait";
-    case engine::ScreenOrientation::PortraitUpsideDown: return "PortraitUpsideDown";
-    case engine::ScreenOrientation::LandscapeLeft: return "LandscapeLeft";
-    case engine::ScreenOrientation::LandscapeRight: return "LandscapeRight";
+    case engine::ScreenOrientation::Portrait:
+      return "Portrait";
+    case engine::ScreenOrientation::PortraitUpsideDown:
+      return "PortraitUpsideDown";
+    case engine::ScreenOrientation::LandscapeLeft:
+      return "LandscapeLeft";
+    case engine::ScreenOrientation::LandscapeRight:
+      return "LandscapeRight";
   }
   return "Unknown";
 }
@@ -34,8 +38,10 @@ void NotchFitView::SetPosition() {
   if (!GlobalTool::IsiOSNotch()) return;
   auto* rt = GetComponent<engine::ui::RectTransform>();
   if (!rt) return;
-  if (notchFitPos == emNotchFitPos::Left) rt->SetAnchoredPosition(_default + engine::Vector2{55, 0});
-  else if (notchFitPos == emNotchFitPos::Right) rt->SetAnchoredPosition(_default + engine::Vector2{-55, 0});
+  if (notchFitPos == emNotchFitPos::Left)
+    rt->SetAnchoredPosition(_default + engine::Vector2{55, 0});
+  else if (notchFitPos == emNotchFitPos::Right)
+    rt->SetAnchoredPosition(_default + engine::Vector2{-55, 0});
 }
 
 void NotchFitView::Update() {

@@ -43,7 +43,8 @@ namespace ZvLib {
 
 void RegisterScreenComponents() {
   auto& reg = engine::ComponentRegistry::Instance();
-  reg.Register<CameraScale>("CameraScale", nullptr, [](const CameraScale&, CameraScale&, engine::CloneContext&) {});
+  reg.Register<CameraScale>("CameraScale", nullptr,
+                            [](const CameraScale&, CameraScale&, engine::CloneContext&) {});
   reg.Register<ScaleView>(
       "ScaleView",
       [](ScaleView& c, engine::FieldReader& r) {
@@ -63,7 +64,9 @@ void RegisterScreenComponents() {
                     {"Right", emNotchFitPos::Right},
                     {"Bottom", emNotchFitPos::Bottom}});
       },
-      [](const NotchFitView& from, NotchFitView& to, engine::CloneContext&) { to.notchFitPos = from.notchFitPos; });
+      [](const NotchFitView& from, NotchFitView& to, engine::CloneContext&) {
+        to.notchFitPos = from.notchFitPos;
+      });
 }
 
 }  // namespace ZvLib

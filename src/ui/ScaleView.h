@@ -7,7 +7,12 @@
 
 #include "framework/ZvBehaviour.h"
 
-enum class emSizeType : std::int32_t { emFullScreen = 0, emFullScreenS = 1, emScaleScreen = 2, emScaleScreenS = 3 };
+enum class emSizeType : std::int32_t {
+  emFullScreen = 0,
+  emFullScreenS = 1,
+  emScaleScreen = 2,
+  emScaleScreenS = 3
+};
 
 class ScaleView : public ZvLib::ZvBehaviour {
  public:

@@ -41,7 +41,8 @@ LintResult LintResources() {
   }
   for (const std::string& path : engine::Resources::ListPaths("", ".atlas.json")) {
     engine::Console::Capture capture;
-    if (engine::Resources::LoadAtlasSprites(path).empty()) r.errors.push_back("atlas " + path + ": no sprites");
+    if (engine::Resources::LoadAtlasSprites(path).empty())
+      r.errors.push_back("atlas " + path + ": no sprites");
     for (auto& line : capture.Lines())
       if (line.kind != engine::LogKind::Info) r.errors.push_back(line.text);
   }
@@ -77,8 +78,11 @@ TEST(TemplateLint, CatchesUnknownComponentsFieldsAndBrokenReferences) {
   LintResult r = LintResources();
   EXPECT_EQ(r.templates, 3);
   std::string all = Joined(r.errors);
-  EXPECT_NE(all.find("template UIPanel/Bad: node btnClose: unknown component Buton"), std::string::npos) << all;
-  EXPECT_NE(all.find("template UIPanel/Bad: node window: ScaleView: unknown field sizeTyp"), std::string::npos) << all;
+  EXPECT_NE(all.find("template UIPanel/Bad: node btnClose: unknown component Buton"), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("template UIPanel/Bad: node window: ScaleView: unknown field sizeTyp"),
+            std::string::npos)
+      << all;
   EXPECT_NE(all.find("template UIItem/Broken: node Broken: PoolItem.poolName: broken reference nothing"),
             std::string::npos)
       << all;

@@ -17,7 +17,8 @@ struct Marker : engine::Component {};
 class Pools : public ::testing::Test {
  protected:
   void SetUp() override {
-    pkg_.Write(std::string(kPath) + ".tpl.json", R"({"format": "template/1", "root": {"name": "BroadcastItemFish",
+    pkg_.Write(std::string(kPath) + ".tpl.json",
+               R"({"format": "template/1", "root": {"name": "BroadcastItemFish",
       "layer": 5, "transform": {"localScale": [2, 2, 2]}, "children": [{"name": "Text"}]}})");
     main_ = engine::SceneObject::Create("MainController");
     root_ = engine::SceneObject::Create("GlobalManagers", main_);

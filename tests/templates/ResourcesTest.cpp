@@ -30,7 +30,8 @@ const char* kSheet = R"({"format": "atlas/1", "image": "Gun.png", "sprites": [
 
 void WriteGunAtlas(fixture::Package& pkg) {
   pkg.CopyAsset("Atlas/Common/Common2.png");  // any 128 x 64 picture
-  std::filesystem::rename(pkg.dir() + "/assets/Atlas/Common/Common2.png", pkg.dir() + "/assets/Atlas/Common/Gun.png");
+  std::filesystem::rename(pkg.dir() + "/assets/Atlas/Common/Common2.png",
+                          pkg.dir() + "/assets/Atlas/Common/Gun.png");
   pkg.Write("Atlas/Common/Gun.atlas.json", kSheet);
 }
 
@@ -84,7 +85,8 @@ TEST(Resources, TheBundledFontComesFromThePackageOrTheSystemFonts) {
 TEST(ResourceManager, LoadsByKindClonesWithTheTemplateNameAndNeverUnloads) {
   engine::testing::TestHost host;
   fixture::Package pkg;
-  pkg.Write("UIPanel/Box.tpl.json", R"({"format": "template/1", "root": {"name": "Box", "children": [{"name": "lid"}]}})");
+  pkg.Write("UIPanel/Box.tpl.json",
+            R"({"format": "template/1", "root": {"name": "Box", "children": [{"name": "lid"}]}})");
   pkg.Write("Json/tDictBox.json", "[]");
   ZvLib::IResourceManager* res = ZvLib::ResourceManager::Instance();
   EXPECT_FALSE(res->useAssetBundle());
@@ -127,14 +129,11 @@ TEST(Atlas, SpritesByNameWithOrWithoutExtensionInAnyCaseLaterNameWins) {
   };
   const Case cases[] = {
       {"Gun_1", "png", "0"},  // no element "gun_1.png": the bare name matches
-      {"gun_1", "png", "0"},
-      {"GUN_1", "", "0"},
-      {"Lock", "png", "64"},  // an element named with its extension
-      {"lock", "PNG", "64"},
-      {"Dup", "png", "16"},   // two equal names: the later one
-      {"Gun", "png", "32"},   // the sprite after the picture of the same name
-      {"Missing", "png", nullptr},
-      {"", "png", nullptr},
+      {"gun_1", "png", "0"},       {"GUN_1", "", "0"},
+      {"Lock", "png", "64"},                              // an element named with its extension
+      {"lock", "PNG", "64"},       {"Dup", "png", "16"},  // two equal names: the later one
+      {"Gun", "png", "32"},                               // the sprite after the picture of the same name
+      {"Missing", "png", nullptr}, {"", "png", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "." + c.ext);
@@ -154,8 +153,9 @@ TEST(Atlas, APictureMatchedByNameGivesNoSprite) {
   engine::testing::TestHost host;
   fixture::Package pkg;
   pkg.CopyAsset("Atlas/Common/Common2.png");
-  pkg.Write("Atlas/Common/Common2.atlas.json",
-            R"({"format": "atlas/1", "image": "Common2.png", "sprites": [{"name": "Icon_Gold", "rect": [0, 32, 32, 32]}]})");
+  pkg.Write(
+      "Atlas/Common/Common2.atlas.json",
+      R"({"format": "atlas/1", "image": "Common2.png", "sprites": [{"name": "Icon_Gold", "rect": [0, 32, 32, 32]}]})");
   ZvLib::Atlas atlas;
   ASSERT_TRUE(atlas.load(AtlasPathDefine::CONST_COMMON2_PATH));
   EXPECT_TRUE(atlas.getSprite("Icon_Gold", "png"));

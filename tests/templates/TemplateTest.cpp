@@ -177,16 +177,20 @@ TEST_F(Templates, ErrorsNameTheFileTheNodeAndTheFault) {
        "node window/btnClose: Probe.tint: not a colour", false},
       {R"({"name": "btnClose", "components": [{"type": "Probe", "sprite": {"atlas": "Atlas/Common/Common2", "name": "nope"}}]})",
        "node window/btnClose: Probe.sprite: no sprite nope in atlas Atlas/Common/Common2", false},
-      {R"({"name": "btnClose", "colour": 1})", "template UIPanel/X: node window/btnClose: unknown key colour", true},
-      {R"({"name": "btnClose", "components": {"type": "Probe"}})", "node window/btnClose: components is not a list", true},
+      {R"({"name": "btnClose", "colour": 1})", "template UIPanel/X: node window/btnClose: unknown key colour",
+       true},
+      {R"({"name": "btnClose", "components": {"type": "Probe"}})",
+       "node window/btnClose: components is not a list", true},
       {R"({"name": "btnClose", "components": [{"type": "Probe", "target": {"$ref": "window", "extra": 1}}]})",
        "Probe.target: unknown reference key extra", false},
       {R"({"name": "btnClose", "layer": "Nowhere"})", "node window/btnClose: unknown layer Nowhere", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node);
-    std::string text = std::string(R"({"format": "template/1", "root": {"name": "X", "children": [{"name": "window", "children": [)") +
-                       c.node + "]}]}}";
+    std::string text =
+        std::string(
+            R"({"format": "template/1", "root": {"name": "X", "children": [{"name": "window", "children": [)") +
+        c.node + "]}]}}";
     std::vector<std::string> errors;
     auto t = engine::Template::Parse(text, "UIPanel/X", &errors);
     ASSERT_TRUE(t);
@@ -215,7 +219,8 @@ TEST_F(Templates, ReferencesToTransformsAndTheWrongComponentType) {
   EXPECT_EQ(r->FindChild("a")->GetComponent<Holder>()->where.get(), r->transform());
   EXPECT_FALSE(r->FindChild("b")->GetComponent<Holder>()->where);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("node b: Holder.where: reference a: Holder does not fit the field"), std::string::npos)
+  EXPECT_NE(errors[0].find("node b: Holder.where: reference a: Holder does not fit the field"),
+            std::string::npos)
       << errors[0];
 }
 

@@ -207,8 +207,10 @@ bool FieldReader::Read(std::string_view field, Color& out) {
       bool ok = true;
       for (size_t i = 0; i + 1 < s.size() && ok; i += 2) {
         int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) ok = false;
-        else c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        if (hi < 0 || lo < 0)
+          ok = false;
+        else
+          c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
       }
       if (ok) {
         out = {c[0], c[1], c[2], c[3]};
@@ -332,7 +334,8 @@ bool FieldReader::AddRef(std::string_view field, const nlohmann::json* value, Re
       return false;
     }
   if (!refs_) return false;
-  refs_->push_back({site_, std::string(field), (*v)["$ref"].get<std::string>(), std::move(component), std::move(resolve)});
+  refs_->push_back(
+      {site_, std::string(field), (*v)["$ref"].get<std::string>(), std::move(component), std::move(resolve)});
   return true;
 }
 

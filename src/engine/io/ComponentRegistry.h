@@ -82,8 +82,9 @@ class ComponentRegistry {
 
   template <typename T>
   void Register(std::string name, Reader<T> read, Copier<T> copy) {
-    RegisterWith<T>(std::move(name), [](SceneObject& o) -> T* { return o.AddComponent<T>(); }, std::move(read),
-                    std::move(copy));
+    RegisterWith<T>(
+        std::move(name), [](SceneObject& o) -> T* { return o.AddComponent<T>(); }, std::move(read),
+        std::move(copy));
   }
 
   // With an own way of adding (a type that the object may already carry, such as a rect
@@ -164,7 +165,7 @@ class FieldReader {
 
   // An enumeration by name (from `names`) or by number.
   template <typename E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   bool ReadEnum(std::string_view field, E& out, std::initializer_list<std::pair<std::string_view, E>> names) {
     const nlohmann::json* v = Raw(field);
     if (!v) return false;

@@ -138,13 +138,14 @@ bool Floats(const nlohmann::json& v, float* out, size_t n) {
 //   "sprites": [{"name": "Icon_Gold", "rect": [x, y, w, h], "pivot": [0.5, 0.5], "border": [l, b, r, t]}]}
 // Rectangles are in pixels from the picture's bottom left. A faulty sprite is left out with
 // a warning; a sheet that is no sheet gives nothing.
-void LoadAtlasSheet(const std::string& file, std::string_view path, std::vector<std::shared_ptr<const Asset>>& out) {
+void LoadAtlasSheet(const std::string& file, std::string_view path,
+                    std::vector<std::shared_ptr<const Asset>>& out) {
   auto text = ReadWholeFile(file);
   if (!text) return;
   auto warn = [&](const std::string& m) { Console::Warning(fmt::format("atlas {}: {}", path, m)); };
   nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  if (!j.is_object() || j.value("format", "") != "atlas/1" || !j.contains("image") || !j["image"].is_string() ||
-      !j.contains("sprites") || !j["sprites"].is_array()) {
+  if (!j.is_object() || j.value("format", "") != "atlas/1" || !j.contains("image") ||
+      !j["image"].is_string() || !j.contains("sprites") || !j["sprites"].is_array()) {
     warn("not an atlas sheet");
     return;
   }
@@ -152,7 +153,8 @@ void LoadAtlasSheet(const std::string& file, std::string_view path, std::vector<
   auto slash = folder.find_last_of('/');
   folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
   const std::string imagePath = folder + j["image"].get<std::string>();
-  std::string imageFile = Resources::IsSafePath(imagePath) ? Paths::AssetsDir() + "/" + imagePath : std::string();
+  std::string imageFile =
+      Resources::IsSafePath(imagePath) ? Paths::AssetsDir() + "/" + imagePath : std::string();
   std::error_code ec;
   if (imageFile.empty() || !fs::is_regular_file(imageFile, ec)) {
     warn("no picture " + imagePath);
@@ -181,13 +183,17 @@ void LoadAtlasSheet(const std::string& file, std::string_view path, std::vector<
     sp->rect = {r[0], r[1], r[2], r[3]};
     float pv[2];
     if (s.contains("pivot")) {
-      if (Floats(s["pivot"], pv, 2)) sp->pivot = {pv[0], pv[1]};
-      else warn("sprite " + sp->name + ": pivot is not [x, y]");
+      if (Floats(s["pivot"], pv, 2))
+        sp->pivot = {pv[0], pv[1]};
+      else
+        warn("sprite " + sp->name + ": pivot is not [x, y]");
     }
     float b[4];
     if (s.contains("border")) {
-      if (Floats(s["border"], b, 4)) sp->border = {b[0], b[1], b[2], b[3]};
-      else warn("sprite " + sp->name + ": border is not [left, bottom, right, top]");
+      if (Floats(s["border"], b, 4))
+        sp->border = {b[0], b[1], b[2], b[3]};
+      else
+        warn("sprite " + sp->name + ": border is not [left, bottom, right, top]");
     }
     out.push_back(WrapSprite(sp, path));
   }
@@ -205,7 +211,8 @@ std::string SystemFont(const std::string& base) {
   return {};
 }
 
-std::vector<std::shared_ptr<const Asset>> LoadUncached(std::string_view path, std::vector<std::string>& templateErrors) {
+std::vector<std::shared_ptr<const Asset>> LoadUncached(std::string_view path,
+                                                       std::vector<std::string>& templateErrors) {
   std::vector<std::shared_ptr<const Asset>> out;
   if (!Resources::IsSafePath(path)) return out;
   const std::string name = BaseName(path);
@@ -276,7 +283,8 @@ std::vector<std::shared_ptr<const Asset>> Resources::LoadAll(std::string_view pa
   return it->second;
 }
 
-std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path, std::vector<std::string>* errors) {
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path,
+                                                        std::vector<std::string>* errors) {
   auto t = Load<Template>(path);
   if (errors) {
     Cache& cache = TheCache();
@@ -294,7 +302,8 @@ std::vector<std::shared_ptr<const Sprite>> Resources::LoadAtlasSprites(std::stri
   return out;
 }
 
-std::shared_ptr<const Sprite> Resources::FindAtlasSprite(std::string_view atlasPath, std::string_view spriteName) {
+std::shared_ptr<const Sprite> Resources::FindAtlasSprite(std::string_view atlasPath,
+                                                         std::string_view spriteName) {
   auto sprites = LoadAtlasSprites(atlasPath);
   for (auto it = sprites.rbegin(); it != sprites.rend(); ++it)
     if ((*it)->name == spriteName) return *it;

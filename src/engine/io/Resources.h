@@ -96,13 +96,15 @@ class Resources {
 
   // The template at the path; null when absent or when it does not parse. Errors (naming the
   // file and node) are logged once, at the first load, and appended to `errors` when given.
-  static std::shared_ptr<const Template> LoadTemplate(std::string_view path, std::vector<std::string>* errors = nullptr);
+  static std::shared_ptr<const Template> LoadTemplate(std::string_view path,
+                                                      std::vector<std::string>* errors = nullptr);
 
   // The sprites of an atlas sheet, in sheet order (empty when there is no sheet).
   static std::vector<std::shared_ptr<const Sprite>> LoadAtlasSprites(std::string_view path);
   // A sprite of an atlas by name: exact name first, then without case and with or without
   // a ".png" ending; the later of two equal names wins.
-  static std::shared_ptr<const Sprite> FindAtlasSprite(std::string_view atlasPath, std::string_view spriteName);
+  static std::shared_ptr<const Sprite> FindAtlasSprite(std::string_view atlasPath,
+                                                       std::string_view spriteName);
 
   // A font: assets/<path>.ttf or .otf; under "Fonts/", when the package has none, a font of that base name in
   // the system's font folder (the bundled DejaVu fonts come from there on Debian).

@@ -51,24 +51,32 @@ struct Parser {
       if (k == "name") {
         if (!v.is_string()) Error(label, "name is not a text");
       } else if (k == "active") {
-        if (v.is_boolean()) n.active = v.get<bool>();
-        else Error(label, "active is not true or false");
+        if (v.is_boolean())
+          n.active = v.get<bool>();
+        else
+          Error(label, "active is not true or false");
       } else if (k == "layer") {
         if (v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() < 32) {
           n.layer = v.get<int>();
         } else if (v.is_string()) {
           auto layer = ComponentRegistry::Instance().Layer(v.get_ref<const std::string&>());
-          if (layer) n.layer = *layer;
-          else Error(label, "unknown layer " + v.get<std::string>());
+          if (layer)
+            n.layer = *layer;
+          else
+            Error(label, "unknown layer " + v.get<std::string>());
         } else {
           Error(label, "layer is not a layer name or number 0..31");
         }
       } else if (k == "tag") {
-        if (v.is_string()) n.tag = v.get<std::string>();
-        else Error(label, "tag is not a text");
+        if (v.is_string())
+          n.tag = v.get<std::string>();
+        else
+          Error(label, "tag is not a text");
       } else if (k == "rect") {
-        if (v.is_object()) n.rect = v;
-        else Error(label, "rect is not an object");
+        if (v.is_object())
+          n.rect = v;
+        else
+          Error(label, "rect is not an object");
       } else if (k == "transform") {
         Transform(v, label, n);
       } else if (k == "components") {
@@ -98,11 +106,16 @@ struct Parser {
     n.hasTransform = true;
     for (auto it = v.begin(); it != v.end(); ++it) {
       Vector3* dst = nullptr;
-      if (it.key() == "localPosition") dst = &n.localPosition;
-      else if (it.key() == "localEuler") dst = &n.localEuler;
-      else if (it.key() == "localScale") dst = &n.localScale;
-      if (!dst) Error(label, "transform: unknown field " + it.key());
-      else if (!Vec3(it.value(), *dst)) Error(label, "transform." + it.key() + ": not [x, y, z]");
+      if (it.key() == "localPosition")
+        dst = &n.localPosition;
+      else if (it.key() == "localEuler")
+        dst = &n.localEuler;
+      else if (it.key() == "localScale")
+        dst = &n.localScale;
+      if (!dst)
+        Error(label, "transform: unknown field " + it.key());
+      else if (!Vec3(it.value(), *dst))
+        Error(label, "transform." + it.key() + ": not [x, y, z]");
     }
   }
 
@@ -127,7 +140,8 @@ struct Parser {
       for (auto it = c.begin(); it != c.end(); ++it) {
         if (it.key() == "type") continue;
         if (it.key() == "enabled") {
-          if (it.value().is_boolean()) tc.enabled = it.value().get<bool>();
+          if (it.value().is_boolean())
+            tc.enabled = it.value().get<bool>();
           else {
             Error(label, tc.type + ".enabled: not true or false");
             ok = false;
@@ -161,14 +175,18 @@ void CheckRefs(const Template& t, const TemplateNode& n, const std::string& wher
     const std::string path = it->get<std::string>();
     const TemplateNode* target = t.FindNode(path);
     auto fail = [&](const std::string& m) {
-      if (errors) errors->push_back(fmt::format("template {}: node {}: {}: {}", t.resourcePath, NodeLabel(n), where, m));
+      if (errors)
+        errors->push_back(
+            fmt::format("template {}: node {}: {}: {}", t.resourcePath, NodeLabel(n), where, m));
     };
     if (!target) {
       fail("broken reference " + path);
     } else if (auto c = v.find("component"); c != v.end() && c->is_string()) {
       const std::string& type = c->get_ref<const std::string&>();
-      if (!ComponentRegistry::Instance().Find(type) && type != "Transform") fail("unknown component " + type + " in reference " + path);
-      else if (!NodeHasComponent(*target, type)) fail("reference " + path + " has no " + type);
+      if (!ComponentRegistry::Instance().Find(type) && type != "Transform")
+        fail("unknown component " + type + " in reference " + path);
+      else if (!NodeHasComponent(*target, type))
+        fail("reference " + path + " has no " + type);
     }
     return;
   }
@@ -253,17 +271,20 @@ SceneObject* ResolvePath(SceneObject* root, std::string_view path) {
 
 void ReadInto(Component& c, const nlohmann::json& fields, FieldReader::Site site, const ComponentType& type,
               std::vector<std::string>& errors, std::vector<FieldReader::PendingRef>& refs) {
-  const std::string where = fmt::format("template {}: node {}: {}", site.templatePath, site.nodePath, site.component);
+  const std::string where =
+      fmt::format("template {}: node {}: {}", site.templatePath, site.nodePath, site.component);
   FieldReader reader(fields, std::move(site), &errors, &refs);
   Contained(errors, where, [&] { type.read(c, reader); });
   for (auto& f : reader.UnreadFields()) errors.push_back(where + ": unknown field " + f);
 }
 
-SceneObject* BuildNode(const Template& t, const TemplateNode& n, SceneObject* parent, std::vector<std::string>& errors,
-                       std::vector<FieldReader::PendingRef>& refs) {
+SceneObject* BuildNode(const Template& t, const TemplateNode& n, SceneObject* parent,
+                       std::vector<std::string>& errors, std::vector<FieldReader::PendingRef>& refs) {
   SceneObject* o = SceneObject::Create(n.name, parent);
-  if (!parent) o->SetActive(false);  // the root stays inactive until the tree is complete
-  else o->SetActive(n.active);       // inside an inactive root: no callbacks
+  if (!parent)
+    o->SetActive(false);  // the root stays inactive until the tree is complete
+  else
+    o->SetActive(n.active);  // inside an inactive root: no callbacks
   o->SetLayer(n.layer);
   o->SetTag(n.tag);
   const std::string label = NodeLabel(n);
@@ -278,13 +299,15 @@ SceneObject* BuildNode(const Template& t, const TemplateNode& n, SceneObject* pa
       Component* c = rt->add(*o);
       if (c) ReadInto(*c, *n.rect, {t.resourcePath, label, "RectTransform"}, *rt, errors, refs);
     } else {
-      errors.push_back(fmt::format("template {}: node {}: unknown component RectTransform", t.resourcePath, label));
+      errors.push_back(
+          fmt::format("template {}: node {}: unknown component RectTransform", t.resourcePath, label));
     }
   }
   for (auto& tc : n.components) {
     const ComponentType* type = registry.Find(tc.type);
     if (!type) {
-      errors.push_back(fmt::format("template {}: node {}: unknown component {}", t.resourcePath, label, tc.type));
+      errors.push_back(
+          fmt::format("template {}: node {}: unknown component {}", t.resourcePath, label, tc.type));
       continue;
     }
     Component* c = type->add(*o);
@@ -311,8 +334,8 @@ SceneObject* Instantiate(const Template& source, SceneObject* parent, std::vecto
   std::vector<FieldReader::PendingRef> refs;
   SceneObject* root = BuildNode(source, source.root(), nullptr, local, refs);
   for (auto& r : refs) {
-    const std::string where =
-        fmt::format("template {}: node {}: {}.{}", r.site.templatePath, r.site.nodePath, r.site.component, r.field);
+    const std::string where = fmt::format("template {}: node {}: {}.{}", r.site.templatePath, r.site.nodePath,
+                                          r.site.component, r.field);
     SceneObject* target = ResolvePath(root, r.path);
     if (!target) {
       local.push_back(where + ": broken reference " + r.path);
@@ -335,11 +358,14 @@ struct CopyJob {
   std::string where;
 };
 
-SceneObject* CloneNode(const SceneObject& src, SceneObject* parent, const std::string& rootName, const std::string& path,
-                       CloneContext& ctx, std::vector<CopyJob>& jobs, std::vector<std::string>& errors) {
+SceneObject* CloneNode(const SceneObject& src, SceneObject* parent, const std::string& rootName,
+                       const std::string& path, CloneContext& ctx, std::vector<CopyJob>& jobs,
+                       std::vector<std::string>& errors) {
   SceneObject* o = SceneObject::Create(src.GetName(), parent);
-  if (!parent) o->SetActive(false);
-  else o->SetActive(src.activeSelf());
+  if (!parent)
+    o->SetActive(false);
+  else
+    o->SetActive(src.activeSelf());
   o->SetLayer(src.layer());
   o->SetTag(src.tag());
   o->transform()->SetLocalPosition(src.transform()->localPosition());
