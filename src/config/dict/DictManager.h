@@ -338,15 +338,20 @@ class IDictManager : public ZvLib::IManager {
   // The first row (in file order) whose column equals the value; null when none.
   template <typename T>
   RowPtr<T> getConfig(typename T::ItemDefine key, const DictValue& param) {
-    DictMultParams one;
-    one.template addParam<T>(key, param);
-    return getConfig<T>(one);
+    DictTable<T>* table = nullptr;
+    const std::vector<std::uint32_t>* rows = Matches<T>(key, param, table);
+    return rows && !rows->empty() ? (*table->List())[rows->front()] : nullptr;
   }
   template <typename T>
   RowList<T> getConfigs(typename T::ItemDefine key, const DictValue& param) {
-    DictMultParams one;
-    one.template addParam<T>(key, param);
-    return getConfigs<T>(one);
+    RowList<T> out;
+    DictTable<T>* table = nullptr;
+    if (const std::vector<std::uint32_t>* rows = Matches<T>(key, param, table)) {
+      const auto list = table->List();
+      out.reserve(rows->size());
+      for (std::uint32_t pos : *rows) out.push_back((*list)[pos]);
+    }
+    return out;
   }
 
   // The first row, or every row, that meets all conditions; null (empty) when a condition
@@ -383,6 +388,20 @@ class IDictManager : public ZvLib::IManager {
   static std::size_t TypeSlot() {
     static const std::size_t slot = detail::NextTypeSlot();
     return slot;
+  }
+
+  // The list positions of the rows whose column equals the value; null when none.
+  template <typename T>
+  const std::vector<std::uint32_t>* Matches(typename T::ItemDefine key, const DictValue& param, DictTable<T>*& table) {
+    const int column = static_cast<int>(key);
+    const Column<T>& c = T::Columns()[static_cast<std::size_t>(column)];
+    std::string wanted;
+    if (!detail::QueryKey(c.kind, param, wanted)) {
+      detail::LogQueryWarning(T::kName, c.name);
+      return nullptr;
+    }
+    table = &Table<T>();
+    return table->Matches(column, wanted);
   }
 
   // Calls fn for each matching row in file order until it returns false.
