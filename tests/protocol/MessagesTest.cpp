@@ -337,14 +337,16 @@ TEST(MessageCatalogue, EveryStructureRoundTripsAndFailsWhenShort) {
   Filler f;
 #define FISH_FILL_FIELD(type, field) fill(f, msg.field);
 #define FISH_RECORD(name, ...)
-#define FISH_MESSAGE(name, id, direction, ...)  \
-  {                                             \
-    SCOPED_TRACE(#name);                        \
-    FS::name msg;                               \
-    FISH_FOR_EACH(FISH_FILL_FIELD, __VA_ARGS__) \
-    CheckStructure(msg, #id);                   \
-    ++messages;                                 \
-    ids.insert(FS::name::kId);                  \
+#define FISH_MESSAGE(name, id, direction, ...)                                                          \
+  {                                                                                                     \
+    SCOPED_TRACE(#name);                                                                                \
+    FS::name msg;                                                                                       \
+    FISH_FOR_EACH(FISH_FILL_FIELD, __VA_ARGS__)                                                         \
+    CheckStructure(msg, #id);                                                                           \
+    /* servers send 9999 and ids from 100000 */                                                         \
+    EXPECT_EQ(std::string(#direction) == "ToClient", FS::name::kId == 9999 || FS::name::kId >= 100000); \
+    ++messages;                                                                                         \
+    ids.insert(FS::name::kId);                                                                          \
   }
 #include "protocol/MessageTable.def"
 #undef FISH_RECORD
