@@ -145,14 +145,18 @@ class KeptMgr : public ZvLib::ManagerBase<KeptMgr, IKeptMgr> {
 TEST(ComponentManagers, RegistryReleaseCallsEveryManagerAndKeepsPlainOnesUsable) {
   engine::testing::TestHost t;
   engine::SceneObject* main = engine::SceneObject::Create("MainController");
-  StartGame(main);
-  auto* kept = static_cast<KeptMgr*>(KeptMgr::Instance());
-  ISoundMgr* sound = SoundMgr::Instance();
-  engine::Ref<SoundMgr> soundRef(static_cast<SoundMgr*>(sound));
-  ZvLib::Manager::Instance()->MgrList()->Release();
+  // A registry of its own, so that the program's registry is left as it is.
+  ZvLib::ManagerList list;
+  list.Init(engine::SceneObject::Create("GlobalManagers", main));
+  KeptMgr* kept = list.AddManager<KeptMgr>();
+  SoundMgr* sound = list.AddComponentManager<SoundMgr>();
+  ASSERT_NE(sound, nullptr);
+  engine::Ref<SoundMgr> soundRef(sound);
+  list.Release();
   EXPECT_EQ(kept->releases, 1);
-  EXPECT_EQ(ZvLib::Manager::Instance()->MgrList()->GetManager<KeptMgr>(), nullptr);  // the key is gone
-  EXPECT_EQ(KeptMgr::Instance(), kept);  // but the manager lives on
+  EXPECT_EQ(list.GetManager<KeptMgr>(), nullptr);  // the key is gone
+  EXPECT_EQ(list.GetComponentManager<SoundMgr>(), nullptr);
+  kept->OnLogin();  // but the manager lives on (ASan would report a freed one)
   t.Step();
   EXPECT_FALSE(soundRef);  // its default Release destroyed its object
 }

@@ -28,20 +28,28 @@ class TestMgrB : public ZvLib::ManagerBase<TestMgrB, ITestB> {
   void OnConnect(const ZvLib::ServInfo& s) override { g_log.push_back("B.OnConnect " + s.strServer); }
 };
 
+// Made only by the first-instance test, so that the test holds in any order.
+class ITestFirst : public ZvLib::IManager {};
+class TestMgrFirst : public ZvLib::ManagerBase<TestMgrFirst, ITestFirst> {
+ public:
+  static constexpr const char* kName = "TestMgrFirst";
+  void Clear() override { g_log.push_back("First.Clear"); }
+};
+
 }  // namespace
 
 TEST(ManagerRegistry, FirstInstanceCreatesSubscribesAndInitsOnce) {
   g_log.clear();
-  auto* a = TestMgrA::Instance();
+  auto* a = TestMgrFirst::Instance();
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(g_log, std::vector<std::string>{"A.Clear"});
-  EXPECT_EQ(TestMgrA::Instance(), a);
+  EXPECT_EQ(g_log, std::vector<std::string>{"First.Clear"});
+  EXPECT_EQ(TestMgrFirst::Instance(), a);
   EXPECT_EQ(g_log.size(), 1u);
   auto* func = ZvLib::Manager::Instance()->MgrFunc();
   EXPECT_TRUE(func->IsSubscribed(a));
-  EXPECT_EQ((ZvLib::Manager::Instance()->MgrList()->GetIManager<TestMgrA, ITestA>()), a);
+  EXPECT_EQ((ZvLib::Manager::Instance()->MgrList()->GetIManager<TestMgrFirst, ITestFirst>()), a);
   // Another type's lookup under the same key gives null.
-  EXPECT_EQ(ZvLib::Manager::Instance()->MgrList()->GetManager<TestMgrB>("TestMgrA"), nullptr);
+  EXPECT_EQ(ZvLib::Manager::Instance()->MgrList()->GetManager<TestMgrB>("TestMgrFirst"), nullptr);
 }
 
 TEST(ManagerRegistry, BroadcastOrderFollowsSubscriptionAndResubscriptionMovesToEnd) {
