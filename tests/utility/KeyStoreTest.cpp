@@ -55,7 +55,10 @@ TEST(KeyStore, ValuesThatDoNotOpenFail) {
   EXPECT_FALSE(store.Open("$p1$not base64!"));    // damaged
   EXPECT_FALSE(store.Open("$p1$AAAA"));           // too short
   std::string tampered = sealed.bytes;
-  tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == 'A' ? 'B' : 'A';
+  // Change a character inside the Base64 body: the last characters before the padding
+  // carry padding bits, and flipping one of those may decode to the same bytes.
+  const size_t at = tampered.size() / 2;
+  tampered[at] = tampered[at] == 'A' ? 'B' : 'A';
   EXPECT_FALSE(store.Open(tampered));
   // Another key (the key file is gone): the value no longer opens.
   TempDir other;
