@@ -110,6 +110,17 @@ TEST_F(ReadJsonConfigTest, ChannelKitLeavesTheStoreAndMissingFileEmptiesIt) {
   EXPECT_EQ(cfg->getString("Kept", ""), "");
 }
 
+TEST_F(ReadJsonConfigTest, TextThatIsNotAnObjectReadsNothing) {
+  SdkStandIn sdk;
+  ZvLib::PlatformServices::SetSdkManager(&sdk);
+  for (const char* text : {"", "[1,2]", "{\"GameServer\": [\"x\"]"}) {
+    pkg_.Write("Json/ClientConfig/tDictClientConfig.json", text);
+    EXPECT_FALSE(ZvLib::ConfigManager::Instance()->ReadJsonConfig()) << text;
+    EXPECT_EQ(ZvLib::ConfigManager::Instance()->getString("GameServer", "-"), "-");
+  }
+  EXPECT_EQ(sdk.calls, 0);
+}
+
 TEST_F(ReadJsonConfigTest, ReleaseEmptiesTheConfiguration) {
   ZvLib::IConfigManager* cfg = ZvLib::ConfigManager::Instance();
   cfg->setValue("UIType", ConfigData::Value(std::int32_t{2}));

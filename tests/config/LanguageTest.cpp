@@ -121,14 +121,19 @@ TEST_F(LanguageTest, SwitchLanguageSavesTheChoiceAndAMissingFileShowsKeys) {
   EXPECT_EQ(mgr()->getString(1001), "OK");
   EXPECT_EQ(ZvLib::LocalSettings::ReadInt(LanguageItem::CONST_CUR_TYPE_SETTING, -1), 2);
 
+  // A file that is missing, not JSON or not a list: every text shows its key, and the failure
+  // is reported once, not on every lookup.
+  for (const char* text : {static_cast<const char*>(nullptr), "{not json", R"({"1001":"OK"})"}) {
+    if (text) pkg_.Write("Json/Language/missing.json", text);
+    engine::Console::Capture capture;
+    mgr()->SwitchLanguage(mgr()->GetLanguageItemByType(4));
+    EXPECT_EQ(mgr()->getString(1001), "1001");
+    EXPECT_EQ(mgr()->getString(12), "12");
+    int errors = 0;
+    for (const auto& line : capture.Lines()) errors += line.kind == engine::LogKind::Error;
+    EXPECT_EQ(errors, 1) << (text ? text : "no file");
+  }
   engine::Console::Capture capture;
-  mgr()->SwitchLanguage(mgr()->GetLanguageItemByType(4));
-  EXPECT_EQ(mgr()->getString(1001), "1001");
-  EXPECT_EQ(mgr()->getString(12), "12");
-  // The failed file is reported once, not on every lookup.
-  int errors = 0;
-  for (const auto& line : capture.Lines()) errors += line.text.find("missing") != std::string::npos;
-  EXPECT_EQ(errors, 1);
   mgr()->SwitchLanguage(nullptr);
   EXPECT_TRUE(capture.Contains("LanguageItem is null"));
 }
