@@ -106,7 +106,9 @@ TEST(FrameAssembler, LengthIsCheckedBeforeAnythingIsAllocated) {
     FrameAssembler::Step step;
     a.Feed(field, step);
     EXPECT_EQ(step == FrameAssembler::Step::BadLength, c.bad);
-    if (c.bad) EXPECT_TRUE(a.packet()->usesOwnArray());
+    if (c.bad) {
+      EXPECT_TRUE(a.packet()->usesOwnArray());
+    }
   }
 }
 

@@ -10,7 +10,7 @@
 
 #include <mutex>
 
-#include "LoopbackPeer.h"
+#include "support/LoopbackPeer.h"
 #include "NetTestUtil.h"
 #include "engine/core/Console.h"
 #include "net/NetIo.h"

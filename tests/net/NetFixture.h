@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "LoopbackPeer.h"
+#include "support/LoopbackPeer.h"
 #include "NetTestUtil.h"
 #include "engine/testing/TestHost.h"
 #include "framework/Events.h"
