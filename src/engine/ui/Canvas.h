@@ -80,6 +80,7 @@ class Canvas : public Component {
   void OnDestroy() override;
 
  private:
+  friend struct UiFields;  // template field readers (UiRegistration.cpp)
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera_;
   float planeDistance_ = 100;

@@ -58,9 +58,11 @@ class InputField : public Selectable, public IPointerClickHandler, public IUpdat
   void OnDeselect(BaseEventData& e) override;
 
  protected:
+  void OnEnable() override { UpdateLabel(); }
   void OnDisable() override;
 
  private:
+  friend struct UiFields;  // template field readers (UiRegistration.cpp)
   std::u16string Filter(std::u16string_view in) const;
   void Apply(std::u16string units, bool notify);
   void UpdateLabel();

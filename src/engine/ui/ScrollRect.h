@@ -65,6 +65,7 @@ class ScrollRect : public Component,
   static float RubberDelta(float overStretching, float viewSize);
 
  private:
+  friend struct UiFields;  // template field readers (UiRegistration.cpp)
   Ref<RectTransform> content_, viewport_;
   Vector2 velocity_;
   bool dragging_ = false;

@@ -45,6 +45,7 @@ class Selectable : public Component,
   void OnDisable() override;
 
  private:
+  friend struct UiFields;  // template field readers (UiRegistration.cpp)
   bool interactable_ = true;
   NavigationMode navigation_ = NavigationMode::Automatic;
   Ref<Graphic> targetGraphic_;
@@ -84,6 +85,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void OnDestroy() override;
 
  private:
+  friend struct UiFields;  // template field readers (UiRegistration.cpp)
   friend class ToggleGroup;
   void Set(bool on, bool notify);
   void ShowState();
@@ -113,6 +115,7 @@ class ToggleGroup : public Component {
   void Start() override { EnsureValidState(); }
 
  private:
+  friend struct UiFields;  // template field readers (UiRegistration.cpp)
   std::vector<Ref<Toggle>> toggles_;
 };
 
@@ -145,7 +148,11 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   void OnDrag(PointerEventData& e) override;
   void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
 
+ protected:
+  void OnEnable() override { UpdateVisuals(); }
+
  private:
+  friend struct UiFields;  // template field readers (UiRegistration.cpp)
   void Set(float v, bool notify);
   void UpdateVisuals();
   void UpdateDrag(PointerEventData& e);
