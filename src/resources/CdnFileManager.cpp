@@ -1,7 +1,8 @@
 #include "resources/CdnFileManager.h"
 
-#include "engine/io/Picture.h"
+#include "engine/ui/Graphic.h"
 #include "framework/ZvDebug.h"
+#include "resources/AtlasManager.h"
 
 namespace ZvLib {
 
@@ -35,27 +36,33 @@ int QueueItem(const std::shared_ptr<IHttpFile>& item, float timeOut, onHttpCallb
 
 }  // namespace
 
-bool CdnFileManager::DownImage(ImageView image, const std::string& url, bool useCache, bool defaultImage,
-                               OnDownCdnFile callBack) {
-  if (defaultImage && image && image->IsAlive())
-    image->SetAtlasSprite("Atlas/Common/Transparent", "Transparent");
+bool CdnFileManager::DownImage(engine::ui::Image* image, const std::string& url, bool useCache,
+                               bool defaultImage, OnDownCdnFile callBack) {
+  if (defaultImage && image) {
+    // As the toolkit's picture helper shows an atlas sprite: the atlas handle is cleared after
+    // use, and a missing atlas or sprite leaves the image as it was.
+    if (std::shared_ptr<IAtlas> atlas = AtlasManager::Instance()->LoadAtlas(kDefaultAtlas, false)) {
+      if (auto sprite = atlas->getSprite(kDefaultSprite, "png")) image->SetSprite(sprite);
+      atlas->Clear();
+    }
+  }
   CdnFileRequest r;
   r.kind = CdnFileKind::Picture;
   r.setUseCache = true;
   r.useCache = useCache;
   r.url = url;
-  r.image = std::move(image);
+  r.image = image;
   r.onCallback = std::move(callBack);
   return InitDownPicture(Make(r));
 }
 
-bool CdnFileManager::DownRawImage(RawImageView image, const std::string& url, bool useCache) {
+bool CdnFileManager::DownRawImage(engine::ui::RawImage* image, const std::string& url, bool useCache) {
   CdnFileRequest r;
   r.kind = CdnFileKind::Picture;
   r.setUseCache = true;
   r.useCache = useCache;
   r.url = url;
-  r.rawImage = std::move(image);
+  r.rawImage = image;
   return InitDownPicture(Make(r));
 }
 

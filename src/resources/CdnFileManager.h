@@ -18,12 +18,9 @@ namespace ZvLib {
 
 class ICdnFileManager : public IManager {
  public:
-  using ImageView = std::shared_ptr<engine::IPictureImageView>;
-  using RawImageView = std::shared_ptr<engine::IPictureRawImageView>;
-
-  virtual bool DownImage(ImageView image, const std::string& url, bool useCache, bool defaultImage,
+  virtual bool DownImage(engine::ui::Image* image, const std::string& url, bool useCache, bool defaultImage,
                          OnDownCdnFile callBack) = 0;
-  virtual bool DownRawImage(RawImageView image, const std::string& url, bool useCache) = 0;
+  virtual bool DownRawImage(engine::ui::RawImage* image, const std::string& url, bool useCache) = 0;
   virtual bool DownTexture(const std::string& url, const std::string& filePath, OnDownCdnFile callBackFunc,
                            bool useCache) = 0;
   virtual bool DownTexture(const std::string& url, OnDownCdnFile callBackFunc, bool useCache) = 0;
@@ -45,10 +42,13 @@ class CdnFileManager : public ManagerBase<CdnFileManager, ICdnFileManager> {
  public:
   static constexpr const char* kName = "CdnFileManager";
   static constexpr float kPictureTimeOut = 30;
+  // The placeholder an image shows while its picture downloads.
+  static constexpr const char* kDefaultAtlas = "Atlas/Common/Transparent";
+  static constexpr const char* kDefaultSprite = "Transparent";
 
-  bool DownImage(ImageView image, const std::string& url, bool useCache, bool defaultImage,
+  bool DownImage(engine::ui::Image* image, const std::string& url, bool useCache, bool defaultImage,
                  OnDownCdnFile callBack) override;
-  bool DownRawImage(RawImageView image, const std::string& url, bool useCache) override;
+  bool DownRawImage(engine::ui::RawImage* image, const std::string& url, bool useCache) override;
   bool DownTexture(const std::string& url, const std::string& filePath, OnDownCdnFile callBackFunc,
                    bool useCache) override;
   bool DownTexture(const std::string& url, OnDownCdnFile callBackFunc, bool useCache) override;

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class IPictureImageView;
-class IPictureRawImageView;
-}  // namespace engine
+#include "engine/core/Object.h"
+
+namespace engine::ui {
+class Image;
+class RawImage;
+}  // namespace engine::ui
 
 namespace ZvLib {
 
@@ -53,11 +55,11 @@ struct CdnFileRequest {
   bool setUseCache = false;  // false: the item keeps its default cache flag (on)
   bool useCache = true;
   std::string url;
-  std::string filePath;                 // set after the URL when not empty
-  bool saveFileBeforeDownload = false;  // with filePath: saveFile(filePath, false) instead of a plain set
-  std::string outputPath;               // zip items: where the archive is unpacked
-  std::shared_ptr<engine::IPictureImageView> image;
-  std::shared_ptr<engine::IPictureRawImageView> rawImage;
+  std::string filePath;                  // set after the URL when not empty
+  bool saveFileBeforeDownload = false;   // with filePath: saveFile(filePath, false) instead of a plain set
+  std::string outputPath;                // zip items: where the archive is unpacked
+  engine::Ref<engine::ui::Image> image;  // pictures: shown here as a sprite
+  engine::Ref<engine::ui::RawImage> rawImage;  // pictures: shown here as a texture
   OnDownCdnFile onCallback;
   OnHttpProgressCallback onProgress;
 };

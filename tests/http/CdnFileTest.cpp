@@ -7,6 +7,7 @@
 
 #include "HttpTestSupport.h"
 #include "engine/io/Picture.h"
+#include "engine/ui/Graphic.h"
 #include "net/http/HttpFile.h"
 #include "resources/CdnFileManager.h"
 #include "support/HttpResponder.h"
@@ -18,33 +19,26 @@ using fishtest::HttpResponder;
 using fishtest::HttpRoute;
 using ZvLib::HttpResult;
 
-class FakeImage : public engine::IPictureImageView {
- public:
-  bool alive = true;
-  std::optional<std::pair<float, float>> pivot;
-  std::vector<std::string> log;
-  std::shared_ptr<const engine::Picture> shown;
-  bool IsAlive() const override { return alive; }
-  std::optional<std::pair<float, float>> CurrentSpritePivot() const override { return pivot; }
-  void SetSprite(std::shared_ptr<const engine::Picture> p, float x, float y) override {
-    shown = p;
-    log.push_back(fmt::format("sprite {}x{} pivot {:.2f},{:.2f}", p->width, p->height, x, y));
+// A UI image on an inactive object, optionally showing a sprite with the given pivot.
+engine::ui::Image* NewImage(std::optional<engine::Vector2> pivot = std::nullopt) {
+  engine::SceneObject* obj = engine::SceneObject::Create("img");
+  obj->SetActive(false);
+  auto* image = obj->AddComponent<engine::ui::Image>();
+  if (pivot) {
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = "before";
+    sprite->pivot = *pivot;
+    image->SetSprite(sprite);
   }
-  void SetAtlasSprite(const char* atlas, const char* sprite) override {
-    log.push_back(std::string("atlas ") + atlas + " " + sprite);
-  }
-  void SetObjectActive(bool active) override { log.push_back(active ? "active" : "inactive"); }
-};
+  return image;
+}
 
-class FakeRawImage : public engine::IPictureRawImageView {
- public:
-  std::vector<std::string> log;
-  bool IsAlive() const override { return true; }
-  void SetTexture(std::shared_ptr<const engine::Picture> p) override {
-    log.push_back(fmt::format("texture {}x{}", p->width, p->height));
-  }
-  void SetObjectActive(bool active) override { log.push_back(active ? "active" : "inactive"); }
-};
+std::string Shown(const engine::ui::Image* image) {
+  const auto& s = image->sprite();
+  if (!s) return "none";
+  return fmt::format("{} {}x{} pivot {:.2f},{:.2f}{}", s->name, s->rect.width, s->rect.height, s->pivot.x,
+                     s->pivot.y, image->gameObject()->activeSelf() ? " active" : "");
+}
 
 std::string PngBytes(int w, int h) {
   engine::Picture p;
@@ -109,32 +103,55 @@ TEST_F(CdnFileTest, TextIsDownloadedCachedAndThenReadFromTheCache) {
 }
 
 TEST_F(CdnFileTest, PicturesShowInTheirTargetsAndArePngCachedOnce) {
+  fs::create_directories(package() + "/assets/Atlas/Common");
+  for (const char* f : {"Transparent.atlas.json", "Transparent.png"})
+    fs::copy_file(std::string(FISH_ASSETS_DIR) + "/Atlas/Common/" + f,
+                  package() + "/assets/Atlas/Common/" + f);
   HttpResponder server;
   server.Route("/head.png", HttpRoute::Body(PngBytes(4, 2)));
   const std::string url = server.Url("/head.png");
-  auto image = std::make_shared<FakeImage>();
-  image->pivot = std::pair{0.25f, 1.0f};
+  const std::string name = std::to_string(ZvLib::HttpFile::CacheHash(url));
+  engine::ui::Image* image = NewImage(engine::Vector2{0.25f, 1.0f});
+  engine::ui::Image* plain = NewImage();
   Downloads d;
   ASSERT_TRUE(cdn()->DownImage(image, url, true, true, d.Callback("img")));
-  EXPECT_EQ(image->log, (std::vector<std::string>{"atlas Atlas/Common/Transparent Transparent"}));
-  ASSERT_TRUE(StepUntil([&] { return !d.log.empty(); }));
-  EXPECT_EQ(d.log, (std::vector<std::string>{"img:1"}));
-  EXPECT_EQ(image->log.back(), "sprite 4x2 pivot 0.25,1.00");
+  ASSERT_NE(image->sprite(), nullptr);
+  EXPECT_EQ(image->sprite()->name, "Transparent");  // the placeholder while it downloads
+  ASSERT_TRUE(cdn()->DownImage(plain, url, false, false, d.Callback("plain")));
+  ASSERT_TRUE(StepUntil([&] { return d.log.size() == 2; }));
+  EXPECT_EQ(d.log, (std::vector<std::string>{"img:1", "plain:1"}));
+  // The placeholder's pivot is kept; without an earlier sprite the pivot is the centre.
+  EXPECT_EQ(Shown(image), name + " 4x2 pivot 0.50,0.50 active");
+  EXPECT_EQ(Shown(plain), name + " 4x2 pivot 0.50,0.50 active");
   auto cached = ReadFile(CacheFile(url));
   auto decoded = engine::Picture::Decode(std::vector<std::uint8_t>(cached.begin(), cached.end()));
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->width, 4);
 
-  auto raw = std::make_shared<FakeRawImage>();
+  engine::ui::Image* pivoted = NewImage(engine::Vector2{0.25f, 1.0f});
+  ASSERT_TRUE(cdn()->DownImage(pivoted, url, true, false, d.Callback("pivoted")));
+  engine::SceneObject* rawObj = engine::SceneObject::Create("raw");
+  rawObj->SetActive(false);
+  auto* raw = rawObj->AddComponent<engine::ui::RawImage>();
   ASSERT_TRUE(cdn()->DownRawImage(raw, url, true));
-  ASSERT_TRUE(StepUntil([&] { return !raw->log.empty(); }));
-  EXPECT_EQ(raw->log, (std::vector<std::string>{"texture 4x2", "active"}));
-  EXPECT_EQ(server.RequestCount("/head.png"), 1);  // the second came from the cache
+  ASSERT_TRUE(StepUntil([&] { return raw->texture() != nullptr && d.log.size() == 3; }));
+  EXPECT_EQ(Shown(pivoted), name + " 4x2 pivot 0.25,1.00 active");
+  EXPECT_EQ(raw->texture()->width, 4);
+  ASSERT_TRUE(raw->texture()->picture);
+  EXPECT_TRUE(rawObj->activeSelf());
+  EXPECT_EQ(server.RequestCount("/head.png"), 2);  // the cached ones came from the file
+
+  // An image destroyed while its picture downloads is left alone.
+  engine::ui::Image* gone = NewImage();
+  ASSERT_TRUE(cdn()->DownImage(gone, server.Url("/head.png?v=2"), true, false, d.Callback("gone")));
+  engine::DestroyImmediate(gone->gameObject());
+  ASSERT_TRUE(StepUntil([&] { return d.log.size() == 4; }));
+  EXPECT_EQ(d.log.back(), "gone:1");
 
   // A body that is no picture fails the request; nothing is cached for it.
   server.Route("/bad.png", HttpRoute::Body("not a picture"));
   ASSERT_TRUE(cdn()->DownTexture(server.Url("/bad.png"), d.Callback("bad"), true));
-  ASSERT_TRUE(StepUntil([&] { return d.log.size() == 2; }));
+  ASSERT_TRUE(StepUntil([&] { return d.log.size() == 5; }));
   EXPECT_EQ(d.log.back(), "bad:4");
   EXPECT_FALSE(fs::exists(CacheFile(server.Url("/bad.png"))));
   EXPECT_FALSE(cdn()->DownTexture(url, "", d.Callback("refused"), true));
@@ -155,12 +172,13 @@ TEST_F(CdnFileTest, CachedFormatFollowsTheUrl) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     const std::string url = server.Url(c.path);
-    auto image = std::make_shared<FakeImage>();
+    engine::ui::Image* image = NewImage();
     Downloads d;
     ASSERT_TRUE(cdn()->DownImage(image, url, true, false, d.Callback("p")));
     ASSERT_TRUE(StepUntil([&] { return !d.log.empty(); }));
     EXPECT_EQ(d.log.back(), "p:1");
-    EXPECT_EQ(image->log.back(), "sprite 3x3 pivot 0.50,0.50");
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(image->sprite()->rect.width, 3);
     if (c.magic.empty())
       EXPECT_FALSE(fs::exists(CacheFile(url)));
     else
@@ -172,20 +190,20 @@ TEST_F(CdnFileTest, DuplicatePictureRequestsWaitForTheFirstDownload) {
   HttpResponder server;
   server.Route("/p.png", HttpRoute::Body(PngBytes(2, 2)).Delay(std::chrono::milliseconds(20)));
   const std::string url = server.Url("/p.png");
-  std::vector<std::shared_ptr<FakeImage>> images;
+  std::vector<engine::ui::Image*> images;
   Downloads d;
   for (int i = 0; i < 3; ++i) {
-    images.push_back(std::make_shared<FakeImage>());
+    images.push_back(NewImage());
     ASSERT_TRUE(cdn()->DownImage(images.back(), url, true, false, d.Callback("r" + std::to_string(i))));
   }
   EXPECT_EQ(client()->QueuedCount(), 1u);  // one download, two parked
   ASSERT_TRUE(StepUntil([&] { return d.log.size() == 3; }));
   EXPECT_EQ(d.log, (std::vector<std::string>{"r0:1", "r1:1", "r2:1"}));
-  for (const auto& image : images) EXPECT_EQ(image->log.back(), "sprite 2x2 pivot 0.50,0.50");
-  EXPECT_EQ(ZvLib::CdnFileManager::Instance() != nullptr, true);
+  const std::string name = std::to_string(ZvLib::HttpFile::CacheHash(url));
+  for (const auto* image : images) EXPECT_EQ(Shown(image), name + " 2x2 pivot 0.50,0.50 active");
   // A request with caching off is never parked.
-  ASSERT_TRUE(cdn()->DownImage(std::make_shared<FakeImage>(), url, true, false, d.Callback("c")));
-  ASSERT_TRUE(cdn()->DownImage(std::make_shared<FakeImage>(), url, false, false, d.Callback("nc")));
+  ASSERT_TRUE(cdn()->DownImage(NewImage(), url, true, false, d.Callback("c")));
+  ASSERT_TRUE(cdn()->DownImage(NewImage(), url, false, false, d.Callback("nc")));
   EXPECT_EQ(client()->QueuedCount(), 2u);
 }
 
@@ -195,8 +213,7 @@ TEST_F(CdnFileTest, RequestsWaitingBehindAFailedDownloadAreToldOfTheFailure) {
   const std::string url = server.Url("/p.png");
   Downloads d;
   for (int i = 0; i < 3; ++i)
-    ASSERT_TRUE(cdn()->DownImage(std::make_shared<FakeImage>(), url, true, false,
-                                 d.Callback("r" + std::to_string(i))));
+    ASSERT_TRUE(cdn()->DownImage(NewImage(), url, true, false, d.Callback("r" + std::to_string(i))));
   ASSERT_TRUE(StepUntil([&] { return d.log.size() == 3; }));
   host().Step(3);
   EXPECT_EQ(d.log, (std::vector<std::string>{"r0:2", "r1:2", "r2:2"}));
@@ -204,7 +221,7 @@ TEST_F(CdnFileTest, RequestsWaitingBehindAFailedDownloadAreToldOfTheFailure) {
 
   // A later request starts afresh.
   server.Route("/p.png", HttpRoute::Body(PngBytes(1, 1)));
-  ASSERT_TRUE(cdn()->DownImage(std::make_shared<FakeImage>(), url, true, false, d.Callback("r3")));
+  ASSERT_TRUE(cdn()->DownImage(NewImage(), url, true, false, d.Callback("r3")));
   ASSERT_TRUE(StepUntil([&] { return d.log.size() == 4; }));
   EXPECT_EQ(d.log.back(), "r3:1");
 }

@@ -186,14 +186,21 @@ void HttpPicture::onRecvData() {
       _saveData = picture->EncodeJpg();
     saveData(_saveData);
   }
-  if (rawImageObj && rawImageObj->IsAlive()) {
-    rawImageObj->SetTexture(picture);
-    rawImageObj->SetObjectActive(true);
+  if (engine::ui::RawImage* raw = rawImageObj.get()) {
+    auto texture = std::make_shared<engine::Texture>();
+    texture->path = _strUrl;
+    texture->width = picture->width;
+    texture->height = picture->height;
+    texture->picture = picture;
+    raw->SetTexture(std::move(texture));
+    raw->gameObject()->SetActive(true);
   }
-  if (imageObj && imageObj->IsAlive()) {
-    auto pivot = imageObj->CurrentSpritePivot().value_or(std::pair{0.5f, 0.5f});
-    imageObj->SetObjectActive(true);
-    imageObj->SetSprite(picture, pivot.first, pivot.second);
+  if (engine::ui::Image* image = imageObj.get()) {
+    // A sprite over the whole picture, keeping the pivot of the sprite shown before.
+    const engine::Vector2 pivot = image->sprite() ? image->sprite()->pivot : engine::Vector2{0.5f, 0.5f};
+    image->gameObject()->SetActive(true);
+    auto sprite = engine::Sprite::FromPicture(picture, pivot, _fileName);
+    image->SetSprite(std::move(sprite));
   }
   CallBack(HttpResult::Succ);
   InvokeCallback(_onFunc, HttpResult::Succ, _fileName);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/io/Picture.h"
+#include "engine/ui/Graphic.h"
 #include "net/http/HttpItem.h"
 
 namespace ZvLib {
@@ -69,8 +70,8 @@ class HttpPicture : public HttpFile {
   void onRecvData() override;
 
   PictureType picType() const { return _picType; }
-  std::shared_ptr<engine::IPictureImageView> imageObj;
-  std::shared_ptr<engine::IPictureRawImageView> rawImageObj;
+  engine::Ref<engine::ui::Image> imageObj;
+  engine::Ref<engine::ui::RawImage> rawImageObj;
 
  private:
   PictureType _picType = PictureType::Unknown;
