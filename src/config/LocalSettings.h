@@ -12,6 +12,8 @@ namespace ZvLib::LocalSettings {
 int ReadInt(std::string_view key, int defaultValue);
 // False when the value cannot be stored (an empty key, or a store failure).
 bool SaveInt(std::string_view key, int value);
+// An unsigned value is stored whole; reading it back as an integer gives its low 32 bits.
+bool SaveUInt(std::string_view key, std::uint32_t value);
 bool HasKey(std::string_view key);
 void DeleteKey(std::string_view key);
 

@@ -1,7 +1,6 @@
 #include "data/DataSwitch.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "config/LocalSettings.h"
 #include "config/PlatformServices.h"
@@ -54,12 +53,11 @@ void DataSwitch::add(std::uint32_t key, std::uint32_t value) {
   const std::string settingKey = SettingKey(static_cast<std::int32_t>(key));
   ZvLib::LocalSettings::DeleteKey(settingKey);
   if (!IsKnown(key)) return;
-  if (value > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
-    ZvLib::ZvDebug::WarnF("switch {0}: value {1} is too large to save; kept for this run only",
-                          static_cast<std::int32_t>(key), value);
-    return;
+  // Values above 2147483647 are stored whole too; they never read back as 1, so such a switch
+  // is off on the next start, as it is now.
+  if (!ZvLib::LocalSettings::SaveUInt(settingKey, value)) {
+    ZvLib::ZvDebug::WarnF("switch {0}: value {1} could not be saved", static_cast<std::int32_t>(key), value);
   }
-  ZvLib::LocalSettings::SaveInt(settingKey, static_cast<std::int32_t>(value));
 }
 
 void DataSwitch::ClearAllCache() {

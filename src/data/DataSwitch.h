@@ -43,9 +43,8 @@ class DataSwitch : public DataModule<DataSwitch> {
   std::uint32_t getValueInt(std::uint32_t key) const;
   bool containKeyInt(std::uint32_t key) const { return dataList_.count(key) != 0; }
   std::size_t count() const { return dataList_.size(); }
-  // Stores a received value and replaces the key's saved setting. A value above 2147483647 is
-  // kept in memory but cannot be saved (the store holds signed 32-bit integers): it is left
-  // unsaved with a warning, and the list goes on.
+  // Stores a received value and replaces the key's saved setting (known ids only). A value
+  // above 2147483647 is kept and saved like any other; it never stops the list.
   void add(std::uint32_t key, std::uint32_t value);
   // Deletes the saved setting of every known id.
   void ClearAllCache();

@@ -63,16 +63,16 @@ TEST_F(SwitchTest, SavedValuesAnswerUntilTheServersListArrives) {
   EXPECT_TRUE(sw_->SwitchFlag(SwitchDefine::MAIL_BUTTON, false));
 }
 
-TEST_F(SwitchTest, ValueTooLargeToSaveIsKeptAndTheListGoesOn) {
-  engine::Console::Capture capture;
+TEST_F(SwitchTest, ValueAbove2147483647IsKeptAndTheListGoesOn) {
   const std::uint32_t big = 4000000000u;
   Receive({{1200, big}, {2100, 1}, {9000009, 1}});
   EXPECT_EQ(sw_->getValue(SwitchDefine::SHOP_BUTTON), big);
-  EXPECT_TRUE(capture.Contains(engine::LogKind::Warning, "switch 1200"));
-  EXPECT_FALSE(ZvLib::LocalSettings::HasKey("SwitchDefine_1200"));
+  EXPECT_FALSE(sw_->SwitchFlag(SwitchDefine::SHOP_BUTTON, true));
+  EXPECT_TRUE(ZvLib::LocalSettings::HasKey("SwitchDefine_1200"));
   EXPECT_TRUE(sw_->SwitchFlag(SwitchDefine::MAIL_BUTTON, false));
   EXPECT_TRUE(sw_->SwitchFlag(SwitchDefine::NOTICE, false));
   Restart();
+  EXPECT_FALSE(sw_->SwitchFlag(SwitchDefine::SHOP_BUTTON, true));  // saved, and not 1
   EXPECT_TRUE(sw_->SwitchFlag(SwitchDefine::NOTICE, false));
 }
 
