@@ -57,6 +57,10 @@ class NetManagerTest : public fishtest::NetFixture {
 };
 
 TEST_F(NetManagerTest, ConnectSendAndDispatchInOrder) {
+  // Asking about a type never connected leaves an idle entry.
+  EXPECT_FALSE(net_->IsConn(ServerType::GAME_SERVER));
+  EXPECT_EQ(net_->ClientCount(), 1u);
+  EXPECT_EQ(net_->GetClient(ServerType::GAME_SERVER)->status(), NetState::NOTCONNT);
   LoopbackPeer peer(fishtest::kCheckCode);
   // Refused before the connection is established.
   auto early = std::make_unique<FishStructs::MsgHead>();
