@@ -1,4 +1,4 @@
-// Data modules: one object per type holding a piece of shared state that outlives windows and
+// Data modules: one object per type holding one part of the shared state that outlives windows and
 // scenes (the account, mail, notices, broadcasts, room list, switches, the current room). A
 // module is made on its first Instance, registered in DataCenter under its class's short name
 // (T::kName), subscribed once to the lifecycle broadcasts and initialised; it lives until the

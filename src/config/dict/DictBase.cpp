@@ -86,8 +86,8 @@ bool tDictBase::parseIntList(std::string_view str, char split, std::vector<std::
   std::size_t start = 0;
   while (true) {
     std::size_t pos = str.find(split, start);
-    std::string_view piece = str.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
-    auto v = ToInt32(piece);
+    std::string_view item = str.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
+    auto v = ToInt32(item);
     if (!v) {
       out.clear();
       return false;

@@ -73,9 +73,9 @@ class tDictBase : public IDictBase {
  public:
   void init(const nlohmann::json& data, const RowContext& ctx) override {}
 
-  // Splits the text at every `split` and reads each piece as a 32-bit integer. False, with
-  // `out` emptied, when any piece (an empty one included) is not a number; an empty text
-  // gives no pieces and true.
+  // Splits the text at every `split` and reads each element as a 32-bit integer. False, with
+  // `out` emptied, when any element (an empty one included) is not a number; an empty text
+  // gives no elements and true.
   static bool parseIntList(std::string_view str, char split, std::vector<std::int32_t>& out);
   // The same; a text that does not read logs a warning and gives the empty list.
   static std::vector<std::int32_t> parseIntList(std::string_view str, char split);

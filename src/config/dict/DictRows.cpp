@@ -20,8 +20,8 @@ void tDictFish::AfterRead(const RowContext& ctx) {
   std::string_view rest = Target_;
   while (!rest.empty()) {
     std::size_t pos = rest.find(';');
-    std::string_view piece = rest.substr(0, pos);
-    if (auto id = ZvLib::TextParse::ToUInt32(piece)) targetIds_.push_back(*id);
+    std::string_view item = rest.substr(0, pos);
+    if (auto id = ZvLib::TextParse::ToUInt32(item)) targetIds_.push_back(*id);
     if (pos == std::string_view::npos) break;
     rest.remove_prefix(pos + 1);
   }

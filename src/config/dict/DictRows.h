@@ -23,7 +23,7 @@ namespace ZvDict {
 class tDictFish : public tDictBase {
   ZVDICT_ROW(tDictFish, TDICTFISH_COLUMNS)
   ZVDICT_ITEMDEFINE(TDICTFISH_COLUMNS)
-  // The fish type ids of Target, pieces that are not unsigned numbers left out.
+  // The fish type ids of Target; entries that are not unsigned numbers are left out.
   const std::vector<std::uint32_t>& targetIds() const { return targetIds_; }
 
  protected:
