@@ -153,3 +153,29 @@ TEST_F(RenderTest, CanvasGroupsTurnInteractionOffForTheControlsBelow) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(RenderTest, ACanvasBuiltAsARootAndThenNestedKeepsItsOwnScale) {
+  Screen::SetResolution(1920, 1080);
+  SceneObject* scene = MakeCanvas("SceneCanvas");
+  // A window's root canvas: made on its own (and shown), then put under the scene's canvas.
+  SceneObject* window = MakeCanvas("Window");
+  window->GetComponent<Canvas>()->SetOverrideSorting(true);
+  auto* rt = window->GetComponent<RectTransform>();
+  rt->SetSizeDelta({1280, 720});
+  Vector3 corners[4];
+  rt->GetWorldCorners(corners);
+  EXPECT_NEAR(corners[2].x, 1920, 1e-2);  // a root: it covers the screen
+  window->SetParent(scene);
+  host_.Step();
+  rt->GetWorldCorners(corners);
+  EXPECT_EQ(window->transform()->localScale(), Vector3::one());
+  EXPECT_NEAR(corners[0].x, 0, 1e-2);
+  EXPECT_NEAR(corners[2].x, 1920, 1e-2);
+  EXPECT_NEAR(corners[2].y, 1080, 1e-2);
+}
+
+}  // namespace
+}  // namespace uitest

@@ -70,8 +70,15 @@ Vector2 Canvas::canvasSize() const {
   return {px.width / s, px.height / s};
 }
 
+void Canvas::ReleaseRootPlacement() {
+  if (!placedAsRoot_) return;
+  placedAsRoot_ = false;
+  transform()->SetLocalScale(Vector3::one());
+}
+
 void Canvas::PlaceRoot() {
-  if (!drivesRect()) return;
+  if (!drivesRect() || !gameObject()->activeInHierarchy()) return;
+  placedAsRoot_ = true;
   auto* rt = GetComponent<RectTransform>();
   Vector2 pivot = rt ? rt->pivot() : Vector2{0.5f, 0.5f};
   float s = scaleFactor();

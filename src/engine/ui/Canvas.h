@@ -63,8 +63,12 @@ class Canvas : public Component {
   // The camera through which screen points reach this canvas's tree: null for overlay (and
   // for a camera canvas without a camera, which then acts as an overlay).
   Camera* eventCamera() const;
-  // Writes the root canvas's placement (position and scale) into its Transform.
+  // Writes the root canvas's placement (position and scale) into its Transform; only while
+  // it is active (a template being built is placed once it is attached and shown).
   void PlaceRoot();
+  // A canvas placed as a root that has become nested (a window put under a scene's canvas)
+  // gives back the scale it took; its position follows its rectangle again.
+  void ReleaseRootPlacement();
 
   // Active, enabled canvases in the order they were enabled.
   static std::vector<Canvas*> allCanvases();
@@ -88,6 +92,7 @@ class Canvas : public Component {
   std::string sortingLayerName_ = "Default";
   int sortingOrder_ = 0;
   int phaseHandler_ = 0;
+  bool placedAsRoot_ = false;
 };
 
 // Scales a root canvas from the design screen.

@@ -117,6 +117,7 @@ void RectTransform::SyncTransform() {
     canvas->PlaceRoot();
     return;
   }
+  if (canvas) canvas->ReleaseRootPlacement();
   transform()->SetLocalPosition(ComputedLocalPosition());
 }
 
