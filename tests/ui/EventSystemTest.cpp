@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/core/Console.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Selectable.h"
 
@@ -276,6 +277,32 @@ TEST_F(EventTest, AHandlerThatDestroysItsObjectEndsThatPointerCleanly) {
   log_.clear();
   Tap(At(0, 0), At(0, 0));
   EXPECT_TRUE(log_.empty());
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+class Thrower : public Component, public IPointerDownHandler {
+ public:
+  void OnPointerDown(PointerEventData&) override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(EventTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
+  Image* bg = MakeImage(canvas_, "button", {0, 0}, {200, 100});
+  bg->gameObject()->AddComponent<Thrower>();
+  bg->gameObject()->AddComponent<Recorder>(&log_, "after");
+  int clicks = 0;
+  bg->gameObject()->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  engine::Console::Capture capture;
+  Tap(At(0, 0), At(0, 0));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_NE(std::find(log_.begin(), log_.end(), "after.Down"), log_.end());
+  bool logged = false;
+  for (auto& line : capture.Lines()) logged |= line.text.find("boom") != std::string::npos;
+  EXPECT_TRUE(logged);
 }
 
 }  // namespace
