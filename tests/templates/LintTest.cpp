@@ -9,13 +9,18 @@
 #include "engine/core/Console.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
+#include "engine/render/RenderRegistration.h"
 #include "engine/testing/TestHost.h"
+#include "engine/ui/UiRegistration.h"
 #include "framework/PoolManager.h"
 #include "ui/ScaleView.h"
 
 namespace {
 
+// Every library's registration, as the client's start-up makes them.
 void RegisterEverything() {
+  engine::RegisterUiComponents();
+  engine::RegisterRenderComponents();
   ZvLib::RegisterPoolComponents();
   ZvLib::RegisterScreenComponents();
 }
