@@ -121,16 +121,6 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
   float tw = s.texture && s.texture->width > 0 ? static_cast<float>(s.texture->width) : s.rect.width;
   float th = s.texture && s.texture->height > 0 ? static_cast<float>(s.texture->height) : s.rect.height;
   auto uv = [&](float px, float py) { return Vector2{tw > 0 ? px / tw : 0, th > 0 ? py / th : 0}; };
-  if (preserveAspect_ && s.rect.width > 0 && s.rect.height > 0 && r.width > 0 && r.height > 0) {
-    float spriteRatio = s.rect.width / s.rect.height, rectRatio = r.width / r.height;
-    if (spriteRatio > rectRatio) {
-      float h = r.width / spriteRatio;
-      r = {r.x, r.y + (r.height - h) * rt->pivot().y, r.width, h};
-    } else {
-      float w = r.height * spriteRatio;
-      r = {r.x + (r.width - w) * rt->pivot().x, r.y, w, r.height};
-    }
-  }
   if (type_ == Type::Simple || (s.border == SpriteBorder{})) {
     AddQuad(vh, {r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, c, uv(s.rect.xMin(), s.rect.yMin()),
             uv(s.rect.xMax(), s.rect.yMax()));

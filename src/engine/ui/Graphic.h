@@ -130,8 +130,6 @@ class Image : public Graphic, public ILayoutElement {
   void SetType(Type t) { type_ = t; }
   bool fillCenter() const { return fillCenter_; }
   void SetFillCenter(bool on) { fillCenter_ = on; }
-  bool preserveAspect() const { return preserveAspect_; }
-  void SetPreserveAspect(bool on) { preserveAspect_ = on; }
   // Sizes the rectangle to the sprite's pixels.
   void SetNativeSize();
 
@@ -146,7 +144,6 @@ class Image : public Graphic, public ILayoutElement {
   SpritePtr sprite_;
   Type type_ = Type::Simple;
   bool fillCenter_ = true;
-  bool preserveAspect_ = false;
 };
 
 class RawImage : public Graphic {

@@ -184,14 +184,12 @@ struct UiFields {
           auto type = c.type();
           if (r.ReadEnum("type", type, {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}})) c.SetType(type);
           ReadInto(r, "fillCenter", c.fillCenter(), [&](bool b) { c.SetFillCenter(b); });
-          ReadInto(r, "preserveAspect", c.preserveAspect(), [&](bool b) { c.SetPreserveAspect(b); });
         },
         [](const Image& f, Image& t, CloneContext&) {
           CopyGraphic(f, t);
           t.SetSprite(f.sprite());
           t.SetType(f.type());
           t.SetFillCenter(f.fillCenter());
-          t.SetPreserveAspect(f.preserveAspect());
         });
 
     RegisterRect<RawImage>(
