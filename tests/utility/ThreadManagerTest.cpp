@@ -54,7 +54,10 @@ TEST_F(ThreadManagerTest, StopEndsOnlyItsOwnWorker) {
     ++other;
     return static_cast<TRHEAD_RESULT>(42);  // unknown results go on like NORMAL
   });
-  SpinUntil([&] { return other.load() > 1000; });
+  // Under load the stopping worker may not have run yet when the other one has: wait for both.
+  SpinUntil([&] { return stopper.load() >= 1 && other.load() > 1000; });
+  const int otherBefore = other.load();
+  SpinUntil([&] { return other.load() > otherBefore + 1000; });
   EXPECT_EQ(stopper.load(), 1);
   EXPECT_EQ(manager_.ThreadCount(), 2u);  // a finished worker stays listed until Release
 }
@@ -82,7 +85,8 @@ TEST_F(ThreadManagerTest, ReleaseWaitsForThePassInProgress) {
     cv.wait(lock, [&] { return inPass; });
   }
   std::thread releaser([&] { manager_.Release(); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // Let the pass end only once Release has raised the quit flag and is waiting for it.
+  SpinUntil([] { return ThreadManager::bQuit.load(); });
   {
     std::lock_guard lock(m);
     mayFinish = true;
