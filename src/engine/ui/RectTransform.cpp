@@ -71,15 +71,17 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
-  Vector2 size;
   Canvas* canvas = GetComponent<Canvas>();
   if (canvas && canvas->drivesRect()) {
-    size = canvas->canvasSize();
-  } else {
-    Rect pr = parentRect();
-    size = {pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-            pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    Vector2 size = canvas->canvasSize();
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
   }
+  return RectIn(parentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& pr) const {
+  Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+               pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
@@ -102,8 +104,9 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   SyncTransform();
 }
 
-Vector3 RectTransform::ComputedLocalPosition() const {
-  Rect pr = parentRect();
+Vector3 RectTransform::ComputedLocalPosition() const { return LocalPositionIn(parentRect()); }
+
+Vector3 RectTransform::LocalPositionIn(const Rect& pr) const {
   Vector2 a = Lerp2(anchorMin_, anchorMax_, pivot_);
   Vector2 p{pr.x + pr.width * a.x + anchoredPosition_.x, pr.y + pr.height * a.y + anchoredPosition_.y};
   float z = gameObject() ? transform()->localPosition().z : 0.f;
@@ -127,10 +130,34 @@ void RectTransform::SyncChain() {
 }
 
 void RectTransform::SyncTree() {
-  SyncTransform();
-  SceneObject* o = gameObject();
-  for (int i = 0; i < o->childCount(); ++i)
-    if (auto* rt = o->GetChild(i)->GetComponent<RectTransform>()) rt->SyncTree();
+  if (gameObject()) SyncTreeIn(parentRect());
+}
+
+namespace {
+// Children of a plain object see a zero rectangle; their own RectTransforms still sync.
+void SyncChildren(SceneObject* o, const Rect& own, void (*sync)(RectTransform*, const Rect&)) {
+  for (int i = 0; i < o->childCount(); ++i) {
+    SceneObject* ch = o->GetChild(i);
+    if (auto* rt = ch->GetComponent<RectTransform>())
+      sync(rt, own);
+    else
+      SyncChildren(ch, Rect{}, sync);
+  }
+}
+}  // namespace
+
+void RectTransform::SyncTreeIn(const Rect& parent) {
+  Canvas* canvas = GetComponent<Canvas>();
+  Rect own;
+  if (canvas && canvas->drivesRect()) {
+    canvas->PlaceRoot();
+    own = rect();
+  } else {
+    if (canvas) canvas->ReleaseRootPlacement();
+    transform()->SetLocalPosition(LocalPositionIn(parent));
+    own = RectIn(parent);
+  }
+  SyncChildren(gameObject(), own, [](RectTransform* rt, const Rect& r) { rt->SyncTreeIn(r); });
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) {

@@ -47,6 +47,8 @@ class RectTransform : public Component {
   void SetOffsetMax(Vector2 v);
 
   Rect rect() const;
+  // The rectangle this one would have inside a parent rectangle.
+  Rect RectIn(const Rect& parent) const;
   // The parent's rectangle in the parent's space (zero at its origin without one).
   Rect parentRect() const;
   RectTransform* parentRectTransform() const;
@@ -63,7 +65,7 @@ class RectTransform : public Component {
   // Syncs this object and its ancestors up to the top RectTransform, so that Transform
   // world positions of this object are current.
   void SyncChain();
-  // Syncs every RectTransform in the subtree (pre-order).
+  // Syncs every RectTransform in the subtree (pre-order), passing each rectangle down.
   void SyncTree();
 
   // World corners: bottom left, top left, top right, bottom right.
@@ -84,6 +86,9 @@ class RectTransform : public Component {
   static RectTransform* Ensure(SceneObject* object);
 
  private:
+  void SyncTreeIn(const Rect& parent);
+  Vector3 LocalPositionIn(const Rect& parent) const;
+
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
