@@ -83,7 +83,7 @@ TEST(Crypto, AesCbcPadsAndChecksPadding) {
 }
 
 TEST(Crypto, AesGcmMatchesPublishedVectors) {
-  // The GCM specification's test cases 13 and 14 (256-bit zero key, zero nonce).
+  // The published GCM test cases 13 and 14 (256-bit zero key, zero nonce).
   std::string key(32, '\0'), nonce(12, '\0');
   auto empty = Crypto::AesGcmSeal(key, nonce, "");
   ASSERT_TRUE(empty) << empty.error;
