@@ -176,11 +176,10 @@ TEST_F(NetClientTest, ConnectFailureAndRepeatedConnects) {
   ASSERT_TRUE(PumpUntil([&] { return Saw(NetState::CONNECTFAILED); }));
   EXPECT_TRUE(log.Contains(engine::LogKind::Error, "connect server 127.0.0.1:" + std::to_string(deadPort) + " Failed: "));
 
-  // A failed connection connects again in place; a second Connect while connecting does nothing,
-  // and neither does one to the record it is established with.
+  // A failed connection connects again in place; a Connect to the record it is established
+  // with does nothing.
   LoopbackPeer peer(fishtest::kCheckCode);
   auto live = Record(LoopbackPeer::kPrimaryHost, peer.port());
-  client_->Connect(&live);
   client_->Connect(&live);
   ASSERT_TRUE(PumpUntil([&] { return client_->IsConn(); }));
   client_->Connect(&live);
@@ -232,8 +231,12 @@ TEST_F(NetClientTest, CloseAndTimeout) {
   client_->setConnectTimeout(std::chrono::milliseconds(200));
   auto info = Record(LoopbackPeer::kPrimaryHost, endpoint.port());
   client_->Connect(&info);
+  client_->Connect(&info);  // while connecting: nothing more happens
   ASSERT_TRUE(PumpUntil([&] { return Saw(NetState::CONNECTFAILED); }));
   EXPECT_TRUE(log.Contains(engine::LogKind::Error, "Failed: Connection timed out"));
+  int attempts = 0;
+  for (const auto& line : log.Lines()) attempts += line.text.find(">connetting 127.0.0.1:") != std::string::npos;
+  EXPECT_EQ(attempts, 1);
 }
 
 }  // namespace
