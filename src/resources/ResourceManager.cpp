@@ -2,6 +2,7 @@
 
 #include "engine/io/Template.h"
 #include "framework/PoolManager.h"
+#include "resources/AssetBundleLoaderManager.h"
 
 namespace ZvLib {
 
@@ -18,13 +19,18 @@ void ResourceManager::Init() {
 
 std::shared_ptr<const engine::Asset> ResourceManager::getResource(const std::string& path,
                                                                   const std::type_info& kind) {
-  // No bundle loader exists in this client: the switch falls through to the built-in resources.
+  if (useAssetBundle_)
+    if (IAssetBundleLoaderManager* loader = AssetBundleLoaderManager::Instance())
+      if (auto a = loader->getResource(path, kind)) return a;
   for (auto& a : engine::Resources::LoadAll(path))
     if (const engine::Asset& asset = *a; typeid(asset) == kind) return a;
   return nullptr;
 }
 
 std::vector<std::shared_ptr<const engine::Asset>> ResourceManager::getResources(const std::string& path) {
+  if (useAssetBundle_)
+    if (IAssetBundleLoaderManager* loader = AssetBundleLoaderManager::Instance())
+      if (auto all = loader->getResources(path); !all.empty()) return all;
   return engine::Resources::LoadAll(path);
 }
 
@@ -42,6 +48,10 @@ engine::SceneObject* ResourceManager::getResourceClone(engine::SceneObject* obj)
   return engine::Instantiate(*obj);
 }
 
-void ResourceManager::unloadResource(const std::string&) {}
+void ResourceManager::unloadResource(const std::string& path) {
+  // Built-in resources are never released.
+  if (useAssetBundle_)
+    if (IAssetBundleLoaderManager* loader = AssetBundleLoaderManager::Instance()) loader->unloadResouce(path);
+}
 
 }  // namespace ZvLib

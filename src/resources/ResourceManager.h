@@ -1,8 +1,8 @@
 // Loading of everything that is not code, by resource path: templates of scene objects,
 // texts, sound clips, atlas pictures and sprites. Served by the package's built-in resources.
 // The asset-bundle source is switched by useAssetBundle, which is off after start-up and
-// which nothing turns on; this client has no bundle loader, so with the switch on every load
-// is still served by the built-in resources.
+// which nothing turns on; with it on, the bundle loader is asked first and the built-in
+// resources serve what it does not have.
 #pragma once
 
 #include <memory>
@@ -37,7 +37,7 @@ class IResourceManager : public IManager {
   virtual engine::SceneObject* getResourceClone(const std::string& path) = 0;
   // A new copy of a live object, named like it; null for a null or destroyed object.
   virtual engine::SceneObject* getResourceClone(engine::SceneObject* obj) = 0;
-  // Built-in resources are never released: nothing happens.
+  // Built-in resources are never released; with the switch on the bundle loses a reference.
   virtual void unloadResource(const std::string& path) = 0;
 };
 

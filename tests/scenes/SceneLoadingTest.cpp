@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "ScenesFixture.h"
+#include "engine/core/Console.h"
+#include "engine/core/Host.h"
+#include "engine/core/SceneLoader.h"
+#include "resources/LoadSceneManager.h"
+
+namespace {
+
+using scenestest::HostTest;
+using ZvLib::SCENE;
+
+// A scene file: each name becomes one root object of the scene.
+std::string SceneText(const std::vector<std::string>& roots) {
+  nlohmann::json children = nlohmann::json::array();
+  for (const auto& r : roots)
+    children.push_back({{"name", r}, {"children", nlohmann::json::array({{{"name", r + "Child"}}})}});
+  return nlohmann::json{{"format", "template/1"}, {"root", {{"name", "scene"}, {"children", children}}}}
+      .dump();
+}
+
+std::vector<std::string> LoadedScenes() {
+  std::vector<std::string> out;
+  for (engine::Scene* s : engine::Host::Current().sceneManager().scenes()) out.push_back(s->name());
+  return out;
+}
+
+class SceneLoadingTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    WriteScene("Scenes/Start", {"StartPanel"});
+    WriteScene("Scenes/Hall", {"HallPanel", "HallBackground"});
+    WriteScene("Scenes/Logo", {"LogoPanel"});
+  }
+  void WriteScene(const std::string& path, const std::vector<std::string>& roots) {
+    scenestest::WriteFile(package() + "/assets/" + path + ".tpl.json", SceneText(roots));
+  }
+  // Loads a scene at once, as the start of the app has it loaded.
+  void LoadNow(const std::string& path) {
+    auto op = engine::SceneLoader::LoadSceneAsync(path);
+    ASSERT_NE(op, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return op->isDone(); }));
+    ASSERT_FALSE(op->failed()) << op->error();
+  }
+  ZvLib::ISceneManager* scenes() { return ZvLib::LoadSceneManager::Instance(); }
+};
+
+TEST_F(SceneLoadingTest, AsyncLoadRunsOverFramesWaitsForActivationAndUnloadKeepsPersistentObjects) {
+  engine::SceneObject* kept = engine::SceneObject::Create("Kept");
+  engine::DontDestroyOnLoad(kept);
+  auto op = engine::SceneLoader::LoadSceneAsync("Scenes/Hall");
+  ASSERT_NE(op, nullptr);
+  op->allowSceneActivation = false;
+  std::vector<float> progress;
+  for (int i = 0; i < 4; ++i) {
+    host().Step();
+    progress.push_back(op->progress());
+  }
+  EXPECT_EQ(progress, (std::vector<float>{0.5f, 0.9f, 0.9f, 0.9f}));
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(engine::SceneObject::Find("HallPanel"), nullptr);
+
+  op->allowSceneActivation = true;
+  host().Step();
+  ASSERT_TRUE(op->isDone());
+  ASSERT_NE(op->scene(), nullptr);
+  EXPECT_EQ(op->scene()->name(), "Scenes/Hall");
+  EXPECT_EQ(op->scene()->rootCount(), 2);
+  EXPECT_NE(engine::SceneObject::Find("HallPanel/HallPanelChild"), nullptr);
+  // Additive: the scene that was active stays active.
+  EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Default", "Scenes/Hall"}));
+  EXPECT_EQ(engine::Host::Current().sceneManager().GetActiveScene()->name(), "Default");
+
+  auto unload =
+      engine::SceneLoader::UnloadSceneAsync(engine::Host::Current().sceneManager().GetSceneByName("Default"));
+  ASSERT_NE(unload, nullptr);
+  EXPECT_FALSE(unload->isDone());
+  host().Step();
+  EXPECT_TRUE(unload->isDone());
+  EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Scenes/Hall"}));
+  EXPECT_NE(engine::SceneObject::Find("Kept"), nullptr);
+
+  // The last scene stays.
+  auto last = engine::SceneLoader::UnloadSceneAsync(op->scene());
+  host().Step();
+  EXPECT_TRUE(last->failed());
+}
+
+TEST_F(SceneLoadingTest, MissingOrBrokenSceneFilesFailWithoutLoading) {
+  engine::Console::Capture capture;
+  EXPECT_EQ(engine::SceneLoader::LoadSceneAsync("Scenes/Nowhere"), nullptr);
+  EXPECT_EQ(engine::SceneLoader::LoadSceneAsync("../outside"), nullptr);
+  scenestest::WriteFile(package() + "/assets/Scenes/Broken.tpl.json", "{not json");
+  auto op = engine::SceneLoader::LoadSceneAsync("Scenes/Broken");
+  ASSERT_NE(op, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return op->isDone(); }));
+  EXPECT_TRUE(op->failed());
+  EXPECT_EQ(op->scene(), nullptr);
+  EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Default"}));
+}
+
+TEST_F(SceneLoadingTest, ChangeSceneLoadsAdditivelyUnloadsTheOthersAndCallsBackOnce) {
+  LoadNow("Scenes/Start");
+  ASSERT_NE(scenes(), nullptr);
+  EXPECT_EQ(scenes()->curScene(), SCENE::START);
+  // A fresh manager is at START: that change, and NONE, are refused; a callback set before
+  // stays set.
+  int calls = 0;
+  scenes()->setFinishCallBack([&] { ++calls; });
+  EXPECT_FALSE(scenes()->changeScene(SCENE::START));
+  EXPECT_FALSE(scenes()->changeScene(SCENE::NONE));
+  EXPECT_TRUE(static_cast<bool>(scenes()->FinishCallBack()));
+
+  EXPECT_TRUE(scenes()->changeScene(SCENE::HALL));
+  // One change at a time.
+  EXPECT_FALSE(scenes()->changeScene(SCENE::LOGO));
+  ASSERT_TRUE(StepUntil([&] { return scenes()->curScene() == SCENE::HALL; }));
+  EXPECT_EQ(calls, 1);
+  host().Step(2);  // the unloads take effect
+  EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Scenes/Hall"}));
+  EXPECT_EQ(engine::SceneObject::Find("StartPanel"), nullptr);
+  EXPECT_NE(engine::SceneObject::Find("HallBackground"), nullptr);
+  // The managers' root lives outside the scene list.
+  EXPECT_NE(engine::SceneObject::Find("MainController/GlobalManagers"), nullptr);
+
+  // The callback ran once: the next load completes without it.
+  EXPECT_TRUE(scenes()->changeScene(SCENE::LOGO));
+  ASSERT_TRUE(StepUntil([&] { return scenes()->curScene() == SCENE::LOGO; }));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SceneLoadingTest, CallbackSetInsideTheCallbackIsKeptForTheNextLoad) {
+  LoadNow("Scenes/Start");
+  std::vector<std::string> log;
+  scenes()->setFinishCallBack([&] {
+    log.push_back("first");
+    scenes()->setFinishCallBack([&] { log.push_back("second"); });
+  });
+  ASSERT_TRUE(scenes()->changeScene(SCENE::HALL));
+  ASSERT_TRUE(StepUntil([&] { return scenes()->curScene() == SCENE::HALL; }));
+  EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+  ASSERT_TRUE(scenes()->changeScene(SCENE::LOGO));
+  ASSERT_TRUE(StepUntil([&] { return scenes()->curScene() == SCENE::LOGO; }));
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(SceneLoadingTest, SceneWithoutFileDoesNotCompleteButLeavesTheManagerUsable) {
+  engine::Console::Capture capture;
+  LoadNow("Scenes/Start");
+  int calls = 0;
+  scenes()->setFinishCallBack([&] { ++calls; });
+  EXPECT_TRUE(scenes()->changeScene(SCENE::GAME));  // no Scenes/Game in this package
+  host().Step(5);
+  EXPECT_EQ(scenes()->curScene(), SCENE::START);
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(scenes()->changeScene(SCENE::HALL));
+  ASSERT_TRUE(StepUntil([&] { return scenes()->curScene() == SCENE::HALL; }));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SceneLoadingTest, ReleaseDuringALoadEndsItAndTheNextManagerStartsAtStart) {
+  LoadNow("Scenes/Start");
+  int calls = 0;
+  scenes()->setFinishCallBack([&] { ++calls; });
+  ASSERT_TRUE(scenes()->changeScene(SCENE::HALL));
+  scenes()->Release();
+  host().Step(6);
+  EXPECT_EQ(calls, 0);
+  // The hall was loaded by the host, but nothing unloaded the start scene.
+  EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Default", "Scenes/Start", "Scenes/Hall"}));
+  EXPECT_EQ(scenes()->curScene(), SCENE::START);
+}
+
+}  // namespace
