@@ -216,3 +216,24 @@ TEST_F(ResourceUpdateTest, NoManifestAnywhereFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResourceUpdateTest, FirstRunUnpacksThePackagesOwnBundlesBeforeAskingTheServer) {
+  // The package ships the full package of its bundles; the cache is empty.
+  WriteFile(package() + "/assets/AssetBundle/Android/Android.zip",
+            MakeZip({{"Android", MakeManifestBundle({oldA_, b_})},
+                     {"config", Config(100006600, {oldA_, b_})},
+                     {"fish/a", oldA_.bytes},
+                     {"fish/b", b_.bytes}}));
+  Serve(100006600, {oldA_, b_}, {});
+  EventLog log;
+  ASSERT_TRUE(Run(log));
+  EXPECT_TRUE(log.Has(Event_START::UnZipStart));
+  EXPECT_TRUE(log.Has(Event_START::Nothing));
+  EXPECT_EQ(ReadFile(cache() + "/fish/a"), oldA_.bytes);
+  EXPECT_EQ(update()->AbVersion(), 100006600u);
+  EXPECT_EQ(server_.RequestCount("/ab/fish/a"), 0);
+}
+
+}  // namespace

@@ -4,7 +4,10 @@
 #include "engine/core/Console.h"
 #include "engine/core/Host.h"
 #include "engine/core/SceneLoader.h"
+#include "resources/AssetBundleLoaderManager.h"
+#include "resources/AssetBundleUpdateManager.h"
 #include "resources/LoadSceneManager.h"
+#include "resources/ResourceManager.h"
 
 namespace {
 
@@ -171,6 +174,26 @@ TEST_F(SceneLoadingTest, ReleaseDuringALoadEndsItAndTheNextManagerStartsAtStart)
   // The hall was loaded by the host, but nothing unloaded the start scene.
   EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Default", "Scenes/Start", "Scenes/Hall"}));
   EXPECT_EQ(scenes()->curScene(), SCENE::START);
+}
+
+TEST_F(SceneLoadingTest, SceneHeldInABundleReplacesEveryLoadedSceneAndReleasesTheBundle) {
+  LoadNow("Scenes/Start");
+  ZvLib::AssetBundleUpdateManager::Instance()->setAbVersion(100006500);
+  const std::string bundle = scenestest::MakeZip({{"Scenes/Hall.scene.json", SceneText({"BundledHall"})}});
+  scenestest::WriteFile(cache() + "/scenes/hall", bundle);
+  ZvLib::IResourceManager* res = ZvLib::ResourceManager::Instance();
+  res->setUseAssetBundle(true);
+  int calls = 0;
+  scenes()->setFinishCallBack([&] { ++calls; });
+  ASSERT_TRUE(scenes()->changeScene(SCENE::HALL));
+  ASSERT_TRUE(StepUntil([&] { return scenes()->curScene() == SCENE::HALL; }));
+  res->setUseAssetBundle(false);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Scenes/Hall"}));
+  EXPECT_NE(engine::SceneObject::Find("BundledHall"), nullptr);
+  EXPECT_NE(engine::SceneObject::Find("MainController/GlobalManagers"), nullptr);
+  auto* loader = static_cast<ZvLib::AssetBundleLoaderManager*>(ZvLib::AssetBundleLoaderManager::Instance());
+  EXPECT_EQ(loader->GetCacheItem("scenes/hall"), nullptr);
 }
 
 }  // namespace
