@@ -307,3 +307,27 @@ TEST_F(EventTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(EventTest, CanceledTouchesAndADisabledEventSystemEndPointersWithoutAClick) {
+  Image* list = MakeImage(canvas_, "list", {0, 0}, {600, 600});
+  list->gameObject()->AddComponent<DragRecorder>(&log_, "list");
+  host_.input().BeginTouch(1, At(0, 0));
+  host_.Step();
+  host_.input().CancelTouch(1);
+  host_.Step();
+  EXPECT_EQ(log_, (Log{"list.Enter", "list.Down", "list.Up", "list.Exit"}));
+
+  log_.clear();
+  host_.input().BeginTouch(2, At(0, 0));
+  host_.Step();
+  host_.input().MoveTouch(2, At(0, 50));
+  host_.Step();
+  system_->SetEnabled(false);
+  EXPECT_EQ(log_, (Log{"list.Enter", "list.Down", "list.BeginDrag", "list.Drag", "list.Up", "list.EndDrag", "list.Exit"}));
+}
+
+}  // namespace
+}  // namespace uitest

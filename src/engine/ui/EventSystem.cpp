@@ -58,8 +58,16 @@ void EventSystem::OnDisable() {
   auto& s = Systems();
   s.erase(std::remove_if(s.begin(), s.end(), [this](const Ref<EventSystem>& e) { return !e || e.get() == this; }),
           s.end());
-  // Pointers in flight are dropped: their objects would otherwise wait for an up forever.
+  // Pointers in flight end without a click, so that nothing waits for an up or an end of
+  // drag that would never come.
+  auto pointers = std::move(pointers_);
   pointers_.clear();
+  if (Host::Current().isQuitting()) return;  // the objects are going away with the host
+  for (auto& [id, d] : pointers) {
+    d.eligibleForClick = false;
+    d.pointerCurrentRaycast = {};
+    ProcessRelease(d, true);
+  }
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 sp) {
@@ -138,7 +146,8 @@ void EventSystem::ProcessImpl() {
   for (int i = 0; i < Input::touchCount(); ++i) {
     Touch t = Input::GetTouch(i);
     bool pressed = t.phase == TouchPhase::Began;
-    bool released = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    bool canceled = t.phase == TouchPhase::Canceled;
+    bool released = t.phase == TouchPhase::Ended || canceled;
     PointerEventData& d = pointers_[t.fingerId];
     d.pointerId = t.fingerId;
     d.delta = pressed ? Vector2{} : t.position - d.position;
@@ -150,6 +159,7 @@ void EventSystem::ProcessImpl() {
       if (!pressed) HandleEnterExit(d, d.pointerCurrentRaycast.gameObject.get());
       ProcessDrag(d);
     } else {
+      if (canceled) d.eligibleForClick = false;  // the system took the touch away: no click
       ProcessRelease(d, true);
       pointers_.erase(t.fingerId);
     }
