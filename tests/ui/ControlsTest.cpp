@@ -145,7 +145,7 @@ TEST_F(ControlsTest, InputFieldFiltersByContentTypeAndLimitAndEndsEditing) {
   Press(1, At(0, 0));
   Release(1, At(0, 0));
   ASSERT_TRUE(input->isFocused());
-  input->AppendText("secret!");
+  EXPECT_TRUE(InputField::SendTextToFocused("secret!"));
   EXPECT_EQ(input->text(), "secre");
   EXPECT_EQ(label->text(), "*****");
   host_.input().TapKey(KeyCode::Backspace);

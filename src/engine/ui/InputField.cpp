@@ -153,6 +153,15 @@ void InputField::AppendText(std::string_view typed) {
   Apply(Filter(cur), true);
 }
 
+bool InputField::SendTextToFocused(std::string_view typed) {
+  EventSystem* es = EventSystem::current();
+  SceneObject* selected = es ? es->currentSelectedGameObject() : nullptr;
+  InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+  if (!field || !field->isFocused()) return false;
+  field->AppendText(typed);
+  return true;
+}
+
 void InputField::OnPointerDown(PointerEventData& e) {
   Selectable::OnPointerDown(e);
   if (auto* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());

@@ -48,6 +48,9 @@ class InputField : public Selectable, public IPointerClickHandler, public IUpdat
   void DeactivateInputField();
   // Typed text while focused (ignored otherwise or when read-only).
   void AppendText(std::string_view typed);
+  // Typed text for the field selected in the current event system, if it is one and has the
+  // focus (the window backend's text input); false when nothing took it.
+  static bool SendTextToFocused(std::string_view typed);
 
   // Whether a character may join the text at the given position under the content type.
   bool IsValidChar(std::u16string_view current, size_t pos, char16_t c) const;
