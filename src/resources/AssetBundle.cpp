@@ -132,6 +132,7 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
   if (!reader) return nullptr;
   auto bundle = std::make_shared<AssetBundle>();
   bundle->name_ = std::move(name);
+  std::size_t total = 0;
   for (size_t i = 0; i < reader->EntryCount(); ++i) {
     auto entry = reader->EntryAt(i);
     if (!entry) return nullptr;
@@ -148,6 +149,9 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
     const bool ok = reader->ReadEntry(
         i, 64 * 1024,
         [&](std::span<const std::uint8_t> chunk) {
+          // A bundle is untrusted: an archive that unpacks to more than it may is refused.
+          total += chunk.size();
+          if (total > kMaxBundleBytes) return false;
           e.bytes.insert(e.bytes.end(), chunk.begin(), chunk.end());
           return true;
         },

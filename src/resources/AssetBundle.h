@@ -63,6 +63,9 @@ class AssetBundleManifest {
 
 class AssetBundle {
  public:
+  // The most a bundle may unpack to.
+  static constexpr std::size_t kMaxBundleBytes = 256u << 20;
+
   // Null when the file cannot be read or is no bundle.
   static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& filePath);
   static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> bytes, std::string name = {});

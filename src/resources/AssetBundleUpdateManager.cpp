@@ -170,6 +170,11 @@ void AbFilesDownload::StartNext() {
     ++_finishDownCount;
     ++_failedCount;
     ZvDebug::ErrorF("Download assetBudle Failed :{0}", item.fileUrl);
+    if (_finishDownCount >= _totalDownCount) {
+      if (OnAllDone) OnAllDone(false);
+      return;
+    }
+    StartNext();
   }
 }
 

@@ -92,8 +92,10 @@ TEST_F(SoundTest, MuteAndVolumesReachPlayingEffectsAtOnce) {
   EXPECT_TRUE(s->isPlaying());
   EXPECT_TRUE(s->mute());
   EXPECT_NEAR(s->volume(), 0.4f, 1e-6);  // 0.8 x 0.5
+  EXPECT_EQ(backend().VolumeOf(s->voice()), 0.0f);  // plays silently
   sound()->setIsMute(false);
   EXPECT_FALSE(s->mute());
+  EXPECT_NEAR(backend().VolumeOf(s->voice()), 0.4f, 1e-6);
   // A new effect volume replaces the playing effect's volume, without its factor.
   sound()->setEffectVolume(0.3f);
   EXPECT_NEAR(s->volume(), 0.3f, 1e-6);

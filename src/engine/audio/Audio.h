@@ -105,6 +105,8 @@ class AudioSource : public Component {
   void Play();
   void Stop();
   bool isPlaying() const;
+  // The backend's voice of the last Play (0: none).
+  int voice() const { return voice_; }
 
  protected:
   void OnDisable() override { Stop(); }
