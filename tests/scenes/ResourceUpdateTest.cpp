@@ -237,3 +237,35 @@ TEST_F(ResourceUpdateTest, FirstRunUnpacksThePackagesOwnBundlesBeforeAskingTheSe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResourceUpdateTest, AtMostFiveBundlesDownloadAtATimeAndFailuresStillEndTheRun) {
+  engine::Console::Capture capture;
+  SeedCache(100006600, {b_});
+  std::vector<BundleSpec> seven;
+  for (int i = 0; i < 7; ++i)
+    seven.push_back({"fish/n" + std::to_string(i), MakeZip({{"n.json", std::to_string(i)}}), {}});
+  Serve(100006700, seven, {});
+  for (const auto& b : seven) server_.Route("/ab/" + b.name, HttpRoute::Stall());
+  auto started = [&] {
+    int n = 0;
+    for (const auto& b : seven) n += server_.RequestCount("/ab/" + b.name);
+    return n;
+  };
+  EventLog log;
+  update()->StartCheckUpdateAB();
+  ASSERT_TRUE(StepUntil([&] { return started() == 5; }));
+  host().Step(10);
+  EXPECT_EQ(started(), 5);
+  host().AdvanceClock(ZvLib::AssetBundleUpdateManager::kBundleTimeOut + 1);
+  ASSERT_TRUE(StepUntil([&] { return started() == 7; }));
+  EXPECT_FALSE(log.Ended());
+  host().AdvanceClock(ZvLib::AssetBundleUpdateManager::kBundleTimeOut + 1);
+  ASSERT_TRUE(StepUntil([&] { return log.Ended(); }));
+  EXPECT_EQ(log.Count(Event_START::Failed), 1);
+  EXPECT_EQ(log.Count(Event_START::Downloading), 8);  // 0, then one per end
+  EXPECT_FALSE(fs::exists(cache() + "/fish/n0"));
+}
+
+}  // namespace
