@@ -58,8 +58,20 @@ TEST_F(ControlsTest, ToggleGroupSwitchesTheOthersOffBeforeTheNewOnesCallback) {
     int on;  // the toggle on afterwards (-1 none)
   };
   const Step steps[] = {
-      {"click another", [&] { Press(1, At(120, 0)); Release(1, At(120, 0)); }, {"a:off", "b:on"}, 1},
-      {"click the one that is on", [&] { Press(1, At(120, 0)); Release(1, At(120, 0)); }, {"b:on"}, 1},
+      {"click another",
+       [&] {
+         Press(1, At(120, 0));
+         Release(1, At(120, 0));
+       },
+       {"a:off", "b:on"},
+       1},
+      {"click the one that is on",
+       [&] {
+         Press(1, At(120, 0));
+         Release(1, At(120, 0));
+       },
+       {"b:on"},
+       1},
       {"set in code", [&] { toggles[2]->SetIsOn(true); }, {"b:off", "c:on"}, 2},
       {"without callbacks", [&] { toggles[0]->SetIsOnWithoutNotify(true); }, {}, 0},
       {"switch-off allowed",
@@ -67,7 +79,8 @@ TEST_F(ControlsTest, ToggleGroupSwitchesTheOthersOffBeforeTheNewOnesCallback) {
          group->allowSwitchOff = true;
          toggles[0]->SetIsOn(false);
        },
-       {"a:off"}, -1},
+       {"a:off"},
+       -1},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);
@@ -123,7 +136,8 @@ TEST_F(ControlsTest, InputFieldFiltersByContentTypeAndLimitAndEndsEditing) {
       {InputField::ContentType::DecimalNumber, 0, "1.2.3", "1.23"},
       {InputField::ContentType::Alphanumeric, 0, "ab_c 9", "abc9"},
       {InputField::ContentType::EmailAddress, 0, "a@b@c..d", "a@bc.d"},
-      {InputField::ContentType::Standard, 3, "\xE4\xB8\xAD\xF0\x9F\x98\x80xy", "\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+      {InputField::ContentType::Standard, 3, "\xE4\xB8\xAD\xF0\x9F\x98\x80xy",
+       "\xE4\xB8\xAD\xF0\x9F\x98\x80"},
       {InputField::ContentType::Standard, 2, "a\xF0\x9F\x98\x80", "a"},  // a pair never splits
   };
   for (const auto& c : cases) {

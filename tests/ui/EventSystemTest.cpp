@@ -85,8 +85,18 @@ TEST_F(EventTest, HitTestFollowsSortingHierarchyMasksAndCanvasGroups) {
       {"later sibling on top", [] {}, At(150, 0), "sibling"},
       {"outside everything", [] {}, At(500, 300), ""},
       {"no raycast target", [&] { front->SetRaycastTarget(false); }, At(0, 0), "back"},
-      {"disabled graphic", [&] { front->SetRaycastTarget(true); front->SetEnabled(false); }, At(0, 0), "back"},
-      {"inactive object", [&] { front->SetEnabled(true); front->gameObject()->SetActive(false); }, At(0, 0), "back"},
+      {"disabled graphic",
+       [&] {
+         front->SetRaycastTarget(true);
+         front->SetEnabled(false);
+       },
+       At(0, 0), "back"},
+      {"inactive object",
+       [&] {
+         front->SetEnabled(true);
+         front->gameObject()->SetActive(false);
+       },
+       At(0, 0), "back"},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);
@@ -97,7 +107,8 @@ TEST_F(EventTest, HitTestFollowsSortingHierarchyMasksAndCanvasGroups) {
 
 TEST_F(EventTest, MasksAndCanvasGroupsFilterHits) {
   MakeImage(canvas_, "back", {0, 0}, {600, 600});
-  auto* viewport = MakeRect(canvas_, "viewport", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  auto* viewport =
+      MakeRect(canvas_, "viewport", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
   auto* clip = viewport->gameObject()->AddComponent<RectMask2D>();
   MakeImage(viewport->gameObject(), "wide", {0, 0}, {400, 400});
 
@@ -154,7 +165,7 @@ TEST_F(EventTest, CameraCanvasesAndOverlaysShareOneOrder) {
   auto list = BuildDrawList();
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0].graphic ? list[0].graphic->GetName() : "", "onCamera");  // Default layer, order 100
-  EXPECT_EQ(list[1].sprite, sprite);                                          // fish_body
+  EXPECT_EQ(list[1].sprite, sprite);                                         // fish_body
   EXPECT_EQ(list[2].graphic->GetName(), "onOverlay");
   EXPECT_EQ(list[2].camera, nullptr);
 }
@@ -172,8 +183,8 @@ TEST_F(EventTest, PointerEventsReachEveryHandlerOfTheNearestObject) {
 
   Tap(At(0, 0), At(3, 0));
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(log_, (Log{"a.Enter", "b.Enter", "a.Down", "b.Down", "a.Up", "b.Up", "a.Click", "b.Click", "a.Exit",
-                       "b.Exit"}));
+  EXPECT_EQ(log_, (Log{"a.Enter", "b.Enter", "a.Down", "b.Down", "a.Up", "b.Up", "a.Click", "b.Click",
+                       "a.Exit", "b.Exit"}));
 
   // Released elsewhere: up without click.
   log_.clear();
@@ -197,7 +208,8 @@ TEST_F(EventTest, DragPastTheThresholdCancelsTheClick) {
   auto only = [&](const std::string& prefix) {
     Log out;
     for (auto& l : log_)
-      if (l.rfind(prefix, 0) == 0 && l.find("Enter") == std::string::npos && l.find("Exit") == std::string::npos)
+      if (l.rfind(prefix, 0) == 0 && l.find("Enter") == std::string::npos &&
+          l.find("Exit") == std::string::npos)
         out.push_back(l);
     return out;
   };
@@ -210,7 +222,10 @@ TEST_F(EventTest, DragPastTheThresholdCancelsTheClick) {
   };
   const Case cases[] = {
       {"below the threshold", {9, 0}, {"item.Down", "item.Up", "item.Click"}, {}},
-      {"past the threshold", {0, 12}, {"item.Down", "item.Up"}, {"list.BeginDrag", "list.Drag", "list.EndDrag"}},
+      {"past the threshold",
+       {0, 12},
+       {"item.Down", "item.Up"},
+       {"list.BeginDrag", "list.Drag", "list.EndDrag"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,7 +255,9 @@ TEST_F(EventTest, DragPastTheThresholdCancelsTheClick) {
 TEST_F(EventTest, MouseHoverEntersAndExitsTheChangedPartOfTheChain) {
   Image* panel = MakeImage(canvas_, "panel", {0, 0}, {600, 300});
   panel->gameObject()->AddComponent<Recorder>(&log_, "panel");
-  MakeImage(panel->gameObject(), "a", {-100, 0}, {100, 100})->gameObject()->AddComponent<Recorder>(&log_, "a");
+  MakeImage(panel->gameObject(), "a", {-100, 0}, {100, 100})
+      ->gameObject()
+      ->AddComponent<Recorder>(&log_, "a");
   MakeImage(panel->gameObject(), "b", {100, 0}, {100, 100})->gameObject()->AddComponent<Recorder>(&log_, "b");
 
   host_.input().SetMousePosition(At(-100, 0));
@@ -326,7 +343,8 @@ TEST_F(EventTest, CanceledTouchesAndADisabledEventSystemEndPointersWithoutAClick
   host_.input().MoveTouch(2, At(0, 50));
   host_.Step();
   system_->SetEnabled(false);
-  EXPECT_EQ(log_, (Log{"list.Enter", "list.Down", "list.BeginDrag", "list.Drag", "list.Up", "list.EndDrag", "list.Exit"}));
+  EXPECT_EQ(log_, (Log{"list.Enter", "list.Down", "list.BeginDrag", "list.Drag", "list.Up", "list.EndDrag",
+                       "list.Exit"}));
 }
 
 }  // namespace

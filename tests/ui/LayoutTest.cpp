@@ -38,14 +38,16 @@ TEST_F(LayoutTest, GridPlacesCellsFromTheTopLeftInRowsOrColumns) {
          grid->padding = {10, 0, 5, 0};
          grid->spacing = {10, 10};
        },
-       3, {320, -135}},
+       3,
+       {320, -135}},
       {"columns first",
        [&] {
          grid->padding = {};
          grid->spacing = {};
          grid->startAxis = GridLayoutGroup::Axis::Vertical;
        },
-       4, {100, -360}},  // five rows fit in 400: cell 4 ends the first column
+       4,
+       {100, -360}},  // five rows fit in 400: cell 4 ends the first column
       {"one fixed column, centred",
        [&] {
          grid->startAxis = GridLayoutGroup::Axis::Horizontal;
@@ -53,14 +55,16 @@ TEST_F(LayoutTest, GridPlacesCellsFromTheTopLeftInRowsOrColumns) {
          grid->constraintCount = 1;
          grid->childAlignment = TextAnchor::UpperCenter;
        },
-       1, {300, -120}},
+       1,
+       {300, -120}},
       {"from the lower right",
        [&] {
          grid->constraint = GridLayoutGroup::Constraint::Flexible;
          grid->childAlignment = TextAnchor::UpperLeft;
          grid->startCorner = GridLayoutGroup::Corner::LowerRight;
        },
-       0, {500, -120}},
+       0,
+       {500, -120}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

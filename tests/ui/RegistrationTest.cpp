@@ -3,8 +3,8 @@
 
 #include "UiFixture.h"
 #include "engine/io/Template.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderRegistration.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
@@ -87,11 +87,13 @@ void ExpectPanel(SceneObject* root) {
   EXPECT_EQ(ok->GetComponent<Button>()->targetGraphic(), ok->GetComponent<Image>());
   EXPECT_EQ(ok->GetComponent<Button>()->navigation(), Selectable::NavigationMode::None);
   auto* tabs = root->FindChild("window/tabs");
-  EXPECT_EQ(root->FindChild("window/tabs/b")->GetComponent<Toggle>()->group(), tabs->GetComponent<ToggleGroup>());
+  EXPECT_EQ(root->FindChild("window/tabs/b")->GetComponent<Toggle>()->group(),
+            tabs->GetComponent<ToggleGroup>());
   EXPECT_FLOAT_EQ(tabs->GetComponent<HorizontalLayoutGroup>()->spacing, 4);
   EXPECT_EQ(tabs->GetComponent<HorizontalLayoutGroup>()->padding.bottom, 4);
   auto* scroll = root->FindChild("window/list")->GetComponent<ScrollRect>();
-  EXPECT_EQ(scroll->content(), root->FindChild("window/list/Viewport/Content")->GetComponent<RectTransform>());
+  EXPECT_EQ(scroll->content(),
+            root->FindChild("window/list/Viewport/Content")->GetComponent<RectTransform>());
   EXPECT_FALSE(scroll->horizontal);
   auto* grid = root->FindChild("window/list/Viewport/Content")->GetComponent<GridLayoutGroup>();
   EXPECT_EQ(grid->constraint, GridLayoutGroup::Constraint::FixedColumnCount);

@@ -17,7 +17,8 @@ TEST_F(RenderTest, CameraMapsScreenAndWorldForEveryScreenShape) {
     int w, h;
     float halfWidth;
   };
-  const Case cases[] = {{1920, 1080, 5 * 16.f / 9}, {2400, 1080, 5 * 2400.f / 1080}, {1024, 768, 5 * 4.f / 3}};
+  const Case cases[] = {
+      {1920, 1080, 5 * 16.f / 9}, {2400, 1080, 5 * 2400.f / 1080}, {1024, 768, 5 * 4.f / 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.w);
     Screen::SetResolution(c.w, c.h);

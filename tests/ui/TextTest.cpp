@@ -128,9 +128,9 @@ TEST_F(TextTest, ColourTagsColourTheirRunsAndMalformedTagsStayText) {
       {"<color=#0000ff80>x</color>", 17, blue},
       {"<color=#ff0000>a<color=green>b</color>c</color>", 29, green},
       {"<color=#ff0000>a<color=green>b</color>c</color>", 38, red},
-      {"<color=#12>x</color>", 11, white},    // not a colour: all text
-      {"x</color>", 1, white},                // closing without opening
-      {"<color=#ff0000>open", 17, red},       // left open to the end
+      {"<color=#12>x</color>", 11, white},  // not a colour: all text
+      {"x</color>", 1, white},              // closing without opening
+      {"<color=#ff0000>open", 17, red},     // left open to the end
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -199,7 +199,9 @@ TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
 }
 
 TEST(Utf, MalformedUtf8BecomesReplacementCharacters) {
-  EXPECT_EQ(engine::ui::Utf8ToUtf16("a\xff" "b"), (std::u16string{u'a', 0xFFFD, u'b'}));
+  EXPECT_EQ(engine::ui::Utf8ToUtf16("a\xff"
+                                    "b"),
+            (std::u16string{u'a', 0xFFFD, u'b'}));
   EXPECT_EQ(engine::ui::Utf8ToUtf16("\xE4\xB8"), (std::u16string{0xFFFD, 0xFFFD}));
   EXPECT_EQ(engine::ui::Utf16ToUtf8(engine::ui::Utf8ToUtf16("x\xF0\x9F\x98\x80")), "x\xF0\x9F\x98\x80");
 }

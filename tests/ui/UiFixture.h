@@ -30,8 +30,8 @@ class UiTest : public ::testing::Test {
   }
 
   // A child rectangle; anchors, pivot, anchored position and size as given.
-  static RectTransform* MakeRect(SceneObject* parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax,
-                                 Vector2 pivot, Vector2 pos, Vector2 size) {
+  static RectTransform* MakeRect(SceneObject* parent, const std::string& name, Vector2 anchorMin,
+                                 Vector2 anchorMax, Vector2 pivot, Vector2 pos, Vector2 size) {
     SceneObject* o = SceneObject::Create(name, parent);
     auto* rt = o->AddComponent<RectTransform>();
     rt->SetAnchorMin(anchorMin);

@@ -4,8 +4,8 @@ namespace engine {
 
 namespace {
 std::vector<std::string> DefaultLayers() {
-  return {"Default", "fish_back", "fish_body", "fish_front", "fishEffect",
-          "Effect",  "GameUI",    "GameEffect", "UI",        "UIEffect"};
+  return {"Default", "fish_back", "fish_body",  "fish_front", "fishEffect",
+          "Effect",  "GameUI",    "GameEffect", "UI",         "UIEffect"};
 }
 std::vector<std::string>& Layers() {
   static std::vector<std::string> layers = DefaultLayers();

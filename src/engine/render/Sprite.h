@@ -30,10 +30,10 @@ struct SpriteBorder {
 struct Sprite {
   std::string name;
   std::shared_ptr<const Texture> texture;
-  Rect rect;                     // texture pixels, origin at the texture's bottom left
-  Vector2 pivot{0.5f, 0.5f};     // normalised inside rect
-  SpriteBorder border;           // for sliced images
-  float pixelsPerUnit = 100;     // world units of a sprite renderer
+  Rect rect;                  // texture pixels, origin at the texture's bottom left
+  Vector2 pivot{0.5f, 0.5f};  // normalised inside rect
+  SpriteBorder border;        // for sliced images
+  float pixelsPerUnit = 100;  // world units of a sprite renderer
 
   // Size in world units (what a sprite renderer covers).
   Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
@@ -46,8 +46,8 @@ struct Sprite {
 using SpritePtr = std::shared_ptr<const Sprite>;
 using TexturePtr = std::shared_ptr<const Texture>;
 
-inline std::shared_ptr<const Sprite> Sprite::FromPicture(std::shared_ptr<const Picture> picture, Vector2 pivot,
-                                                         std::string name) {
+inline std::shared_ptr<const Sprite> Sprite::FromPicture(std::shared_ptr<const Picture> picture,
+                                                         Vector2 pivot, std::string name) {
   auto tex = std::make_shared<Texture>();
   if (picture) {
     tex->width = picture->width;

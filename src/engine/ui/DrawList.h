@@ -24,7 +24,7 @@ struct UiBatch {
   Camera* camera = nullptr;  // null for overlay canvases
   int layer = 0;
   int order = 0;
-  int seq = 0;               // tree order
+  int seq = 0;  // tree order
   std::vector<Graphic*> graphics;
 };
 

@@ -49,15 +49,17 @@ EventSystem* EventSystem::current() {
 
 void EventSystem::OnEnable() {
   auto& s = Systems();
-  s.erase(std::remove_if(s.begin(), s.end(), [this](const Ref<EventSystem>& e) { return !e || e.get() == this; }),
-          s.end());
+  s.erase(
+      std::remove_if(s.begin(), s.end(), [this](const Ref<EventSystem>& e) { return !e || e.get() == this; }),
+      s.end());
   s.push_back(Ref<EventSystem>(this));
 }
 
 void EventSystem::OnDisable() {
   auto& s = Systems();
-  s.erase(std::remove_if(s.begin(), s.end(), [this](const Ref<EventSystem>& e) { return !e || e.get() == this; }),
-          s.end());
+  s.erase(
+      std::remove_if(s.begin(), s.end(), [this](const Ref<EventSystem>& e) { return !e || e.get() == this; }),
+      s.end());
   // Pointers in flight end without a click, so that nothing waits for an up or an end of
   // drag that would never come.
   auto pointers = std::move(pointers_);
@@ -132,7 +134,8 @@ void EventSystem::DeselectIfSelectionChanged(SceneObject* over) {
 void EventSystem::UpdateSelected() {
   if (SceneObject* s = selected_.get()) {
     BaseEventData e;
-    ExecuteEvents::Execute<IUpdateSelectedHandler>(s, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(e); });
+    ExecuteEvents::Execute<IUpdateSelectedHandler>(s,
+                                                   [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(e); });
   }
 }
 
@@ -200,8 +203,8 @@ void EventSystem::ProcessPress(PointerEventData& d) {
   DeselectIfSelectionChanged(over);
   if (d.pointerEnter.get() != over) HandleEnterExit(d, overRef.get());
   over = overRef.get();
-  SceneObject* pressed =
-      ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+  SceneObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+      over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
   over = overRef.get();
   if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
   float now = Time::unscaledTime();
@@ -213,7 +216,8 @@ void EventSystem::ProcessPress(PointerEventData& d) {
   d.pointerPress = Ref<SceneObject>(pressed);
   d.rawPointerPress = overRef;
   d.lastPress = Ref<SceneObject>(pressed);
-  d.pointerDrag = Ref<SceneObject>(overRef ? ExecuteEvents::GetEventHandler<IDragHandler>(overRef.get()) : nullptr);
+  d.pointerDrag =
+      Ref<SceneObject>(overRef ? ExecuteEvents::GetEventHandler<IDragHandler>(overRef.get()) : nullptr);
   if (SceneObject* drag = d.pointerDrag.get())
     ExecuteEvents::Execute<IInitializePotentialDragHandler>(
         drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
@@ -223,15 +227,19 @@ void EventSystem::ProcessRelease(PointerEventData& d, bool isTouch) {
   SceneObject* over = d.pointerCurrentRaycast.gameObject.get();
   Ref<SceneObject> overRef(over);
   Ref<SceneObject> press = d.pointerPress;
-  if (press) ExecuteEvents::Execute<IPointerUpHandler>(press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-  SceneObject* upHandler = overRef ? ExecuteEvents::GetEventHandler<IPointerClickHandler>(overRef.get()) : nullptr;
+  if (press)
+    ExecuteEvents::Execute<IPointerUpHandler>(press.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+  SceneObject* upHandler =
+      overRef ? ExecuteEvents::GetEventHandler<IPointerClickHandler>(overRef.get()) : nullptr;
   if (press && press.get() == upHandler && d.eligibleForClick)
-    ExecuteEvents::Execute<IPointerClickHandler>(press.get(), [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    ExecuteEvents::Execute<IPointerClickHandler>(press.get(),
+                                                 [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
   d.eligibleForClick = false;
   d.pointerPress = nullptr;
   d.rawPointerPress = nullptr;
   Ref<SceneObject> drag = d.pointerDrag;
-  if (drag && d.dragging) ExecuteEvents::Execute<IEndDragHandler>(drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+  if (drag && d.dragging)
+    ExecuteEvents::Execute<IEndDragHandler>(drag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
   d.dragging = false;
   d.pointerDrag = nullptr;
   if (isTouch) HandleEnterExit(d, nullptr);
@@ -271,7 +279,9 @@ void EventSystem::HandleEnterExit(PointerEventData& d, SceneObject* newEnter) {
     };
     std::stable_sort(hovered.begin(), hovered.end(), [&](auto& a, auto& b) { return depth(a) > depth(b); });
     for (auto& h : hovered)
-      if (h) ExecuteEvents::Execute<IPointerExitHandler>(h.get(), [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
+      if (h)
+        ExecuteEvents::Execute<IPointerExitHandler>(h.get(),
+                                                    [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
     if (!target) {
       d.pointerEnter = nullptr;
       return;
@@ -285,7 +295,9 @@ void EventSystem::HandleEnterExit(PointerEventData& d, SceneObject* newEnter) {
     for (SceneObject* t = old; t && t != common; t = t->parent()) chain.emplace_back(t);
     for (auto& t : chain) {
       d.hovered.erase(std::remove(d.hovered.begin(), d.hovered.end(), t), d.hovered.end());
-      if (t) ExecuteEvents::Execute<IPointerExitHandler>(t.get(), [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
+      if (t)
+        ExecuteEvents::Execute<IPointerExitHandler>(t.get(),
+                                                    [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
     }
   }
   d.pointerEnter = target;
@@ -295,7 +307,8 @@ void EventSystem::HandleEnterExit(PointerEventData& d, SceneObject* newEnter) {
   for (auto& t : chain) {
     if (!t) continue;
     d.hovered.push_back(t);
-    ExecuteEvents::Execute<IPointerEnterHandler>(t.get(), [&](IPointerEnterHandler& x) { x.OnPointerEnter(d); });
+    ExecuteEvents::Execute<IPointerEnterHandler>(t.get(),
+                                                 [&](IPointerEnterHandler& x) { x.OnPointerEnter(d); });
   }
 }
 

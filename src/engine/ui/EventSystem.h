@@ -72,7 +72,7 @@ class PointerEventData : public BaseEventData {
   Ref<SceneObject> pointerPress;     // the object that received the press
   Ref<SceneObject> rawPointerPress;  // the object hit at the press
   Ref<SceneObject> lastPress;
-  Ref<SceneObject> pointerDrag;      // the object receiving the drag
+  Ref<SceneObject> pointerDrag;  // the object receiving the drag
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
   std::vector<Ref<SceneObject>> hovered;

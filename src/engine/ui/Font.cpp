@@ -53,7 +53,8 @@ std::shared_ptr<Font> Font::FromFontFile(std::shared_ptr<const FontFile> file) {
     return nullptr;
   }
   auto holder = std::make_unique<FaceHolder>();
-  if (FT_New_Memory_Face(lib, file->bytes.data(), static_cast<FT_Long>(file->bytes.size()), 0, &holder->face) != 0 ||
+  if (FT_New_Memory_Face(lib, file->bytes.data(), static_cast<FT_Long>(file->bytes.size()), 0,
+                         &holder->face) != 0 ||
       !holder->face || !FT_IS_SCALABLE(holder->face)) {
     Console::Error("font " + key + ": not a scalable font");
     return nullptr;

@@ -129,7 +129,8 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
   // Nine slices: the borders keep their size (in canvas units at 100 pixels per unit),
   // shrunk together when the rectangle is smaller than both borders.
   float unit = s.pixelsPerUnit > 0 ? 100.f / s.pixelsPerUnit : 1.f;
-  float bl = s.border.left * unit, br = s.border.right * unit, bb = s.border.bottom * unit, bt = s.border.top * unit;
+  float bl = s.border.left * unit, br = s.border.right * unit, bb = s.border.bottom * unit,
+        bt = s.border.top * unit;
   if (bl + br > r.width && bl + br > 0) {
     float k = r.width / (bl + br);
     bl *= k;
@@ -159,8 +160,8 @@ void RawImage::OnPopulateMesh(VertexHelper& vh) {
   auto* rt = rectTransform();
   if (!rt) return;
   Rect r = rt->rect();
-  AddQuad(vh, {r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, Color32::FromColor(color_), {uvRect_.xMin(), uvRect_.yMin()},
-          {uvRect_.xMax(), uvRect_.yMax()});
+  AddQuad(vh, {r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, Color32::FromColor(color_),
+          {uvRect_.xMin(), uvRect_.yMin()}, {uvRect_.xMax(), uvRect_.yMax()});
 }
 
 // ---- masks ----

@@ -27,7 +27,8 @@ bool InputField::IsValidChar(std::u16string_view cur, size_t pos, char16_t c) co
     case ContentType::DecimalNumber:
       if (IsDigit(c)) return !(pos == 0 && !cur.empty() && cur[0] == '-');
       if (c == '-') return pos == 0 && cur.find(u'-') == std::u16string_view::npos;
-      if (c == '.') return cur.find(u'.') == std::u16string_view::npos && !(pos == 0 && !cur.empty() && cur[0] == '-');
+      if (c == '.')
+        return cur.find(u'.') == std::u16string_view::npos && !(pos == 0 && !cur.empty() && cur[0] == '-');
       return false;
     case ContentType::Pin:
       return IsDigit(c);

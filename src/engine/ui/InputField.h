@@ -16,7 +16,16 @@ namespace engine::ui {
 class InputField : public Selectable, public IPointerClickHandler, public IUpdateSelectedHandler {
  public:
   enum class ContentType {
-    Standard = 0, Autocorrected, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin, Custom
+    Standard = 0,
+    Autocorrected,
+    IntegerNumber,
+    DecimalNumber,
+    Alphanumeric,
+    Name,
+    EmailAddress,
+    Password,
+    Pin,
+    Custom
   };
   enum class LineType { SingleLine = 0, MultiLineSubmit = 1, MultiLineNewline = 2 };
 

@@ -31,13 +31,15 @@ float LayoutUtility::GetMinSize(RectTransform* rt, int axis) {
 
 float LayoutUtility::GetPreferredSize(RectTransform* rt, int axis) {
   float v = GetMinSize(rt, axis);
-  ForElements(rt, [&](ILayoutElement& e) { v = std::max(v, axis == 0 ? e.preferredWidth() : e.preferredHeight()); });
+  ForElements(
+      rt, [&](ILayoutElement& e) { v = std::max(v, axis == 0 ? e.preferredWidth() : e.preferredHeight()); });
   return v;
 }
 
 float LayoutUtility::GetFlexibleSize(RectTransform* rt, int axis) {
   float v = 0;
-  ForElements(rt, [&](ILayoutElement& e) { v = std::max(v, axis == 0 ? e.flexibleWidth() : e.flexibleHeight()); });
+  ForElements(
+      rt, [&](ILayoutElement& e) { v = std::max(v, axis == 0 ? e.flexibleWidth() : e.flexibleHeight()); });
   return v;
 }
 
@@ -60,7 +62,8 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-  float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+  float required =
+      requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   float available = rect() ? SizeOf(rect()->rect(), axis) : 0;
   float surplus = available - required;
   return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
@@ -142,7 +145,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     for (RectTransform* child : children) {
       float min, preferred, flexible;
       GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
-      float required = std::clamp(innerSize, min, flexible > 0 ? std::max(size, min) : std::max(preferred, min));
+      float required =
+          std::clamp(innerSize, min, flexible > 0 ? std::max(size, min) : std::max(preferred, min));
       float start = GetStartOffset(axis, required);
       if (controlSize) {
         SetChildAlongAxis(child, axis, start, required);
@@ -159,7 +163,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   float surplus = size - t.preferred;
   if (surplus > 0) {
     if (t.flexible == 0)
-      pos = GetStartOffset(axis, t.preferred - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical()));
+      pos = GetStartOffset(
+          axis, t.preferred - static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical()));
     else if (t.flexible > 0)
       itemFlexibleMultiplier = surplus / t.flexible;
   }
@@ -183,7 +188,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
 
 void GridLayoutGroup::CalculateLayoutInput(int axis) {
   int count = static_cast<int>(RectChildren().size());
-  auto ceilDiv = [](int n, int d) { return d <= 0 ? 0 : static_cast<int>(std::ceil(n / static_cast<float>(d) - 0.001f)); };
+  auto ceilDiv = [](int n, int d) {
+    return d <= 0 ? 0 : static_cast<int>(std::ceil(n / static_cast<float>(d) - 0.001f));
+  };
   if (axis == 0) {
     int minColumns, preferredColumns;
     if (constraint == Constraint::FixedColumnCount) {
@@ -207,11 +214,14 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
     minRows = std::max(1, constraintCount);
   } else {
     float width = rect() ? rect()->rect().width : 0;
-    int cellCountX = std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) /
-                                                           (cellSize.x + spacing.x))));
+    int cellCountX = std::max(
+        1,
+        static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) /
+                                    (cellSize.x + spacing.x))));
     minRows = ceilDiv(count, cellCountX);
   }
-  float v = static_cast<float>(padding.vertical()) + (cellSize.y + spacing.y) * static_cast<float>(minRows) - spacing.y;
+  float v = static_cast<float>(padding.vertical()) + (cellSize.y + spacing.y) * static_cast<float>(minRows) -
+            spacing.y;
   total_[1] = {v, v, -1};
 }
 
@@ -240,14 +250,18 @@ void GridLayoutGroup::SetLayout(int axis) {
     cellCountY = std::max(1, constraintCount);
     cellCountX = ceilDiv(count, cellCountY);
   } else {
-    cellCountX = cellSize.x + spacing.x <= 0
-                     ? INT_MAX
-                     : std::max(1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) /
-                                                           (cellSize.x + spacing.x))));
-    cellCountY = cellSize.y + spacing.y <= 0
-                     ? INT_MAX
-                     : std::max(1, static_cast<int>(std::floor((height - static_cast<float>(padding.vertical()) + spacing.y + 0.001f) /
-                                                           (cellSize.y + spacing.y))));
+    cellCountX =
+        cellSize.x + spacing.x <= 0
+            ? INT_MAX
+            : std::max(1, static_cast<int>(std::floor(
+                              (width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) /
+                              (cellSize.x + spacing.x))));
+    cellCountY =
+        cellSize.y + spacing.y <= 0
+            ? INT_MAX
+            : std::max(1, static_cast<int>(std::floor(
+                              (height - static_cast<float>(padding.vertical()) + spacing.y + 0.001f) /
+                              (cellSize.y + spacing.y))));
   }
   int cornerX = static_cast<int>(startCorner) % 2;
   int cornerY = static_cast<int>(startCorner) / 2;
@@ -275,8 +289,10 @@ void GridLayoutGroup::SetLayout(int axis) {
     }
     if (cornerX == 1) px = actualX - 1 - px;
     if (cornerY == 1) py = actualY - 1 - py;
-    SetChildAlongAxis(children[static_cast<size_t>(i)], 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(px), cellSize.x);
-    SetChildAlongAxis(children[static_cast<size_t>(i)], 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(py), cellSize.y);
+    SetChildAlongAxis(children[static_cast<size_t>(i)], 0,
+                      start.x + (cellSize.x + spacing.x) * static_cast<float>(px), cellSize.x);
+    SetChildAlongAxis(children[static_cast<size_t>(i)], 1,
+                      start.y + (cellSize.y + spacing.y) * static_cast<float>(py), cellSize.y);
   }
 }
 
@@ -286,16 +302,18 @@ void ContentSizeFitter::SetLayout(int axis) {
   FitMode mode = axis == 0 ? horizontalFit : verticalFit;
   auto* rt = GetComponent<RectTransform>();
   if (!rt || mode == FitMode::Unconstrained) return;
-  float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
-  rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+  float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
+                                        : LayoutUtility::GetPreferredSize(rt, axis);
+  rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                size);
 }
 
 // ---- the pass ----
 
 namespace {
 struct Controllers {
-  std::vector<LayoutGroup*> groups;           // pre-order
-  std::vector<SceneObject*> objects;          // objects with a group or a fitter, pre-order
+  std::vector<LayoutGroup*> groups;   // pre-order
+  std::vector<SceneObject*> objects;  // objects with a group or a fitter, pre-order
 };
 
 void Collect(SceneObject* o, Controllers& out) {

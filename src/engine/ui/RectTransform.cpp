@@ -100,7 +100,8 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   At(anchorMin_, axis) = anchorValue;
   At(anchorMax_, axis) = anchorValue;
   At(sizeDelta_, axis) = size;
-  At(anchoredPosition_, axis) = end ? -inset - size * (1 - At(pivot_, axis)) : inset + size * At(pivot_, axis);
+  At(anchoredPosition_, axis) =
+      end ? -inset - size * (1 - At(pivot_, axis)) : inset + size * At(pivot_, axis);
   SyncTransform();
 }
 
@@ -170,8 +171,8 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) {
   out[3] = t->TransformPoint({r.xMax(), r.yMin(), 0});
 }
 
-bool RectTransform::ScreenPointToWorldPointInRectangle(RectTransform* rt, Vector2 screenPoint, const Camera* cam,
-                                                       Vector3& worldPoint) {
+bool RectTransform::ScreenPointToWorldPointInRectangle(RectTransform* rt, Vector2 screenPoint,
+                                                       const Camera* cam, Vector3& worldPoint) {
   if (!rt) return false;
   if (cam) {
     worldPoint = cam->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0});
@@ -182,8 +183,8 @@ bool RectTransform::ScreenPointToWorldPointInRectangle(RectTransform* rt, Vector
   return true;
 }
 
-bool RectTransform::ScreenPointToLocalPointInRectangle(RectTransform* rt, Vector2 screenPoint, const Camera* cam,
-                                                       Vector2& localPoint) {
+bool RectTransform::ScreenPointToLocalPointInRectangle(RectTransform* rt, Vector2 screenPoint,
+                                                       const Camera* cam, Vector2& localPoint) {
   if (!rt) return false;
   rt->SyncChain();
   Vector3 world;

@@ -39,7 +39,9 @@ class RectTransform : public Component {
   void SetAnchoredPosition3D(Vector3 v);
   void SetSizeDelta(Vector2 v);
   // The lower-left and upper-right corners relative to the anchors.
-  Vector2 offsetMin() const { return anchoredPosition_ - Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y}; }
+  Vector2 offsetMin() const {
+    return anchoredPosition_ - Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
+  }
   Vector2 offsetMax() const {
     return anchoredPosition_ + Vector2{sizeDelta_.x * (1 - pivot_.x), sizeDelta_.y * (1 - pivot_.y)};
   }

@@ -104,15 +104,18 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (e.button != PointerEventData::InputButton::Left || !isActiveAndEnabled() || !content_) return;
   pointerStartLocal_ = {};
-  RectTransform::ScreenPointToLocalPointInRectangle(viewport(), e.position, e.pressEventCamera(), pointerStartLocal_);
+  RectTransform::ScreenPointToLocalPointInRectangle(viewport(), e.position, e.pressEventCamera(),
+                                                    pointerStartLocal_);
   contentStartPosition_ = content_->anchoredPosition();
   dragging_ = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
-  if (!dragging_ || e.button != PointerEventData::InputButton::Left || !isActiveAndEnabled() || !content_) return;
+  if (!dragging_ || e.button != PointerEventData::InputButton::Left || !isActiveAndEnabled() || !content_)
+    return;
   Vector2 local;
-  if (!RectTransform::ScreenPointToLocalPointInRectangle(viewport(), e.position, e.pressEventCamera(), local)) return;
+  if (!RectTransform::ScreenPointToLocalPointInRectangle(viewport(), e.position, e.pressEventCamera(), local))
+    return;
   Vector2 delta = local - pointerStartLocal_;
   Vector2 position = contentStartPosition_ + delta;
   Vector2 offset = CalculateOffset(position - content_->anchoredPosition());
@@ -147,8 +150,9 @@ void ScrollRect::LateUpdate() {
       if (movementType == MovementType::Elastic && AxisOf(offset, axis) != 0) {
         float speed = v;
         float smooth = elasticity;
-        Axis(position, axis) = SmoothDamp(AxisOf(c->anchoredPosition(), axis),
-                                          AxisOf(c->anchoredPosition(), axis) + AxisOf(offset, axis), speed, smooth, dt);
+        Axis(position, axis) =
+            SmoothDamp(AxisOf(c->anchoredPosition(), axis),
+                       AxisOf(c->anchoredPosition(), axis) + AxisOf(offset, axis), speed, smooth, dt);
         if (std::fabs(speed) < 1) speed = 0;
         v = speed;
       } else if (inertia) {

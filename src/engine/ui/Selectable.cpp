@@ -119,7 +119,8 @@ void ToggleGroup::RegisterToggle(Toggle* t) {
 }
 
 void ToggleGroup::UnregisterToggle(Toggle* t) {
-  toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(), [t](const Ref<Toggle>& r) { return !r || r.get() == t; }),
+  toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(),
+                                [t](const Ref<Toggle>& r) { return !r || r.get() == t; }),
                  toggles_.end());
 }
 

@@ -2,7 +2,6 @@
 
 namespace engine::ui {
 
-
 Text::Text() = default;
 
 std::shared_ptr<Font> Text::activeFont() const { return font_ ? font_ : Font::Default(); }

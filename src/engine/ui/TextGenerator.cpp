@@ -22,12 +22,12 @@ struct NamedColor {
   unsigned rgb;
 };
 constexpr NamedColor kNames[] = {
-    {"aqua", 0x00ffff},    {"black", 0x000000},     {"blue", 0x0000ff},   {"brown", 0xa52a2a},
-    {"cyan", 0x00ffff},    {"darkblue", 0x0000a0},  {"fuchsia", 0xff00ff}, {"green", 0x008000},
-    {"grey", 0x808080},    {"gray", 0x808080},      {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
-    {"magenta", 0xff00ff}, {"maroon", 0x800000},    {"navy", 0x000080},   {"olive", 0x808000},
-    {"orange", 0xffa500},  {"purple", 0x800080},    {"red", 0xff0000},    {"silver", 0xc0c0c0},
-    {"teal", 0x008080},    {"white", 0xffffff},     {"yellow", 0xffff00},
+    {"aqua", 0x00ffff},    {"black", 0x000000},    {"blue", 0x0000ff},      {"brown", 0xa52a2a},
+    {"cyan", 0x00ffff},    {"darkblue", 0x0000a0}, {"fuchsia", 0xff00ff},   {"green", 0x008000},
+    {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xadd8e6}, {"lime", 0x00ff00},
+    {"magenta", 0xff00ff}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+    {"orange", 0xffa500},  {"purple", 0x800080},   {"red", 0xff0000},       {"silver", 0xc0c0c0},
+    {"teal", 0x008080},    {"white", 0xffffff},    {"yellow", 0xffff00},
 };
 
 bool StartsWith(const std::u16string& s, size_t at, std::string_view ascii) {
@@ -86,8 +86,10 @@ std::u16string Utf8ToUtf16(std::string_view s) {
     bool ok = i + static_cast<size_t>(len) <= s.size();
     for (int k = 1; ok && k < len; ++k) {
       unsigned char cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (cc & 0x3F);
+      if ((cc & 0xC0) != 0x80)
+        ok = false;
+      else
+        cp = (cp << 6) | (cc & 0x3F);
     }
     static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
     if (!ok || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
@@ -266,8 +268,8 @@ struct Lines {
 float LineWidth(const std::vector<Unit>& units, int start, int end) {
   // Trailing spaces do not count.
   int last = end - 1;
-  while (last >= start &&
-         (units[static_cast<size_t>(last)].kind != Kind::Glyph || IsSpace(units[static_cast<size_t>(last)].cp)))
+  while (last >= start && (units[static_cast<size_t>(last)].kind != Kind::Glyph ||
+                           IsSpace(units[static_cast<size_t>(last)].cp)))
     --last;
   float w = 0;
   for (int i = start; i <= last; ++i) w += units[static_cast<size_t>(i)].advance;
@@ -354,7 +356,8 @@ TextLayout LayoutAt(const RichText& rt, const TextSettings& s, int size, bool wr
   float shownHeight = keep == 0 ? 0 : lineHeight + step * static_cast<float>(keep - 1);
   int a = static_cast<int>(s.alignment);
   int h = a % 3, v = a / 3;
-  float top = v == 0 ? s.rect.yMax() : (v == 1 ? s.rect.center().y + shownHeight / 2 : s.rect.yMin() + shownHeight);
+  float top =
+      v == 0 ? s.rect.yMax() : (v == 1 ? s.rect.center().y + shownHeight / 2 : s.rect.yMin() + shownHeight);
   for (int li = 0; li < count; ++li) {
     TextLine& l = lines.lines[static_cast<size_t>(li)];
     l.top = top - step * static_cast<float>(li);

@@ -47,7 +47,9 @@ struct UiFields {
   static void ReadSelectable(Selectable& s, FieldReader& r) {
     ReadInto(r, "interactable", s.interactable(), [&](bool b) { s.SetInteractable(b); });
     auto nav = s.navigation();
-    if (r.ReadEnum("navigation", nav, {{"None", Selectable::NavigationMode::None}, {"Automatic", Selectable::NavigationMode::Automatic}}))
+    if (r.ReadEnum("navigation", nav,
+                   {{"None", Selectable::NavigationMode::None},
+                    {"Automatic", Selectable::NavigationMode::Automatic}}))
       s.SetNavigation(nav);
     r.ReadRef("targetGraphic", s.targetGraphic_);
   }
@@ -68,10 +70,14 @@ struct UiFields {
   }
   static bool ReadAnchor(FieldReader& r, std::string_view field, TextAnchor& out) {
     return r.ReadEnum(field, out,
-                      {{"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
-                       {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
-                       {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-                       {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
+                      {{"UpperLeft", TextAnchor::UpperLeft},
+                       {"UpperCenter", TextAnchor::UpperCenter},
+                       {"UpperRight", TextAnchor::UpperRight},
+                       {"MiddleLeft", TextAnchor::MiddleLeft},
+                       {"MiddleCenter", TextAnchor::MiddleCenter},
+                       {"MiddleRight", TextAnchor::MiddleRight},
+                       {"LowerLeft", TextAnchor::LowerLeft},
+                       {"LowerCenter", TextAnchor::LowerCenter},
                        {"LowerRight", TextAnchor::LowerRight}});
   }
   static void ReadHV(HorizontalOrVerticalLayoutGroup& g, FieldReader& r) {
@@ -103,7 +109,8 @@ struct UiFields {
           ReadInto(r, "pivot", c.pivot(), [&](Vector2 v) { c.SetPivot(v); });
           ReadInto(r, "sizeDelta", c.sizeDelta(), [&](Vector2 v) { c.SetSizeDelta(v); });
           ReadInto(r, "anchoredPosition", c.anchoredPosition(), [&](Vector2 v) { c.SetAnchoredPosition(v); });
-          ReadInto(r, "anchoredPosition3D", c.anchoredPosition3D(), [&](Vector3 v) { c.SetAnchoredPosition3D(v); });
+          ReadInto(r, "anchoredPosition3D", c.anchoredPosition3D(),
+                   [&](Vector3 v) { c.SetAnchoredPosition3D(v); });
           ReadInto(r, "offsetMin", c.offsetMin(), [&](Vector2 v) { c.SetOffsetMin(v); });
           ReadInto(r, "offsetMax", c.offsetMax(), [&](Vector2 v) { c.SetOffsetMax(v); });
         },
@@ -182,7 +189,8 @@ struct UiFields {
           SpritePtr sprite = c.sprite();
           if (r.ReadSprite("sprite", sprite)) c.SetSprite(sprite);
           auto type = c.type();
-          if (r.ReadEnum("type", type, {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}})) c.SetType(type);
+          if (r.ReadEnum("type", type, {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}}))
+            c.SetType(type);
           ReadInto(r, "fillCenter", c.fillCenter(), [&](bool b) { c.SetFillCenter(b); });
         },
         [](const Image& f, Image& t, CloneContext&) {
@@ -233,10 +241,12 @@ struct UiFields {
                          {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}}))
             c.SetHorizontalOverflow(h);
           auto v = c.verticalOverflow();
-          if (r.ReadEnum("verticalOverflow", v,
-                         {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}}))
+          if (r.ReadEnum(
+                  "verticalOverflow", v,
+                  {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}}))
             c.SetVerticalOverflow(v);
-          ReadInto(r, "resizeTextForBestFit", c.resizeTextForBestFit(), [&](bool b) { c.SetResizeTextForBestFit(b); });
+          ReadInto(r, "resizeTextForBestFit", c.resizeTextForBestFit(),
+                   [&](bool b) { c.SetResizeTextForBestFit(b); });
           ReadInto(r, "resizeTextMinSize", c.resizeTextMinSize(), [&](int s) { c.SetResizeTextMinSize(s); });
           ReadInto(r, "resizeTextMaxSize", c.resizeTextMaxSize(), [&](int s) { c.SetResizeTextMaxSize(s); });
           ReadInto(r, "supportRichText", c.supportRichText(), [&](bool b) { c.SetSupportRichText(b); });
@@ -246,7 +256,8 @@ struct UiFields {
     RegisterRect<Mask>(
         reg, "Mask", [](Mask& c, FieldReader& r) { r.Read("showMaskGraphic", c.showMaskGraphic); },
         [](const Mask& f, Mask& t, CloneContext&) { t.showMaskGraphic = f.showMaskGraphic; });
-    RegisterRect<RectMask2D>(reg, "RectMask2D", nullptr, [](const RectMask2D&, RectMask2D&, CloneContext&) {});
+    RegisterRect<RectMask2D>(reg, "RectMask2D", nullptr,
+                             [](const RectMask2D&, RectMask2D&, CloneContext&) {});
 
     RegisterRect<Button>(
         reg, "Button", [](Button& c, FieldReader& r) { ReadSelectable(c, r); },
@@ -370,7 +381,8 @@ struct UiFields {
                       {"LowerLeft", GridLayoutGroup::Corner::LowerLeft},
                       {"LowerRight", GridLayoutGroup::Corner::LowerRight}});
           r.ReadEnum("startAxis", c.startAxis,
-                     {{"Horizontal", GridLayoutGroup::Axis::Horizontal}, {"Vertical", GridLayoutGroup::Axis::Vertical}});
+                     {{"Horizontal", GridLayoutGroup::Axis::Horizontal},
+                      {"Vertical", GridLayoutGroup::Axis::Vertical}});
           r.Read("cellSize", c.cellSize);
           r.Read("spacing", c.spacing);
           r.ReadEnum("constraint", c.constraint,
@@ -407,7 +419,9 @@ struct UiFields {
     reg.Register<EventSystem>(
         "EventSystem",
         [](EventSystem& c, FieldReader& r) { r.Read("pixelDragThreshold", c.pixelDragThreshold); },
-        [](const EventSystem& f, EventSystem& t, CloneContext&) { t.pixelDragThreshold = f.pixelDragThreshold; });
+        [](const EventSystem& f, EventSystem& t, CloneContext&) {
+          t.pixelDragThreshold = f.pixelDragThreshold;
+        });
   }
 
   static void CopyText(const Text& f, Text& t) {
