@@ -294,14 +294,6 @@ void RegisterLoginHandlers(ZvLib::IPacketManager& packets) {
   packets.AddUnPacket<RecvHeartBeat>(110098u);
 }
 
-void RegisterLoginAfterLogin(ZvLib::ILoginPacketManager& afterLogin) {
-  afterLogin.addSendMsg<ReqPlayerPic>();
-  afterLogin.addSendMsg<ReqAccessToken>();
-  afterLogin.addSendMsg<ReqLanguage>();
-  afterLogin.addRecvMsg(110021);
-  afterLogin.addRecvMsg(110376);
-}
-
 }  // namespace ZvPacket
 
 bool RecvUpdateUserInfo::OnRecv() {

@@ -77,10 +77,6 @@ class RecvHeartBeat : public ZvLib::RecvMsgBase {
 
 // The handlers of this file by message id.
 void RegisterLoginHandlers(ZvLib::IPacketManager& packets);
-// The after-login requests (head picture, access token, language version) and the two
-// answers awaited before the login is finished. The mail list request, third in the order,
-// is registered by the hall's table.
-void RegisterLoginAfterLogin(ZvLib::ILoginPacketManager& afterLogin);
 
 }  // namespace ZvPacket
 
