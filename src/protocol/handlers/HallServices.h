@@ -1,8 +1,9 @@
 // What the hall handlers hand their answers to: the hall managers of the start-up, login and
-// hall layer (mail, rank, game records, account, update check) and the red-dot manager of the
-// toolkit, each found through ZvLib::ServiceSource<Interface>, which the implementer sets at
-// start-up. Without a registered manager a handler updates only the models and raises its
-// events. Also the records those handlers build and the hall's event enumeration.
+// hall layer (mail, rank, game records, the end of the update check) and the red-dot manager's
+// answers, each found through ZvLib::ServiceSource<Interface>, which the implementer sets at
+// start-up (the account manager is found through ZvLib::LoginServices). Without a registered
+// manager a handler updates only the models and raises its events. Also the records those
+// handlers build.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "data/ServiceSource.h"
 #include "framework/EventSystem.h"
 #include "protocol/Messages.h"
+#include "protocol/handlers/LoginEnums.h"
 
 namespace ZvData {
 
@@ -57,19 +59,6 @@ struct PresentPropsInfo {
 
 }  // namespace ZvData
 
-enum class Event_Hall : std::int32_t {
-  recvRoomList = 0,
-  recvAuthenticationStatus = 1,
-  recUserHead = 2,
-  recUserNickChged = 3,
-  recvAdNotify = 4,
-  recvMatchList = 5,
-  recvMatchSignUp = 6,
-  recvMatchDetailRank = 7,
-  recvMatchDetailReward = 8,
-  recvUploadCheck = 9,
-};
-ZV_EVENT_ENUM(Event_Hall, "Event_Hall")
 
 class IMailManager {
  public:
@@ -97,28 +86,11 @@ class IReportManager {
 
 namespace ZvLib {
 
-// The account manager: keeps the user model current.
-class IAccountManger {
+// The end of the update-server check (the update manager of the start-up flow, whose other
+// operations the connection side reaches through LoginServices).
+class IUpdateCheckEnd {
  public:
-  virtual ~IAccountManger() = default;
-  virtual void RecvInfo(const FishStructs::LoginRespone& msg) = 0;
-  virtual bool IsSelf(std::uint32_t uin) = 0;
-  // Sets the user's coins and raises Event_Commen recvCoinChange.
-  virtual void SetCoin(std::int64_t coin) = 0;
-  virtual void SetBankCoin(std::int64_t bankCoin) = 0;
-  virtual void SetIcon(const std::string& icon) = 0;
-  virtual void SetAccessToken(const std::string& token) = 0;
-  virtual void SetUserCurrencyRespone(const FishStructs::UserCurrencyRespone& msg) = 0;
-  virtual void OnUpdateUserInfo(std::int32_t kind) = 0;
-  virtual std::string getHeadImage() = 0;
-  virtual void isVerify(bool value) = 0;
-};
-
-// The update-server check.
-class IUpdateManager {
- public:
-  virtual ~IUpdateManager() = default;
-  virtual void connect() = 0;
+  virtual ~IUpdateCheckEnd() = default;
   // Ends the check (status finished, Event_Update readSucc).
   virtual void finish() = 0;
 };

@@ -1,0 +1,161 @@
+#include "data/SceneInfo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "data/GameTypes.h"
+#include "engine/core/Console.h"
+#include "engine/core/Host.h"
+#include "framework/Utility/Utility.h"
+
+namespace ZvData {
+
+namespace {
+std::function<std::int64_t()>& TickSource() {
+  static std::function<std::int64_t()> source;
+  return source;
+}
+}  // namespace
+
+std::int64_t SceneInfo::NowTicks() {
+  if (auto& source = TickSource()) return source();
+  if (engine::Host::HasCurrent()) return std::llround(engine::Host::Current().clock().Now() * 1e7);
+  return ZvLib::Utility::DateTimeTool::NowTicks();
+}
+
+void SceneInfo::SetTickSourceForTests(std::function<std::int64_t()> source) { TickSource() = std::move(source); }
+
+void SceneInfo::addShoal(const ShoalPtr& shoal) {
+  if (!shoal) return;
+  shoalList_.push_back(shoal);
+  // Stable, so shoals of equal delay keep their arrival order (the order is not promised).
+  std::stable_sort(shoalList_.begin(), shoalList_.end(), [](const ShoalPtr& a, const ShoalPtr& b) {
+    const float da = a->config() ? a->config()->Delay() : 0.0f;
+    const float db = b->config() ? b->config()->Delay() : 0.0f;
+    return da < db;
+  });
+}
+
+DataFishPtr SceneInfo::getFish(std::uint32_t id) const {
+  auto it = fishMap_.find(id);
+  return it == fishMap_.end() ? nullptr : it->second;
+}
+
+void SceneInfo::addFish(const DataFishPtr& fish) {
+  if (!fish || fish->id == 0) return;
+  auto [it, inserted] = fishMap_.insert_or_assign(fish->id, fish);
+  if (inserted) fishOrder_.push_back(fish->id);
+}
+
+std::vector<DataFishPtr> SceneInfo::getFishList() const {
+  std::vector<DataFishPtr> out;
+  out.reserve(fishOrder_.size());
+  for (std::uint32_t id : fishOrder_) {
+    if (auto it = fishMap_.find(id); it != fishMap_.end()) out.push_back(it->second);
+  }
+  return out;
+}
+
+ShoalPtr SceneInfo::getSoalInfo(std::uint32_t id) const {
+  for (const auto& s : shoalList_) {
+    if (s->id() == id) return s;
+  }
+  return nullptr;
+}
+
+void SceneInfo::Clear() {
+  isFrozen_ = false;
+  deadList_.clear();
+  deadSet_.clear();
+  fishMap_.clear();
+  fishOrder_.clear();
+  for (auto& s : shoalList_) s->Clear();
+  shoalList_.clear();
+  id_ = 0;
+  recvTime_ = 0;
+  nearEndtime_ = false;
+  startMove_ = false;
+  useTime_ = 0;
+  runTime_ = 0;
+}
+
+void SceneInfo::onUpdate() {
+  if (!isFrozen_) {
+    // The tick difference is converted before dividing, so the clock runs smoothly, not in
+    // whole seconds.
+    runTime_ = useTime_ + static_cast<float>(static_cast<double>(NowTicks() - recvTime_) / 10000000.0);
+  }
+  nearEndtime_ = s_nearSceneEndTime >= totolTime_ - runTime_;
+}
+
+ShoalPtr SceneInfo::getCurShoal() {
+  if (shoalList_.empty()) return nullptr;
+  if (runTime_ <= 0) onUpdate();
+  ShoalPtr shoal = shoalList_.front();
+  if (!shoal || !shoal->config()) {
+    shoalList_.erase(shoalList_.begin());
+    return nullptr;
+  }
+  const float delay = shoal->config()->Delay();
+  if (delay > runTime_) return nullptr;
+  shoalList_.erase(shoalList_.begin());
+  if (delay + shoal->duration() < runTime_) return nullptr;
+  startMove_ = true;
+  const std::vector<std::int32_t>& ids = shoal->config()->formationIds();
+  if (ids.empty()) {
+    engine::Console::Error("找不到鱼阵 item.config.Formation:" + std::to_string(shoal->id()));
+    return nullptr;
+  }
+  for (std::int32_t formation : ids) {
+    if (formation < 0) continue;
+    readFormation(shoal, static_cast<std::uint32_t>(formation));
+  }
+  return shoal;
+}
+
+bool SceneInfo::filer(const DataFish& fish) {
+  if (!fish.config) return false;
+  switch (static_cast<FishType>(fish.config->Type())) {
+    case FishType::Card:
+    case FishType::Chest:
+    case FishType::Guessing:
+    case FishType::RedBag:
+    case FishType::Boat: return false;
+    default: return true;
+  }
+}
+
+void SceneInfo::readFormation(const ShoalPtr& shoal, std::uint32_t formationId) {
+  if (!shoal) return;
+  auto rows = ZvDict::DictManager::Instance()->getConfigsById<ZvDict::tDictFormation>(
+      ZvDict::tDictFormation::ItemDefine::FormationID, formationId);
+  if (rows.empty()) {
+    engine::Console::Error("找不到鱼阵 DictManager:" + std::to_string(formationId));
+    return;
+  }
+  auto formation = std::make_shared<FormationInfo>();
+  formation->setId(formationId);
+  const auto& cfg = shoal->config();
+  for (const auto& row : rows) {
+    auto fish = std::make_shared<DataFish>(shoal->id(), formationId, static_cast<std::uint32_t>(row->FormationIndex()));
+    fish->status = DataFish::STATUS::WAITING;
+    fish->setTypeid(static_cast<std::uint32_t>(row->FishID()));
+    if (!filer(*fish)) continue;
+    fish->pathid = static_cast<std::uint32_t>(row->PathID());
+    fish->sceneid = id_;
+    fish->duration = shoal->duration();
+    fish->delay = cfg ? cfg->Delay() : 0.0f;
+    fish->speed = cfg ? cfg->PerSpeed() : 0.0f;
+    fish->startPercent = row->Per();
+    fish->moveType = row->Type() == 1 ? DataFish::MoveType::CircularRotate : DataFish::MoveType::AlongPath;
+    if (row->R_Velocity() == 0.0f && row->Radius() == 0.0f) fish->moveType = DataFish::MoveType::AlongPath;
+    if (!isDead(fish->id)) {
+      addFish(fish);
+      formation->addFish(fish->id);
+    }
+  }
+  shoal->addFormation(formation);
+}
+
+}  // namespace ZvData
