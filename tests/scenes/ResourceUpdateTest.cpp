@@ -171,7 +171,11 @@ TEST_P(UpdateVersionTest, UpdateOnlyWhenTheServerVersionIsNewer) {
 INSTANTIATE_TEST_SUITE_P(Versions, UpdateVersionTest,
                          ::testing::Values(VersionCase{0, 100006500, false}, VersionCase{0, 100006501, true},
                                            VersionCase{100006600, 100006600, false},
-                                           VersionCase{100006600, 100006601, true}));
+                                           VersionCase{100006600, 100006601, true}),
+                         [](const ::testing::TestParamInfo<VersionCase>& info) {
+                           return "Local" + std::to_string(info.param.local) + "Remote" +
+                                  std::to_string(info.param.remote);
+                         });
 
 TEST_F(ResourceUpdateTest, FullPackageIsCheckedUnpackedAndOnlyThenRecordsTheVersion) {
   // An empty cache (no package of its own either) and bundles far larger than half the package.
