@@ -1,5 +1,7 @@
 // fishclient: the game client. Parses the options, sets the app's folders and runs the host
 // loop at the 30 fps cap on the steady clock until quit, a signal, or the frame/time limit.
+// It opens a window when a display is there and --headless is not given; without one it
+// runs headless with its log.
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -9,15 +11,33 @@
 #include <fmt/format.h>
 
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Console.h"
 #include "engine/core/Host.h"
 #include "engine/core/LaunchOptions.h"
 #include "engine/io/Paths.h"
 
 namespace {
-engine::HeadlessBackend* g_backend = nullptr;
+// Whichever backend runs; a signal ends the run as a window close does.
+engine::HeadlessBackend* g_headless = nullptr;
+engine::SdlBackend* g_window = nullptr;
 extern "C" void OnSignal(int) {
-  if (g_backend) g_backend->RequestClose();
+  if (g_headless) g_headless->RequestClose();
+  if (g_window) g_window->RequestClose();
+}
+
+std::unique_ptr<engine::Backend> MakeBackend(bool headless) {
+  if (!headless) {
+    std::string why;
+    if (auto window = engine::SdlBackend::Open({}, &why)) {
+      g_window = window.get();
+      return window;
+    }
+    engine::Console::Info(fmt::format("fishclient: {}; running headless", why));
+  }
+  auto backend = std::make_unique<engine::HeadlessBackend>();
+  g_headless = backend.get();
+  return backend;
 }
 }  // namespace
 
@@ -36,9 +56,7 @@ int main(int argc, char** argv) {
   if (opt.packageDir) engine::Paths::SetPackageDir(*opt.packageDir);
   if (opt.dataDir) engine::Paths::SetPersistentDir(*opt.dataDir);
 
-  // Only the headless backend is built in so far; a window backend plugs in here.
-  auto backend = std::make_unique<engine::HeadlessBackend>();
-  g_backend = backend.get();
+  std::unique_ptr<engine::Backend> backend = MakeBackend(opt.headless);
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -51,7 +69,8 @@ int main(int argc, char** argv) {
     engine::Console::Info(fmt::format("fishclient: {} backend, package {}", host.backend().Name(),
                                       engine::Paths::PackageDir()));
     frames = host.Run({opt.frames, opt.seconds});
-    g_backend = nullptr;
+    g_headless = nullptr;
+    g_window = nullptr;
   }
   engine::Console::Info(fmt::format("fishclient: stopped after {} frames", frames));
   return 0;

@@ -1,0 +1,75 @@
+// Draws one frame of the retained model with an SDL renderer, in the draw list's order:
+// for each camera its background (unless it clears depth only), then its sprites and camera
+// canvases inside its viewport; then the overlay canvases. Graphics draw their meshes (images,
+// sliced images, raw images, tinted rectangles) with the canvas groups' alpha; texts draw
+// their glyphs from the same font file with FreeType at the scale they appear, placed on the
+// layout's glyph boxes, so what is measured headless is what is drawn. Masks above a graphic
+// clip it to their rectangles.
+//
+// Textures are made from the decoded pictures on first use and kept while their picture
+// lives; glyphs are kept per font, character and pixel size.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/math/Color.h"
+#include "engine/render/Sprite.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Camera;
+class SpriteRenderer;
+namespace ui {
+class Graphic;
+class Text;
+class RectTransform;
+}  // namespace ui
+
+class SdlDrawer {
+ public:
+  explicit SdlDrawer(SDL_Renderer* renderer);
+  ~SdlDrawer();
+  SdlDrawer(const SdlDrawer&) = delete;
+  SdlDrawer& operator=(const SdlDrawer&) = delete;
+
+  // Draws the current host's scenes onto the renderer's output of that pixel size.
+  void DrawFrame(int pixelWidth, int pixelHeight);
+
+ private:
+  struct ClipBox {
+    float x0, y0, x1, y1;  // engine screen pixels
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+  };
+  struct Glyph;
+  struct FontFace;
+
+  SDL_Texture* TextureOf(const TexturePtr& texture);
+  void DrawSprite(SpriteRenderer& sprite, const Camera& camera);
+  void DrawGraphic(ui::Graphic& graphic, const Camera* camera);
+  void DrawText(ui::Text& text, const Camera* camera, float alpha);
+  const Glyph* GlyphOf(const std::string& fontName, char32_t cp, int pixelSize);
+  FontFace* FaceOf(const std::string& fontName);
+  bool ApplyClip(const ClipBox& box);
+  ClipBox CameraBox(const Camera* camera) const;
+  Vector2 ToSdl(Vector2 screen) const { return {screen.x, static_cast<float>(height_) - screen.y}; }
+  void PruneTextures();
+
+  SDL_Renderer* renderer_;
+  int width_ = 0, height_ = 0;
+  struct TextureEntry {
+    std::weak_ptr<const Texture> owner;
+    SDL_Texture* texture = nullptr;
+  };
+  std::map<const Texture*, TextureEntry> textures_;
+  std::map<std::tuple<std::string, char32_t, int>, std::unique_ptr<Glyph>> glyphs_;
+  std::map<std::string, std::unique_ptr<FontFace>> faces_;
+  int frames_ = 0;
+};
+
+}  // namespace engine

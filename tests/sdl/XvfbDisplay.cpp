@@ -1,0 +1,82 @@
+#include "XvfbDisplay.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+extern char** environ;
+
+namespace sdltest {
+
+namespace {
+std::string& Current() {
+  static std::string display;
+  return display;
+}
+
+// gtest owns its environments and deletes them at exit.
+[[maybe_unused]] ::testing::Environment* const kDisplay = ::testing::AddGlobalTestEnvironment(new XvfbDisplay);
+}  // namespace
+
+const std::string& XvfbDisplay::display() { return Current(); }
+
+void XvfbDisplay::SetUp() {
+  if (const char* d = std::getenv("DISPLAY"); d && *d) {
+    Current() = d;
+    return;
+  }
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::string fd = std::to_string(fds[1]);
+  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    return;
+  }
+  server_ = pid;
+  // The server writes its display number once it accepts clients; end of file means it
+  // could not start.
+  std::string number;
+  char c = 0;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) {
+    TearDown();
+    return;
+  }
+  Current() = ":" + number;
+  setenv("DISPLAY", Current().c_str(), 1);
+}
+
+void XvfbDisplay::TearDown() {
+  if (server_ > 0) {
+    kill(server_, SIGTERM);
+    int status = 0;
+    waitpid(server_, &status, 0);
+    server_ = -1;
+    unsetenv("DISPLAY");
+    Current().clear();
+  }
+}
+
+}  // namespace sdltest
+
+// The session-bus library SDL loads keeps one buffer for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
