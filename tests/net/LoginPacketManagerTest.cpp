@@ -102,6 +102,25 @@ TEST_F(LoginPacketManagerTest, SendsInOrderAndFinishesOnceBothAnswersCame) {
   EXPECT_FALSE(login()->Waiting());
 }
 
+TEST_F(LoginPacketManagerTest, AnswersFromTheServerFinishTheLoginThroughTheDispatch) {
+  LoopbackPeer peer(fishtest::kCheckCode);
+  // The server answers the two awaited requests; the answers travel the whole way back.
+  peer.SetResponder([&peer](const LoopbackPeer::Frame& f) -> std::vector<std::vector<std::uint8_t>> {
+    if (f.id == 10021) return {peer.MakeFrame(110021, std::vector<std::uint8_t>{0, 0, 0, 1, 0, 0})};
+    if (f.id == 10376) {
+      FishStructs::MsgHead answer;
+      answer.protocol_id = 110376;
+      return {LoopbackPeer::Pack(answer)};
+    }
+    return {};
+  });
+  Establish(peer, ZvLib::ServerType::GAME_SERVER);
+  ZvLib::Manager::Instance()->MgrFunc()->OnLogin();
+  ASSERT_TRUE(StepUntil([&] { return !loginEvents_.empty(); }));
+  EXPECT_EQ(loginEvents_, (std::vector<Event_Login>{Event_Login::LoginFinshed}));
+  EXPECT_TRUE(peer.WaitForFrames(4));
+}
+
 TEST_F(LoginPacketManagerTest, RepeatedLoginsWaitOnceAndFinishOnce) {
   LoopbackPeer peer(fishtest::kCheckCode);
   Establish(peer, ZvLib::ServerType::GAME_SERVER);

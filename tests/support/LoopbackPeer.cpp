@@ -1,5 +1,7 @@
 #include "LoopbackPeer.h"
 
+#include "protocol/MsgHead.h"
+
 #include <asio.hpp>
 #include <condition_variable>
 #include <deque>
@@ -298,6 +300,8 @@ std::vector<std::uint8_t> LoopbackPeer::MakeRawLength(std::uint32_t len, std::si
   PutBe32(f.data(), len);
   return f;
 }
+
+std::vector<std::uint8_t> LoopbackPeer::Pack(FishStructs::MsgHead& message) { return message.packData(); }
 
 void LoopbackPeer::Send(int conn, std::vector<std::uint8_t> bytes) {
   std::vector<Impl::Item> items;

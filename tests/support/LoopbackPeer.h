@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace FishStructs {
+class MsgHead;
+}
+
 namespace fishtest {
 
 class LoopbackPeer {
@@ -56,7 +60,11 @@ class LoopbackPeer {
   static std::vector<std::uint8_t> MakeRawLength(std::uint32_t len, std::size_t extra = 12);
   static std::uint64_t Crc64We(std::span<const std::uint8_t> bytes);
 
+  // A message structure packed by the client's own codec (the frame's header as it packs it).
+  static std::vector<std::uint8_t> Pack(FishStructs::MsgHead& message);
+
   // --- pushing to a connection (index in accept order) ---
+  void Push(int conn, FishStructs::MsgHead& message) { Send(conn, Pack(message)); }
   void Send(int conn, std::vector<std::uint8_t> bytes);           // one write
   void SendBytewise(int conn, std::vector<std::uint8_t> bytes);   // one write per byte
   void SendFrames(int conn, const std::vector<std::vector<std::uint8_t>>& frames);  // all in one write
