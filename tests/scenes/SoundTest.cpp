@@ -37,6 +37,36 @@ TEST(AudioClipTest, WavLengthComesFromTheHeaderAndDamagedHeadersGiveZero) {
   EXPECT_EQ(engine::AudioClip::WavLength(bytes), 0.0f);
 }
 
+TEST_F(SoundTest, SourcePlaysForTheClipsLengthAndStopsWhenDisabledOrItsBackendChanges) {
+  auto clip = engine::AudioClip::FromFile(engine::Resources::Load<engine::AudioClipFile>("Sound/ui/button"));
+  ASSERT_NE(clip, nullptr);
+  engine::AudioSource* s = engine::SceneObject::Create("speaker")->AddComponent<engine::AudioSource>();
+  s->Play();
+  EXPECT_FALSE(s->isPlaying());  // no clip yet
+  s->SetClip(clip);
+  s->SetVolume(1.5f);
+  EXPECT_EQ(s->volume(), 1.0f);
+  s->Play();
+  EXPECT_TRUE(s->isPlaying());
+  host().Step(2);  // 0.067 s of 0.1 s
+  EXPECT_TRUE(s->isPlaying());
+  host().Step(2);
+  EXPECT_FALSE(s->isPlaying());
+
+  s->SetLoop(true);
+  s->Play();
+  host().Step(10);
+  EXPECT_TRUE(s->isPlaying());
+  s->SetEnabled(false);
+  EXPECT_FALSE(s->isPlaying());
+  s->Play();  // a disabled source does not play
+  EXPECT_FALSE(s->isPlaying());
+  s->SetEnabled(true);
+  s->Play();
+  engine::Audio::SetBackend(nullptr);
+  EXPECT_FALSE(s->isPlaying());
+}
+
 TEST_F(SoundTest, ManagerBuildsItsPlayersAndMusicLoopsAcrossItsLength) {
   ASSERT_NE(sound(), nullptr);
   EXPECT_NE(sound()->gameObject()->GetComponent<engine::AudioListener>(), nullptr);
@@ -91,7 +121,7 @@ TEST_F(SoundTest, MuteAndVolumesReachPlayingEffectsAtOnce) {
   engine::AudioSource* s = sources.front();
   EXPECT_TRUE(s->isPlaying());
   EXPECT_TRUE(s->mute());
-  EXPECT_NEAR(s->volume(), 0.4f, 1e-6);  // 0.8 x 0.5
+  EXPECT_NEAR(s->volume(), 0.4f, 1e-6);             // 0.8 x 0.5
   EXPECT_EQ(backend().VolumeOf(s->voice()), 0.0f);  // plays silently
   sound()->setIsMute(false);
   EXPECT_FALSE(s->mute());
