@@ -175,10 +175,15 @@ void ConnectManager::onDisconnect(int32_t, const std::any& param) {
   if (info->nType != ServerType::GAME_SERVER && info->nType != ServerType::UPDATE_SERVER) return;
   const ServInfo record = *info;
   Manager::Instance()->MgrFunc()->OnDisconnect(record);
-  if (record.nType == ServerType::GAME_SERVER && autoReconnect_) {
-    NotifyBox::ShowText(kLostText);
-    StartAutoRelogin();
-  }
+  if (record.nType == ServerType::GAME_SERVER && autoReconnect_) reloginPending_ = true;
+}
+
+void ConnectManager::LateUpdate() {
+  if (!reloginPending_) return;
+  reloginPending_ = false;
+  if (!autoReconnect_) return;
+  NotifyBox::ShowText(kLostText);
+  StartAutoRelogin();
 }
 
 void ConnectManager::onReTry() { Connect(ServerType::GAME_SERVER, true); }

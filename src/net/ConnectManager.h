@@ -66,6 +66,11 @@ class ConnectManager : public ComponentManagerBase<ConnectManager, IConnectManag
   static const char* TypeName(ServerType type);
 
 
+ protected:
+  // A lost game server starts the relogin here, after this frame's waiting messages were
+  // dispatched: a close notice that arrived just before the loss turns the relogin off first.
+  void LateUpdate() override;
+
  private:
   void onConnect(int32_t id, const std::any& param);
   void onConnectFailed(int32_t id, const std::any& param);
@@ -77,6 +82,7 @@ class ConnectManager : public ComponentManagerBase<ConnectManager, IConnectManag
   std::map<ServerType, engine::Ref<GetIPMgr>> _serverDict;
   std::map<ServerType, std::int32_t> _serverIndexDict;
   bool autoReconnect_ = false;
+  bool reloginPending_ = false;
 };
 
 }  // namespace ZvLib

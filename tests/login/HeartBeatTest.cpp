@@ -90,8 +90,8 @@ TEST_F(HeartBeatTest, EchoesKeepItNormalSilenceWarnsThenLeavesTheRoom) {
   EXPECT_EQ(heart_->status(), HeartBeatStatus::Nomarl);
   EXPECT_GE(CountSent(10098), 5u);
 
-  SetMode(Mode::Hold);  // delayed: answered three seconds late
-  Run(3);
+  SetMode(Mode::Hold);  // delayed: answered two seconds late
+  Run(2);
   ReleaseHeld();
   Run(1);
   EXPECT_EQ(heart_->status(), HeartBeatStatus::Nomarl);

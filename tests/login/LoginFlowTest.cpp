@@ -103,6 +103,7 @@ TEST_F(LoginFlowTest, AcceptedLoginSendsSignedRequestThenAfterLoginRequestsAndFi
     ServeLogin(peer, code);
     holdToken_ = true;
     loginEvents_.clear();
+    log_.calls.clear();
     ScreenInfo::Instance()->collisionScale = 1.0f;
 
     loginMgr_->login();
@@ -172,12 +173,12 @@ TEST_F(LoginFlowTest, ServerClosingTheConnectionStartsReloginWithItsBoxAndNewLog
   peer.Fin(0);
   ASSERT_TRUE(StepUntil([&] { return loginMgr_->autoRelogins == 1; }));
   EXPECT_TRUE(box_.Showed(ZvLib::NotifyBox::Text(ZvLib::ConnectManager::kLostText)));
-  ASSERT_TRUE(peer.WaitForConnections(2));
+  ASSERT_TRUE(StepUntil([&] { return peer.ConnectionCount() >= 2; }));
   ASSERT_TRUE(StepUntil([&] { return !peer.FramesOn(1).empty(); }));
   EXPECT_EQ(peer.FramesOn(1)[0].id, 10501u);
   int disconnects = 0;
   for (const auto& c : loginMgr_->calls) disconnects += c == "OnDisconnect 0";
-  EXPECT_EQ(disconnects, 2) << "once from the loss, once from the relogin's disconnect";
+  EXPECT_EQ(disconnects, 1) << "the loss is broadcast; the relogin's disconnect finds it already gone";
 }
 
 TEST_F(LoginFlowTest, CloseNoticeThenFinShowsReasonAndDoesNotRelogin) {
