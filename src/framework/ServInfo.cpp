@@ -39,7 +39,8 @@ void ServInfo::InitPort(std::string_view list, int defaultPort) {
   std::size_t start = 0;
   while (start <= list.size()) {
     std::size_t comma = list.find(',', start);
-    std::string_view piece = list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    std::string_view piece =
+        list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     int port = 0;
     if (ParseInt32(piece, port)) {
       if (port >= 1 && port <= 65535) {

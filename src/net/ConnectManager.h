@@ -65,7 +65,6 @@ class ConnectManager : public ComponentManagerBase<ConnectManager, IConnectManag
   // The settings key of a server type ("GAME_SERVER", ...).
   static const char* TypeName(ServerType type);
 
-
  protected:
   // A lost game server starts the relogin here, after this frame's waiting messages were
   // dispatched: a close notice that arrived just before the loss turns the relogin off first.

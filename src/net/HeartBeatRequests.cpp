@@ -20,7 +20,8 @@ std::int64_t LocalClockTicks() {
   const std::time_t secs = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&secs, &local);
-  const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count() / 100;
+  const auto sinceEpoch =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count() / 100;
   return kUnixEpochTicks + sinceEpoch + static_cast<std::int64_t>(local.tm_gmtoff) * 10000000LL;
 }
 
@@ -44,7 +45,8 @@ void ReqHeartBeatPause::sendReq() {
   if (_msg) Send(std::move(_msg), ZvLib::ServerType::GAME_SERVER);
 }
 
-ReqHeartBeatResume::ReqHeartBeatResume() : _msg(std::make_unique<FishStructs::protoResumeHeartbeatRequest>()) {
+ReqHeartBeatResume::ReqHeartBeatResume()
+    : _msg(std::make_unique<FishStructs::protoResumeHeartbeatRequest>()) {
   _msg->uin = OwnUin();
 }
 

@@ -11,7 +11,8 @@
 namespace ZvLib {
 
 void LoginPacketManager::AddSendFactory(const std::string& key, std::unique_ptr<IReqMsgFactory> factory) {
-  auto it = std::find_if(_waitSendMsg.begin(), _waitSendMsg.end(), [&](const auto& e) { return e.first == key; });
+  auto it =
+      std::find_if(_waitSendMsg.begin(), _waitSendMsg.end(), [&](const auto& e) { return e.first == key; });
   if (it != _waitSendMsg.end()) return;
   _waitSendMsg.emplace_back(key, std::move(factory));
 }
@@ -66,7 +67,8 @@ bool LoginPacketManager::CheckTimeout() {
   if (waited * 1000.0 < static_cast<double>(waitTimeout_.count())) return false;
   std::string ids;
   for (int id : *_waitResponseListCopy) ids += (ids.empty() ? "" : ",") + std::to_string(id);
-  ZvDebug::ErrorF("login not finished: no answer {0} in {1} s", ids, static_cast<double>(waitTimeout_.count()) / 1000.0);
+  ZvDebug::ErrorF("login not finished: no answer {0} in {1} s", ids,
+                  static_cast<double>(waitTimeout_.count()) / 1000.0);
   EndWait();
   EventSystem::SendEvent(Event_Login::LoginFailed);
   return true;

@@ -25,7 +25,8 @@ std::string DisconnectLine(const ServInfo& info) {
 // ---------------------------------------------------------------------------------------------
 // NetSession
 
-NetSession::NetSession(std::shared_ptr<NetIo> io, std::weak_ptr<NetClient> client, INetClientHost* host, ServInfo info)
+NetSession::NetSession(std::shared_ptr<NetIo> io, std::weak_ptr<NetClient> client, INetClientHost* host,
+                       ServInfo info)
     : io_(std::move(io)),
       strand_(asio::make_strand(io_->context())),
       socket_(strand_),
@@ -53,7 +54,8 @@ std::shared_ptr<NetClient> NetSession::Owner() const {
   return owner;
 }
 
-void NetSession::StartConnect(std::vector<asio::ip::tcp::endpoint> endpoints, std::chrono::milliseconds timeout) {
+void NetSession::StartConnect(std::vector<asio::ip::tcp::endpoint> endpoints,
+                              std::chrono::milliseconds timeout) {
   Post([self = shared_from_this(), endpoints = std::move(endpoints), timeout]() mutable {
     if (self->closed_) return;
     self->timer_.expires_after(timeout);
@@ -64,8 +66,9 @@ void NetSession::StartConnect(std::vector<asio::ip::tcp::endpoint> endpoints, st
       std::error_code ignored;
       self->socket_.close(ignored);
     });
-    asio::async_connect(self->socket_, endpoints,
-                        [self](const std::error_code& ec, const asio::ip::tcp::endpoint&) { self->OnConnected(ec); });
+    asio::async_connect(
+        self->socket_, endpoints,
+        [self](const std::error_code& ec, const asio::ip::tcp::endpoint&) { self->OnConnected(ec); });
   });
 }
 
@@ -75,7 +78,8 @@ void NetSession::OnConnected(const std::error_code& ec) {
   if (!owner) return;
   // The line comes before the status, so that it is written before the main thread acts on it.
   if (ec || timedOut_) {
-    const std::string message = timedOut_ ? std::make_error_code(std::errc::timed_out).message() : ec.message();
+    const std::string message =
+        timedOut_ ? std::make_error_code(std::errc::timed_out).message() : ec.message();
     ZvDebug::ErrorF("connect server {0}:{1} Failed: {2}", info_.strServer, info_.nPort, message);
     owner->SetStatusFrom(this, NetState::CONNECTFAILED);
     return;
@@ -88,16 +92,17 @@ void NetSession::StartWrite(std::vector<std::uint8_t> frame) {
   Post([self = shared_from_this(), frame = std::move(frame)]() mutable {
     if (self->closed_) return;
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(frame));
-    asio::async_write(self->socket_, asio::buffer(*bytes), [self, bytes](const std::error_code& ec, std::size_t) {
-      auto owner = self->Owner();
-      if (!owner) return;
-      if (ec) {
-        self->Lost(*owner);
-        ZvDebug::Error(ec.message());
-        return;
-      }
-      owner->OnWriteDone(self.get());
-    });
+    asio::async_write(self->socket_, asio::buffer(*bytes),
+                      [self, bytes](const std::error_code& ec, std::size_t) {
+                        auto owner = self->Owner();
+                        if (!owner) return;
+                        if (ec) {
+                          self->Lost(*owner);
+                          ZvDebug::Error(ec.message());
+                          return;
+                        }
+                        owner->OnWriteDone(self.get());
+                      });
   });
 }
 
@@ -111,8 +116,9 @@ void NetSession::StartRead(std::unique_ptr<RecvPacket> packet) {
 
 void NetSession::ReadSome() {
   std::span<std::uint8_t> into = assembler_.NextBuffer();
-  socket_.async_read_some(asio::buffer(into.data(), into.size()),
-                          [self = shared_from_this()](const std::error_code& ec, std::size_t n) { self->OnRead(ec, n); });
+  socket_.async_read_some(
+      asio::buffer(into.data(), into.size()),
+      [self = shared_from_this()](const std::error_code& ec, std::size_t n) { self->OnRead(ec, n); });
 }
 
 void NetSession::OnRead(const std::error_code& ec, std::size_t n) {
@@ -222,7 +228,8 @@ void NetClient::Connect(const ServInfo* info) {
     // The lookup blocks the calling (main) thread; its addresses, IPv4 and IPv6, are tried in
     // the order found.
     asio::ip::tcp::resolver resolver(io_->context());
-    const auto results = resolver.resolve(info->strServer, port, asio::ip::resolver_base::numeric_service, ec);
+    const auto results =
+        resolver.resolve(info->strServer, port, asio::ip::resolver_base::numeric_service, ec);
     if (!ec) {
       for (const auto& entry : results) endpoints.push_back(entry.endpoint());
       if (endpoints.empty()) ec = asio::error::host_not_found;

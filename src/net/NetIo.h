@@ -28,9 +28,9 @@ class NetIo {
   // Starts the completion thread (once).
   void Start();
   // Gives the sessions' strands a moment to run what was posted to them (the last writes and
-  // closes at shutdown), then closes every session still alive, ends and joins the completion thread, then runs the
-  // handlers that were still queued (they find their sessions closed and do nothing), so that
-  // no handler is left holding a session. Must not be called on the completion thread.
+  // closes at shutdown), then closes every session still alive, ends and joins the completion thread, then
+  // runs the handlers that were still queued (they find their sessions closed and do nothing), so that no
+  // handler is left holding a session. Must not be called on the completion thread.
   void Stop();
   // True between Start and Stop.
   bool running() const { return running_.load(std::memory_order_acquire); }

@@ -16,7 +16,8 @@ namespace {
 // notices. Anything else on that connection reaches no handler.
 bool UpdateServerMayDeliver(int id) {
   using FishStructs::MsgType;
-  return id == static_cast<int>(MsgType::UPD_SWITCH_RESPONE) || id == static_cast<int>(MsgType::UPD_NOTICE_RESPONE);
+  return id == static_cast<int>(MsgType::UPD_SWITCH_RESPONE) ||
+         id == static_cast<int>(MsgType::UPD_NOTICE_RESPONE);
 }
 
 template <typename F>
@@ -241,7 +242,8 @@ bool NetManager::DispatchPack() {
     frame = std::move(_recvList.front());
     _recvList.pop_front();
   }
-  LogException("NetManger DispatchPack", [&] { PacketManager::Instance()->OnRecvPacket(frame->nMsgId, frame->frame()); });
+  LogException("NetManger DispatchPack",
+               [&] { PacketManager::Instance()->OnRecvPacket(frame->nMsgId, frame->frame()); });
   RecyclePacket(std::move(frame));
   return true;
 }

@@ -16,7 +16,8 @@ std::string ErrorFullText(const std::error_code& ec) {
 std::string ExceptionFullText(const std::exception& e) {
   const char* mangled = typeid(e).name();
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                   std::free);
   return fmt::format("{}: {}", status == 0 && demangled ? demangled.get() : mangled, e.what());
 }
 

@@ -1,9 +1,9 @@
 #include "net/NotifyBox.h"
 
 #include "config/LanguageManager.h"
+#include "framework/Utility/SettingTool.h"
 #include "framework/ZvDebug.h"
 #include "net/LoginServices.h"
-#include "framework/Utility/SettingTool.h"
 
 namespace ZvLib {
 
@@ -34,7 +34,8 @@ void NotifyBox::Hide() {
 }
 
 void LoginServices::clearSavedLogin() {
-  for (const char* key : {"sdkType", "loginType", "Account", "Passwd", "loginChannel"}) SettingTool::deleteKey(key);
+  for (const char* key : {"sdkType", "loginType", "Account", "Passwd", "loginChannel"})
+    SettingTool::deleteKey(key);
 }
 
 }  // namespace ZvLib

@@ -16,7 +16,8 @@ class INotifyBox {
   virtual void hide() = 0;
   // Prepares a button for the next show.
   virtual void setButton(NotifyBtnType type, const std::string& btnText, std::function<void()> func) = 0;
-  virtual void showNotify(const std::string& context, const std::string& title, bool showClose, bool canClickBack) = 0;
+  virtual void showNotify(const std::string& context, const std::string& title, bool showClose,
+                          bool canClickBack) = 0;
   // One Confirm button labelled with the OK text, then showNotify(message, "", false, true).
   virtual void showMessageNotify(const std::string& message, std::function<void()> func) = 0;
 };

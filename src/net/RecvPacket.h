@@ -22,7 +22,9 @@ class RecvPacket {
   RecvPacket& operator=(const RecvPacket&) = delete;
 
   // Where the frame is assembled: the own array, or the large one after UseLength.
-  std::span<std::uint8_t> data() { return large_.empty() ? std::span<std::uint8_t>(defData_) : std::span<std::uint8_t>(large_); }
+  std::span<std::uint8_t> data() {
+    return large_.empty() ? std::span<std::uint8_t>(defData_) : std::span<std::uint8_t>(large_);
+  }
   std::span<const std::uint8_t> data() const {
     return large_.empty() ? std::span<const std::uint8_t>(defData_) : std::span<const std::uint8_t>(large_);
   }

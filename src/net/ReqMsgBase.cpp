@@ -10,7 +10,8 @@ bool ReqMsgBase::Send(std::unique_ptr<FishStructs::MsgHead> message, ServerType 
   return NetManager::Instance()->SendMessage(std::move(message), type);
 }
 
-bool ReqMsgBase::WaitSend(std::unique_ptr<FishStructs::MsgHead> message, ServerType type, float, std::function<void()>) {
+bool ReqMsgBase::WaitSend(std::unique_ptr<FishStructs::MsgHead> message, ServerType type, float,
+                          std::function<void()>) {
   return Send(std::move(message), type);
 }
 

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       } else {
         chunk = chunk.subspan(assembler.Feed(chunk, step));
       }
-      if (const RecvPacket* p = assembler.packet(); p && p->data().size() > FrameAssembler::kMaxFrameLen) std::abort();
+      if (const RecvPacket* p = assembler.packet(); p && p->data().size() > FrameAssembler::kMaxFrameLen)
+        std::abort();
       if (step == FrameAssembler::Step::BadLength) return 0;  // the connection would be dropped
       if (step == FrameAssembler::Step::Complete) {
         std::unique_ptr<RecvPacket> frame = assembler.Take();

@@ -53,10 +53,11 @@ Assembled FeedAll(const std::vector<std::uint8_t>& stream, std::size_t chunk) {
 
 TEST(FrameAssembler, ChunkingDoesNotChangeTheFrames) {
   std::vector<std::uint8_t> stream;
-  const std::vector<std::vector<std::uint8_t>> sent = {Frame(16, 3), Frame(100, 110005, 1), Frame(256, 7, 2), Frame(257, 8, 3),
-                                                       Frame(5000, 110097, 4)};
+  const std::vector<std::vector<std::uint8_t>> sent = {Frame(16, 3), Frame(100, 110005, 1), Frame(256, 7, 2),
+                                                       Frame(257, 8, 3), Frame(5000, 110097, 4)};
   for (const auto& f : sent) stream.insert(stream.end(), f.begin(), f.end());
-  for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{5}, std::size_t{7}, std::size_t{4096}, stream.size()}) {
+  for (std::size_t chunk :
+       {std::size_t{1}, std::size_t{3}, std::size_t{5}, std::size_t{7}, std::size_t{4096}, stream.size()}) {
     SCOPED_TRACE(chunk);
     Assembled run = FeedAll(stream, chunk);
     EXPECT_FALSE(run.badLength);
@@ -96,13 +97,15 @@ TEST(FrameAssembler, LengthIsCheckedBeforeAnythingIsAllocated) {
     std::uint32_t len;
     bool bad;
   };
-  for (Case c : {Case{0, true}, Case{15, true}, Case{16, false}, Case{FrameAssembler::kMaxFrameLen, false},
-                 Case{FrameAssembler::kMaxFrameLen + 1, true}, Case{0x80000000u, true}, Case{0xFFFFFFFFu, true}}) {
+  for (Case c :
+       {Case{0, true}, Case{15, true}, Case{16, false}, Case{FrameAssembler::kMaxFrameLen, false},
+        Case{FrameAssembler::kMaxFrameLen + 1, true}, Case{0x80000000u, true}, Case{0xFFFFFFFFu, true}}) {
     SCOPED_TRACE(c.len);
     FrameAssembler a;
     a.Begin(std::make_unique<RecvPacket>());
-    std::vector<std::uint8_t> field = {static_cast<std::uint8_t>(c.len >> 24), static_cast<std::uint8_t>(c.len >> 16),
-                                       static_cast<std::uint8_t>(c.len >> 8), static_cast<std::uint8_t>(c.len)};
+    std::vector<std::uint8_t> field = {
+        static_cast<std::uint8_t>(c.len >> 24), static_cast<std::uint8_t>(c.len >> 16),
+        static_cast<std::uint8_t>(c.len >> 8), static_cast<std::uint8_t>(c.len)};
     FrameAssembler::Step step;
     a.Feed(field, step);
     EXPECT_EQ(step == FrameAssembler::Step::BadLength, c.bad);

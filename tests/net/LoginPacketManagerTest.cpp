@@ -59,9 +59,10 @@ class LoginPacketManagerTest : public fishtest::NetFixture {
     login()->setWaitTimeout(std::chrono::seconds(15));
     g_requestsMade = 0;
     for (auto e : {Event_Login::LoginFinshed, Event_Login::LoginFailed}) {
-      ZvLib::EventSystem::Register(e, ZvLib::OnEventFunc::Make(this, &kLoginKey, [this](int32_t id, const std::any&) {
-                                     loginEvents_.push_back(static_cast<Event_Login>(id));
-                                   }));
+      ZvLib::EventSystem::Register(
+          e, ZvLib::OnEventFunc::Make(this, &kLoginKey, [this](int32_t id, const std::any&) {
+            loginEvents_.push_back(static_cast<Event_Login>(id));
+          }));
     }
   }
   void TearDown() override {
@@ -71,7 +72,9 @@ class LoginPacketManagerTest : public fishtest::NetFixture {
     login()->Clear();
     NetFixture::TearDown();
   }
-  static LoginPacketManager* login() { return static_cast<LoginPacketManager*>(LoginPacketManager::Instance()); }
+  static LoginPacketManager* login() {
+    return static_cast<LoginPacketManager*>(LoginPacketManager::Instance());
+  }
   void Deliver(int id) { packets()->OnRecvPacket(id, std::vector<std::uint8_t>(16, 0)); }
 
   static constexpr char kLoginKey = 0;
@@ -81,8 +84,8 @@ class LoginPacketManagerTest : public fishtest::NetFixture {
 TEST_F(LoginPacketManagerTest, SendsInOrderAndFinishesOnceBothAnswersCame) {
   LoopbackPeer peer(fishtest::kCheckCode);
   Establish(peer, ZvLib::ServerType::GAME_SERVER);
-  EXPECT_EQ(login()->SendKeys(),
-            (std::vector<std::string>{"ZvPacket.ReqPlayerPic", "ZvPacket.ReqAccessToken", "ZvPacket.ReqMailList", "ZvPacket.ReqLanguage"}));
+  EXPECT_EQ(login()->SendKeys(), (std::vector<std::string>{"ZvPacket.ReqPlayerPic", "ZvPacket.ReqAccessToken",
+                                                           "ZvPacket.ReqMailList", "ZvPacket.ReqLanguage"}));
   ZvLib::Manager::Instance()->MgrFunc()->OnLogin();
   EXPECT_EQ(g_requestsMade, 4);
   ASSERT_TRUE(peer.WaitForFrames(4));

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <asio.hpp>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <asio.hpp>
 
 #include <mutex>
 
-#include "support/LoopbackPeer.h"
 #include "NetTestUtil.h"
 #include "engine/core/Console.h"
 #include "net/NetIo.h"
+#include "support/LoopbackPeer.h"
 
 namespace ZvLib {
 namespace {
@@ -76,7 +76,9 @@ class NetClientTest : public ::testing::Test {
     client_->RecvData();
   }
   bool Saw(NetState s) const { return std::find(seen_.begin(), seen_.end(), s) != seen_.end(); }
-  bool PumpUntil(const std::function<bool()>& done) { return PollUntil(done, [this] { Pump(); }); }
+  bool PumpUntil(const std::function<bool()>& done) {
+    return PollUntil(done, [this] { Pump(); });
+  }
   void Establish(const LoopbackPeer& peer, const char* host = LoopbackPeer::kPrimaryHost) {
     auto info = Record(host, peer.port());
     client_->Connect(&info);
@@ -130,7 +132,8 @@ TEST_F(NetClientTest, StreamFaultsMarkTheConnectionLost) {
   };
   const std::vector<Case> cases = {
       {"length 15", [](LoopbackPeer& p) { p.Send(0, LoopbackPeer::MakeRawLength(15)); }, 0},
-      {"length above the bound", [](LoopbackPeer& p) { p.Send(0, LoopbackPeer::MakeRawLength((1u << 20) + 1)); }, 0},
+      {"length above the bound",
+       [](LoopbackPeer& p) { p.Send(0, LoopbackPeer::MakeRawLength((1u << 20) + 1)); }, 0},
       {"length 0x80000000", [](LoopbackPeer& p) { p.Send(0, LoopbackPeer::MakeRawLength(0x80000000u)); }, 0},
       {"end after 6 bytes",
        [](LoopbackPeer& p) {
@@ -174,7 +177,8 @@ TEST_F(NetClientTest, ConnectFailureAndRepeatedConnects) {
   auto dead = Record(LoopbackPeer::kPrimaryHost, deadPort);
   client_->Connect(&dead);
   ASSERT_TRUE(PumpUntil([&] { return Saw(NetState::CONNECTFAILED); }));
-  EXPECT_TRUE(log.Contains(engine::LogKind::Error, "connect server 127.0.0.1:" + std::to_string(deadPort) + " Failed: "));
+  EXPECT_TRUE(log.Contains(engine::LogKind::Error,
+                           "connect server 127.0.0.1:" + std::to_string(deadPort) + " Failed: "));
 
   // A failed connection connects again in place; a Connect to the record it is established
   // with does nothing.
@@ -235,7 +239,8 @@ TEST_F(NetClientTest, CloseAndTimeout) {
   ASSERT_TRUE(PumpUntil([&] { return Saw(NetState::CONNECTFAILED); }));
   EXPECT_TRUE(log.Contains(engine::LogKind::Error, "Failed: Connection timed out"));
   int attempts = 0;
-  for (const auto& line : log.Lines()) attempts += line.text.find(">connetting 127.0.0.1:") != std::string::npos;
+  for (const auto& line : log.Lines())
+    attempts += line.text.find(">connetting 127.0.0.1:") != std::string::npos;
   EXPECT_EQ(attempts, 1);
 }
 

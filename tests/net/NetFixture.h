@@ -9,16 +9,15 @@
 #include <thread>
 #include <vector>
 
-#include "support/LoopbackPeer.h"
 #include "NetTestUtil.h"
 #include "engine/testing/TestHost.h"
 #include "framework/Events.h"
 #include "framework/Manager.h"
 #include "net/NetManager.h"
 #include "net/PacketManager.h"
+#include "support/LoopbackPeer.h"
 
 namespace fishtest {
-
 
 class NetFixture : public ::testing::Test {
  public:
@@ -35,30 +34,37 @@ class NetFixture : public ::testing::Test {
     ZvLib::Manager::Instance()->MgrList()->Init(root_);
     packets()->Release();
     net_ = static_cast<ZvLib::NetManager*>(ZvLib::NetManager::Instance());
-    for (auto state : {Events::EventsNetState::Connect, Events::EventsNetState::Disconnect, Events::EventsNetState::ConnectFailed}) {
-      ZvLib::EventSystem::Register(state, ZvLib::OnEventFunc::Make(this, &kKey, [this](int32_t id, const std::any& p) {
-                                     const auto* info = ZvLib::EventParam<ZvLib::ServInfo>(p);
-                                     seen_.push_back({static_cast<Events::EventsNetState>(id), info ? *info : ZvLib::ServInfo{},
-                                                      std::this_thread::get_id() == mainThread_});
-                                     if (onEvent_) onEvent_(seen_.back());
-                                   }));
+    for (auto state : {Events::EventsNetState::Connect, Events::EventsNetState::Disconnect,
+                       Events::EventsNetState::ConnectFailed}) {
+      ZvLib::EventSystem::Register(
+          state, ZvLib::OnEventFunc::Make(this, &kKey, [this](int32_t id, const std::any& p) {
+            const auto* info = ZvLib::EventParam<ZvLib::ServInfo>(p);
+            seen_.push_back({static_cast<Events::EventsNetState>(id), info ? *info : ZvLib::ServInfo{},
+                             std::this_thread::get_id() == mainThread_});
+            if (onEvent_) onEvent_(seen_.back());
+          }));
     }
     host_->Step();  // Start: the worker begins
   }
 
   void TearDown() override {
-    for (auto state : {Events::EventsNetState::Connect, Events::EventsNetState::Disconnect, Events::EventsNetState::ConnectFailed}) {
+    for (auto state : {Events::EventsNetState::Connect, Events::EventsNetState::Disconnect,
+                       Events::EventsNetState::ConnectFailed}) {
       ZvLib::EventSystem::UnRegisterEvent(state, ZvLib::OnEventFunc::Make(this, &kKey, {}));
     }
     packets()->Release();
     host_.reset();
   }
 
-  static ZvLib::PacketManager* packets() { return static_cast<ZvLib::PacketManager*>(ZvLib::PacketManager::Instance()); }
+  static ZvLib::PacketManager* packets() {
+    return static_cast<ZvLib::PacketManager*>(ZvLib::PacketManager::Instance());
+  }
 
   // Steps frames until the condition holds (bounded).
-  bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-    return PollUntil(done, [this] { host_->Step(); }, timeout);
+  bool StepUntil(const std::function<bool()>& done,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    return PollUntil(
+        done, [this] { host_->Step(); }, timeout);
   }
   void StepFor(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -72,7 +78,8 @@ class NetFixture : public ::testing::Test {
     return n;
   }
 
-  static ZvLib::ServInfo Record(const LoopbackPeer& peer, ZvLib::ServerType type, const char* host = LoopbackPeer::kPrimaryHost) {
+  static ZvLib::ServInfo Record(const LoopbackPeer& peer, ZvLib::ServerType type,
+                                const char* host = LoopbackPeer::kPrimaryHost) {
     ZvLib::ServInfo info;
     info.strServer = host;
     info.nPort = peer.port();

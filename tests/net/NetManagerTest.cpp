@@ -35,7 +35,9 @@ class ThrowingHandler : public ZvLib::RecvMsgBase {
   bool OnRecv() override { throw std::runtime_error("bad body"); }
 };
 
-std::vector<std::uint8_t> Body(std::size_t n, std::uint8_t fill) { return std::vector<std::uint8_t>(n, fill); }
+std::vector<std::uint8_t> Body(std::size_t n, std::uint8_t fill) {
+  return std::vector<std::uint8_t>(n, fill);
+}
 
 class NetManagerTest : public fishtest::NetFixture {
  protected:
@@ -96,7 +98,8 @@ TEST_F(NetManagerTest, ConnectSendAndDispatchInOrder) {
   EXPECT_EQ(DispatchedIds(), (std::vector<int>{110005, 110001}));
   EXPECT_EQ(g_dispatched[0].bytes, hit);
   EXPECT_EQ(g_dispatched[1].bytes.size(), 416u);
-  EXPECT_TRUE(log.Contains(engine::LogKind::Error, "NetManger DispatchPack Exception std::runtime_error: bad body:bad body"));
+  EXPECT_TRUE(log.Contains(engine::LogKind::Error,
+                           "NetManger DispatchPack Exception std::runtime_error: bad body:bad body"));
   EXPECT_GE(net_->PoolCount(), 2u);  // buffers come back to the pool
 }
 

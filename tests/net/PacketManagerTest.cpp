@@ -21,7 +21,8 @@ class CountingHandler : public ZvLib::RecvMsgBase {
  public:
   CountingHandler() { ++g_made; }
   bool OnRecv() override {
-    g_calls.push_back("handler " + std::to_string(static_cast<int>(msgid)) + " " + std::to_string(msgdata.size()));
+    g_calls.push_back("handler " + std::to_string(static_cast<int>(msgid)) + " " +
+                      std::to_string(msgdata.size()));
     return true;
   }
 };
@@ -59,7 +60,8 @@ TEST_F(PacketManagerTest, EachMessageGetsANewHandlerThenTheReceivers) {
   EXPECT_TRUE(pm()->OnRecvPacket(110005, bytes_));
   EXPECT_TRUE(pm()->OnRecvPacket(110005, bytes_));
   EXPECT_EQ(g_made, 2);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"handler 110005 20", "a 110005", "handler 110005 20", "a 110005"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"handler 110005 20", "a 110005", "handler 110005 20", "a 110005"}));
 }
 
 TEST_F(PacketManagerTest, IdsWithoutHandler) {

@@ -6,8 +6,8 @@
 #include <condition_variable>
 #include <deque>
 #include <future>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -64,7 +64,8 @@ struct LoopbackPeer::Impl {
 
   mutable std::mutex mutex;
   mutable std::condition_variable changed;
-  std::vector<std::shared_ptr<Conn>> conns;  // guarded by mutex (the vector; a Conn's socket is io-thread only)
+  std::vector<std::shared_ptr<Conn>>
+      conns;  // guarded by mutex (the vector; a Conn's socket is io-thread only)
   std::vector<Frame> frames;
   std::vector<bool> clientClosed;
   Responder responder;
@@ -132,21 +133,23 @@ struct LoopbackPeer::Impl {
   }
 
   void ReadHeader(std::shared_ptr<Conn> conn) {
-    asio::async_read(conn->socket, asio::buffer(conn->header), [this, conn](const std::error_code& ec, std::size_t) {
-      if (ec) return MarkClosed(conn);
-      const std::uint32_t len = Be32(conn->header);
-      if (len < 16 || len > kPeerMaxFrame) {
-        std::error_code ignored;
-        conn->socket.close(ignored);
-        return MarkClosed(conn);
-      }
-      conn->body.assign(len - 16, 0);
-      if (conn->body.empty()) return FrameDone(conn);
-      asio::async_read(conn->socket, asio::buffer(conn->body), [this, conn](const std::error_code& ec2, std::size_t) {
-        if (ec2) return MarkClosed(conn);
-        FrameDone(conn);
-      });
-    });
+    asio::async_read(conn->socket, asio::buffer(conn->header),
+                     [this, conn](const std::error_code& ec, std::size_t) {
+                       if (ec) return MarkClosed(conn);
+                       const std::uint32_t len = Be32(conn->header);
+                       if (len < 16 || len > kPeerMaxFrame) {
+                         std::error_code ignored;
+                         conn->socket.close(ignored);
+                         return MarkClosed(conn);
+                       }
+                       conn->body.assign(len - 16, 0);
+                       if (conn->body.empty()) return FrameDone(conn);
+                       asio::async_read(conn->socket, asio::buffer(conn->body),
+                                        [this, conn](const std::error_code& ec2, std::size_t) {
+                                          if (ec2) return MarkClosed(conn);
+                                          FrameDone(conn);
+                                        });
+                     });
   }
 
   void FrameDone(const std::shared_ptr<Conn>& conn) {
@@ -197,22 +200,23 @@ struct LoopbackPeer::Impl {
     conn->writing = true;
     auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(item.bytes));
     const bool pause = item.pause;
-    asio::async_write(conn->socket, asio::buffer(*bytes), [this, conn, bytes, pause](const std::error_code& ec, std::size_t) {
-      if (ec) {
-        conn->writing = false;
-        conn->queue.clear();
-        return;
-      }
-      if (!pause) {
-        conn->writing = false;
-        return Pump(conn);
-      }
-      conn->timer.expires_after(std::chrono::milliseconds(2));
-      conn->timer.async_wait([this, conn](const std::error_code&) {
-        conn->writing = false;
-        Pump(conn);
-      });
-    });
+    asio::async_write(conn->socket, asio::buffer(*bytes),
+                      [this, conn, bytes, pause](const std::error_code& ec, std::size_t) {
+                        if (ec) {
+                          conn->writing = false;
+                          conn->queue.clear();
+                          return;
+                        }
+                        if (!pause) {
+                          conn->writing = false;
+                          return Pump(conn);
+                        }
+                        conn->timer.expires_after(std::chrono::milliseconds(2));
+                        conn->timer.async_wait([this, conn](const std::error_code&) {
+                          conn->writing = false;
+                          Pump(conn);
+                        });
+                      });
   }
 
   // The connection with that index; a client's connect can complete before the peer has seen
@@ -242,7 +246,8 @@ struct LoopbackPeer::Impl {
 
 LoopbackPeer::LoopbackPeer(std::uint64_t checkCode) : LoopbackPeer(checkCode, Options{}) {}
 
-LoopbackPeer::LoopbackPeer(std::uint64_t checkCode, Options options) : impl_(std::make_unique<Impl>(checkCode)) {
+LoopbackPeer::LoopbackPeer(std::uint64_t checkCode, Options options)
+    : impl_(std::make_unique<Impl>(checkCode)) {
   impl_->Listen(options);
   for (auto& acc : impl_->acceptors) impl_->Accept(*acc);
   impl_->work.emplace(asio::make_work_guard(impl_->io));
@@ -279,7 +284,8 @@ std::uint64_t LoopbackPeer::Crc64We(std::span<const std::uint8_t> bytes) {
   return bytes.empty() ? 0 : ~reg;
 }
 
-std::vector<std::uint8_t> LoopbackPeer::MakeFrame(std::uint32_t id, std::span<const std::uint8_t> body) const {
+std::vector<std::uint8_t> LoopbackPeer::MakeFrame(std::uint32_t id,
+                                                  std::span<const std::uint8_t> body) const {
   std::vector<std::uint8_t> f(16 + body.size());
   PutBe32(f.data(), static_cast<std::uint32_t>(f.size()));
   PutBe32(f.data() + 4, id);
@@ -289,7 +295,8 @@ std::vector<std::uint8_t> LoopbackPeer::MakeFrame(std::uint32_t id, std::span<co
   return f;
 }
 
-std::vector<std::uint8_t> LoopbackPeer::MakeBadCheckFrame(std::uint32_t id, std::span<const std::uint8_t> body) const {
+std::vector<std::uint8_t> LoopbackPeer::MakeBadCheckFrame(std::uint32_t id,
+                                                          std::span<const std::uint8_t> body) const {
   auto f = MakeFrame(id, body);
   f[15] ^= 0x5A;
   return f;
@@ -362,18 +369,21 @@ bool LoopbackPeer::WaitForFrames(std::size_t count, std::chrono::milliseconds ti
   return impl_->WaitUntil(timeout, [&] { return impl_->frames.size() >= count; });
 }
 
-bool LoopbackPeer::WaitFor(const std::function<bool(const std::vector<Frame>&)>& pred, std::chrono::milliseconds timeout) const {
+bool LoopbackPeer::WaitFor(const std::function<bool(const std::vector<Frame>&)>& pred,
+                           std::chrono::milliseconds timeout) const {
   return impl_->WaitUntil(timeout, [&] { return pred(impl_->frames); });
 }
 
 bool LoopbackPeer::ClientClosed(int conn) const {
   std::lock_guard lock(impl_->mutex);
-  return conn >= 0 && static_cast<std::size_t>(conn) < impl_->clientClosed.size() && impl_->clientClosed[static_cast<std::size_t>(conn)];
+  return conn >= 0 && static_cast<std::size_t>(conn) < impl_->clientClosed.size() &&
+         impl_->clientClosed[static_cast<std::size_t>(conn)];
 }
 
 bool LoopbackPeer::WaitForClientClosed(int conn, std::chrono::milliseconds timeout) const {
   return impl_->WaitUntil(timeout, [&] {
-    return conn >= 0 && static_cast<std::size_t>(conn) < impl_->clientClosed.size() && impl_->clientClosed[static_cast<std::size_t>(conn)];
+    return conn >= 0 && static_cast<std::size_t>(conn) < impl_->clientClosed.size() &&
+           impl_->clientClosed[static_cast<std::size_t>(conn)];
   });
 }
 

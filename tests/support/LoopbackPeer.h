@@ -23,11 +23,11 @@ namespace fishtest {
 class LoopbackPeer {
  public:
   struct Frame {
-    int conn = 0;               // index of the accepted connection that carried it
-    std::uint32_t len = 0;      // data_len as sent
-    std::uint32_t id = 0;       // protocol_id
-    std::uint64_t check = 0;    // check_data as sent
-    bool checkOk = false;       // the check matches the frame under the integrity constant
+    int conn = 0;                     // index of the accepted connection that carried it
+    std::uint32_t len = 0;            // data_len as sent
+    std::uint32_t id = 0;             // protocol_id
+    std::uint64_t check = 0;          // check_data as sent
+    bool checkOk = false;             // the check matches the frame under the integrity constant
     std::vector<std::uint8_t> bytes;  // the whole frame, header first
   };
 
@@ -55,7 +55,8 @@ class LoopbackPeer {
   // --- frames of our own making ---
   std::vector<std::uint8_t> MakeFrame(std::uint32_t id, std::span<const std::uint8_t> body = {}) const;
   // The same frame with its check value spoiled.
-  std::vector<std::uint8_t> MakeBadCheckFrame(std::uint32_t id, std::span<const std::uint8_t> body = {}) const;
+  std::vector<std::uint8_t> MakeBadCheckFrame(std::uint32_t id,
+                                              std::span<const std::uint8_t> body = {}) const;
   // A header whose length field is `len` (no valid frame), followed by `extra` bytes of zeros.
   static std::vector<std::uint8_t> MakeRawLength(std::uint32_t len, std::size_t extra = 12);
   static std::uint64_t Crc64We(std::span<const std::uint8_t> bytes);
@@ -65,11 +66,11 @@ class LoopbackPeer {
 
   // --- pushing to a connection (index in accept order) ---
   void Push(int conn, FishStructs::MsgHead& message) { Send(conn, Pack(message)); }
-  void Send(int conn, std::vector<std::uint8_t> bytes);           // one write
-  void SendBytewise(int conn, std::vector<std::uint8_t> bytes);   // one write per byte
+  void Send(int conn, std::vector<std::uint8_t> bytes);                             // one write
+  void SendBytewise(int conn, std::vector<std::uint8_t> bytes);                     // one write per byte
   void SendFrames(int conn, const std::vector<std::vector<std::uint8_t>>& frames);  // all in one write
-  void Fin(int conn);   // half-close: the client reads the end of the stream
-  void Rst(int conn);   // abortive close
+  void Fin(int conn);  // half-close: the client reads the end of the stream
+  void Rst(int conn);  // abortive close
   // Stops accepting (existing connections stay).
   void StopListening();
 
