@@ -68,6 +68,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(fmt::format("no display: {}", SDL_GetError()));
+  // Without a display SDL falls back to drivers that draw nowhere; those count as no display
+  // unless SDL_VIDEODRIVER asked for them.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked || SDL_strcasecmp(asked, driver) != 0) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+      return fail("no display");
+    }
+  }
   std::unique_ptr<SdlBackend> self(new SdlBackend());
   self->sdl_ = std::make_unique<Handles>();
   int w = options.width > 0 ? options.width : Screen::kDefaultWidth;
@@ -94,8 +105,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
   }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(self->sdl_->renderer, &info);
-  Console::Info(fmt::format("window: {}x{} pixels, renderer {}, audio {}", self->pixelWidth_, self->pixelHeight_,
-                            info.name ? info.name : "?", self->audioOpen_ ? "on" : "off"));
+  const char* driver = SDL_GetCurrentVideoDriver();
+  Console::Info(fmt::format("window: {}x{} pixels on {}, renderer {}, audio {}", self->pixelWidth_, self->pixelHeight_,
+                            driver ? driver : "?", info.name ? info.name : "?", self->audioOpen_ ? "on" : "off"));
   return self;
 }
 
