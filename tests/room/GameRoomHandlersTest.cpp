@@ -68,7 +68,7 @@ TEST_F(GameRoomHandlers, RoomEntryRefusals) {
     std::int16_t flag;
     Log expected;
   } cases[] = {
-      {-1, {"box.button 1 121097", "box.button 0 171020100 +action", "box.notify 171030000 title= close=0 back=1", clear}},
+      {-1, {"box.button 1 121097", "box.button 0 171020100 +action", "box.notify need 5万 title= close=0 back=1", clear}},
       {-2, {"box.message 130366", clear}},
       {-4, {"box.message 130447 +action", clear}},
       {-5, {"box.message 171127011", clear}},

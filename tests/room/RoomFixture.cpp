@@ -1,5 +1,6 @@
 #include "RoomFixture.h"
 
+#include "config/LanguageManager.h"
 #include "framework/SingletonBehavior.h"
 
 namespace roomtest {
@@ -24,6 +25,9 @@ constexpr char kTables[][2][400] = {
          {"FormationID":3,"FormationIndex":1,"FishID":9,"PathID":7,"Type":0},
          {"FormationID":3,"FormationIndex":2,"FishID":4,"PathID":8,"Type":1,"Radius":2,"R_Velocity":1},
          {"FormationID":4,"FormationIndex":0,"FishID":6,"PathID":9,"Type":0}])"},
+    {"Json/Language/LanConfig.json", R"([{"type":0,"name":"zh","filename":"zh"}])"},
+    // Only the texts whose formatting a test checks; every other key shows as its number.
+    {"Json/Language/zh.json", R"([[171030000,"need {0}"],[130500,"gift from {0}"],[130501,"{0} paid {1}"]])"},
     {"Json/tDictFish.json",
      R"([{"FishTypeID":1,"Type":1},{"FishTypeID":9,"Type":9},{"FishTypeID":4,"Type":4},{"FishTypeID":6,"Type":6}])"},
 };
@@ -60,6 +64,8 @@ void RoomFixture::SetUp() {
   package_ = std::make_unique<fishtest::TempPackage>();
   for (const auto& t : kTables) package_->Write(t[0], t[1]);
   ZvDict::DictManager::Instance()->Clear();
+  ZvLib::LanguageManager::Instance()->Clear();
+  ZvLib::LanguageManager::Instance()->Init();
   host_ = std::make_unique<engine::testing::TestHost>();
   host_->AdvanceClock(100);  // the scene clock never starts at 0
 
@@ -125,6 +131,7 @@ void RoomFixture::TearDown() {
   controller_.reset();
   host_.reset();
   ZvDict::DictManager::Instance()->Clear();
+  ZvLib::LanguageManager::Instance()->Clear();
   package_.reset();
 }
 
