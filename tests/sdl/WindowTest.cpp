@@ -62,6 +62,13 @@ constexpr const char* kWorld = R"({"format": "template/1", "root": {
      "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#203040"}]},
     {"name": "fish", "transform": {"localPosition": [-6, 3, 0], "localScale": [4, 4, 1]},
      "components": [{"type": "SpriteRenderer", "sprite": {"atlas": "Atlas/Common/Common2", "name": "Icon_Exp"}}]},
+    {"name": "UICamera", "transform": {"localPosition": [100, 0, -10]},
+     "components": [{"type": "Camera", "orthographicSize": 5, "depth": 1, "clearDepthOnly": true}]},
+    {"name": "UIRoot",
+     "components": [{"type": "Canvas", "renderMode": "ScreenSpaceCamera",
+                     "worldCamera": {"$ref": "UICamera", "component": "Camera"}}, {"type": "CanvasScaler"}],
+     "children": [{"name": "badge", "rect": {"anchoredPosition": [300, -300], "sizeDelta": [60, 40]},
+                   "components": [{"type": "Image", "color": "#F0F020", "raycastTarget": false}]}]},
     {"name": "EventSystem", "components": [{"type": "EventSystem"}]}
   ]}})";
 
@@ -201,6 +208,9 @@ TEST_F(WindowTest, DrawsTheTemplateAndClicksItsButton) {
   // 10-unit-high view of 720 pixels, centred on world (-6, 3).
   EXPECT_TRUE(Near(PixelAt(-6 * 72, 3 * 72), SpriteCentre("Icon_Exp")));
   EXPECT_TRUE(Near(PixelAt(-6 * 72 + 50, 3 * 72), kBackground));
+  // A camera canvas draws through its named camera, over the main camera's picture.
+  EXPECT_TRUE(Near(PixelAt(300, -300), {0xF0, 0xF0, 0x20}));
+  EXPECT_TRUE(Near(PixelAt(300 + 40, -300), kBackground));
   // The mask clips its child to the mask's rectangle.
   EXPECT_TRUE(Near(PixelAt(400 + 40, -150), {0xE0, 0x20, 0xE0}));
   EXPECT_TRUE(Near(PixelAt(400 + 80, -150), kBackground));

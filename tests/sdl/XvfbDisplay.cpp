@@ -1,5 +1,6 @@
 #include "XvfbDisplay.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -28,6 +29,7 @@ const std::string& XvfbDisplay::display() { return Current(); }
 void XvfbDisplay::SetUp() {
   if (const char* d = std::getenv("DISPLAY"); d && *d) {
     Current() = d;
+    HoldConnection();
     return;
   }
   int fds[2];
@@ -38,7 +40,10 @@ void XvfbDisplay::SetUp() {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+  // -noreset: the server would otherwise reset when a test closes the last window, and refuse
+  // the next test's connection while it does.
+  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                                   "-noreset"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -63,9 +68,28 @@ void XvfbDisplay::SetUp() {
   }
   Current() = ":" + number;
   setenv("DISPLAY", Current().c_str(), 1);
+  HoldConnection();
+}
+
+// An X server resets when its last client leaves and refuses connections while it does; a
+// server started by xvfb-run does so each time a test closes its window. One connection held
+// for the whole program keeps it from resetting.
+void XvfbDisplay::HoldConnection() {
+  x11_ = dlopen("libX11.so.6", RTLD_NOW);
+  if (!x11_) return;
+  auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
+  if (open) connection_ = open(nullptr);
 }
 
 void XvfbDisplay::TearDown() {
+  if (connection_) {
+    if (auto close = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"))) close(connection_);
+    connection_ = nullptr;
+  }
+  if (x11_) {
+    dlclose(x11_);
+    x11_ = nullptr;
+  }
   if (server_ > 0) {
     kill(server_, SIGTERM);
     int status = 0;

@@ -19,7 +19,11 @@ class XvfbDisplay : public ::testing::Environment {
   static const std::string& display();
 
  private:
+  void HoldConnection();
+
   pid_t server_ = -1;
+  void* x11_ = nullptr;         // dlopen handle of the X library
+  void* connection_ = nullptr;  // the held X connection
 };
 
 }  // namespace sdltest
