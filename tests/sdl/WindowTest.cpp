@@ -2,6 +2,7 @@
 // button, keys, focus, resize, close and the audio device's lifetime.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ constexpr const char* kPanel = R"({"format": "template/1", "root": {
     {"name": "picture", "rect": {"anchoredPosition": [-300, 150], "sizeDelta": [128, 128]},
      "components": [{"type": "Image", "sprite": {"atlas": "Atlas/Common/Common2", "name": "Icon_Diamonds"}}]},
     {"name": "label", "rect": {"anchoredPosition": [200, 150], "sizeDelta": [420, 100]},
-     "components": [{"type": "Text", "text": "<color=#FF2020>WWW</color>", "fontSize": 72,
+     "components": [{"type": "Text", "text": "<color=#FF2020>WW</color>W", "color": "#FF9A00", "fontSize": 72,
                      "alignment": "MiddleCenter", "raycastTarget": false}]},
     {"name": "btnOK", "rect": {"anchoredPosition": [0, -150], "sizeDelta": [200, 80]},
      "components": [{"type": "Image", "color": "#2060E0"}, {"type": "Button", "navigation": "None"}]},
@@ -217,19 +218,34 @@ TEST_F(WindowTest, DrawsTheTemplateAndClicksItsButton) {
   // The canvas group's alpha: white at half over the background.
   EXPECT_TRUE(Near(PixelAt(-400, -150), {(255 + 0x20) / 2, (255 + 0x30) / 2, (255 + 0x40) / 2}));
 
-  // The text's colour from its colour tag, inside the text's rectangle only.
+  // The text's colours, the tag's and its own, inside the text's rectangle only: the tagged
+  // letters on the left, the last one on the right.
   auto frame = window_->lastFrame();
-  int red = 0, redOutside = 0;
+  int red = 0, orange = 0, outside = 0;
+  float redRight = -1e9f, orangeLeft = 1e9f;
   for (int y = 0; y < frame->height; ++y)
     for (int x = 0; x < frame->width; ++x) {
       const std::uint8_t* p = &frame->rgba[(static_cast<size_t>(y) * frame->width + x) * 4];
-      if (!(p[0] > 200 && p[1] < 80 && p[2] < 80)) continue;
+      bool isRed = p[0] > 200 && p[1] < 80 && p[2] < 80;
+      bool isOrange = p[0] > 200 && p[1] > 110 && p[1] < 190 && p[2] < 70;
+      if (!isRed && !isOrange) continue;
       float dx = x - frame->width / 2.f, dy = frame->height / 2.f - y;
-      bool inside = dx >= 200 - 210 && dx <= 200 + 210 && dy >= 150 - 50 && dy <= 150 + 50;
-      ++(inside ? red : redOutside);
+      if (!(dx >= 200 - 210 && dx <= 200 + 210 && dy >= 150 - 50 && dy <= 150 + 50)) {
+        ++outside;
+        continue;
+      }
+      if (isRed) {
+        ++red;
+        redRight = std::max(redRight, dx);
+      } else {
+        ++orange;
+        orangeLeft = std::min(orangeLeft, dx);
+      }
     }
-  EXPECT_GT(red, 1000) << "three capital Ws at 72 pixels";
-  EXPECT_EQ(redOutside, 0);
+  EXPECT_GT(red, 600) << "two capital Ws at 72 pixels";
+  EXPECT_GT(orange, 300) << "one capital W";
+  EXPECT_LT(redRight, orangeLeft);
+  EXPECT_EQ(outside, 0);
 
   // A click on the button: press in one frame, release in the next.
   PushMouse(SDL_MOUSEBUTTONDOWN, 10, -150);
