@@ -157,7 +157,12 @@ TEST_F(HttpDnsManagerTest, LooksUpThroughTheResolverAndPublishesTheAnswer) {
   EXPECT_EQ(server.Requests()[0].target,
             "/d?dn=" + *ZvLib::HttpDnsItem::Encrypt(ZvBuild::kHttpDnsKey, "game.example.com") +
                 "&id=" + std::to_string(ZvBuild::kHttpDnsAccount) + "&ttl=1");
-  for (const auto& line : capture.Lines()) EXPECT_EQ(line.text.find(ZvBuild::kHttpDnsKey), std::string::npos);
+  // Neither the service key nor the account id reaches the log.
+  const std::string accountParam = "id=" + std::to_string(ZvBuild::kHttpDnsAccount);
+  for (const auto& line : capture.Lines()) {
+    EXPECT_EQ(line.text.find(ZvBuild::kHttpDnsKey), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find(accountParam), std::string::npos) << line.text;
+  }
 }
 
 TEST_F(HttpDnsManagerTest, EmptyAnswerAndTimeOut) {

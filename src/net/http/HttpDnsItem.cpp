@@ -104,7 +104,8 @@ bool HttpDnsItem::init(const std::string& domainName) {
   _isEncrypt = encrypted.has_value();
   IURLManager* urls = URLManager::Instance();
   const std::string url = _isEncrypt ? urls->GetHttpDnsUrl(*encrypted, _id) : urls->GetHttpDnsUrl(domainName);
-  ZvDebug::Info(url);
+  // The account id is a secret: the logged address stops before it.
+  ZvDebug::Info(url.substr(0, url.find("&id=")));
   // The request itself starts when the item is queued (init(timeOut, func)).
   SetUrl(url);
   return true;
