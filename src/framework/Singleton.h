@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 namespace ZvLib {
 
@@ -25,12 +26,18 @@ class SingletonHooks {
   virtual void Init() {}
   virtual void Release() {}
 };
+// Stands in for the interface of a singleton handed out as itself.
+struct NoInterface {};
 }  // namespace detail
 
 template <typename T, typename IT = void>
-class Singleton : public IT, public detail::SingletonHooks {
+class Singleton : public std::conditional_t<std::is_void_v<IT>, detail::NoInterface, IT>,
+                  public detail::SingletonHooks {
+  // What Instance hands out: the interface, or T itself when there is none.
+  using Handle = std::conditional_t<std::is_void_v<IT>, T, IT>;
+
  public:
-  static IT* Instance() {
+  static Handle* Instance() {
     if (!s_instance) Create();
     return s_instance;
   }
@@ -55,42 +62,8 @@ class Singleton : public IT, public detail::SingletonHooks {
     s_instance = made.get();
     Owned() = std::move(made);
   }
-  static inline IT* s_instance = nullptr;
+  static inline Handle* s_instance = nullptr;
   // Never destroyed at exit: worker threads and late callers may still reach the instance.
-  static std::unique_ptr<T>& Owned() {
-    static auto* owned = new std::unique_ptr<T>();
-    return *owned;
-  }
-};
-
-template <typename T>
-class Singleton<T, void> : public detail::SingletonHooks {
- public:
-  static T* Instance() {
-    if (!s_instance) Create();
-    return s_instance;
-  }
-  static bool IsCreatedInstance() { return s_instance != nullptr; }
-
-  static void DiscardInstanceForTests() {
-    auto& owned = Owned();
-    if (!owned) return;
-    owned->Release();
-    s_instance = nullptr;
-    owned.reset();
-  }
-
- protected:
-  Singleton() = default;
-
- private:
-  static void Create() {
-    std::unique_ptr<T> made(new T());
-    static_cast<detail::SingletonHooks*>(made.get())->Init();
-    s_instance = made.get();
-    Owned() = std::move(made);
-  }
-  static inline T* s_instance = nullptr;
   static std::unique_ptr<T>& Owned() {
     static auto* owned = new std::unique_ptr<T>();
     return *owned;
