@@ -54,7 +54,7 @@ class DataCenter : public ZvLib::ManagerBase<DataCenter, IDataCenter> {
 };
 
 template <typename T>
-class DataModule : public IDataModule {
+class DataModule : public ZvLib::ManagerHooks<IDataModule> {
  public:
   static T* Instance() {
     if (s_instance) return s_instance;
@@ -66,19 +66,6 @@ class DataModule : public IDataModule {
   // The module when it exists; never creates one.
   static T* instanceNotAuto() { return s_instance; }
   static bool IsCreatedInstance() { return s_instance != nullptr; }
-
-  void Init() override { this->Clear(); }
-  void Release() override {}
-  void Clear() override {}
-  void OnConnect(const ZvLib::ServInfo&) override {}
-  void OnDisconnect(const ZvLib::ServInfo&) override {}
-  void OnConnectFailed(const ZvLib::ServInfo&) override {}
-  void OnLogin() override {}
-  void OnLogout() override {}
-  void OnEnterHall() override {}
-  void OnLeaveHall() override {}
-  void OnEnterGame() override {}
-  void OnLeaveGame() override {}
 
  protected:
   DataModule() { ZvLib::Manager::Instance()->MgrFunc()->AddManager(this); }

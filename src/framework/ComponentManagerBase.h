@@ -8,12 +8,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "framework/Manager.h"
+#include "framework/ManagerHooks.h"
 #include "framework/ZvBehaviour.h"
 
 namespace ZvLib {
 
 template <typename T, typename IT>
-class ComponentManagerBase : public ZvBehaviour, public IT {
+class ComponentManagerBase : public ZvBehaviour, public ManagerHooks<IT> {
  public:
   // The live manager: the cached one, else the registry's, else a new one (null while the
   // registry has no root).
@@ -29,18 +30,7 @@ class ComponentManagerBase : public ZvBehaviour, public IT {
 
   bool IsAlive() const override { return !IsDestroyed(); }
 
-  void Init() override { this->Clear(); }
   void Release() override { engine::Destroy(gameObject()); }
-  void Clear() override {}
-  void OnConnect(const ServInfo&) override {}
-  void OnDisconnect(const ServInfo&) override {}
-  void OnConnectFailed(const ServInfo&) override {}
-  void OnLogin() override {}
-  void OnLogout() override {}
-  void OnEnterHall() override {}
-  void OnLeaveHall() override {}
-  void OnEnterGame() override {}
-  void OnLeaveGame() override {}
 
  protected:
   void onAwake() override {

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "framework/Manager.h"
+#include "framework/ManagerHooks.h"
 
 namespace ZvLib {
 
 template <typename T, typename IT>
-class ManagerBase : public IT {
+class ManagerBase : public ManagerHooks<IT> {
  public:
   static IT* Instance() {
     if (s_instance && s_instance->IsAlive()) return s_instance;
@@ -20,19 +21,6 @@ class ManagerBase : public IT {
   }
 
   static bool IsCreatedInstance() { return s_instance != nullptr && s_instance->IsAlive(); }
-
-  void Init() override { this->Clear(); }
-  void Release() override {}
-  void Clear() override {}
-  void OnConnect(const ServInfo&) override {}
-  void OnDisconnect(const ServInfo&) override {}
-  void OnConnectFailed(const ServInfo&) override {}
-  void OnLogin() override {}
-  void OnLogout() override {}
-  void OnEnterHall() override {}
-  void OnLeaveHall() override {}
-  void OnEnterGame() override {}
-  void OnLeaveGame() override {}
 
  protected:
   ManagerBase() { Manager::Instance()->MgrFunc()->AddManager(this); }
