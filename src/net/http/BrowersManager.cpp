@@ -41,36 +41,35 @@ void BrowersManager::onAwake() {
   RegisterMessage("closeWebView", [this](const std::string& msg) { closeWebView(msg); });
 }
 
-void BrowersManager::showByBrowser(const std::string& strUrl) {
-  ZvDebug::Info(HttpGetMode::MaskUrlForLog(strUrl));
-  Run(TheActions().hideBusyOverlay);
-  if (!IsWebUrl(strUrl)) {
-    ZvDebug::Warn("BrowersManager: only http and https addresses are opened: " +
-                  HttpGetMode::MaskUrlForLog(strUrl));
-    return;
-  }
-  engine::android::Activity::Current()->CallStatic("openBrowser", {strUrl});
+namespace {
+
+// Only http and https addresses leave the client; anything else is logged and dropped.
+bool CheckWebUrl(const std::string& strUrl) {
+  if (BrowersManager::IsWebUrl(strUrl)) return true;
+  ZvDebug::Warn("BrowersManager: only http and https addresses are opened: " +
+                HttpGetMode::MaskUrlForLog(strUrl));
+  return false;
 }
 
+// The browser and the plain web view: the busy overlay goes first, whatever the address.
+void OpenOutside(const char* method, const std::string& strUrl) {
+  ZvDebug::Info(HttpGetMode::MaskUrlForLog(strUrl));
+  Run(TheActions().hideBusyOverlay);
+  if (!CheckWebUrl(strUrl)) return;
+  engine::android::Activity::Current()->CallStatic(method, {strUrl});
+}
+
+}  // namespace
+
+void BrowersManager::showByBrowser(const std::string& strUrl) { OpenOutside("openBrowser", strUrl); }
+
 void BrowersManager::showWebView(const std::string& strUrl) {
-  if (strUrl.empty()) return;
-  if (!IsWebUrl(strUrl)) {
-    ZvDebug::Warn("BrowersManager: only http and https addresses are opened: " +
-                  HttpGetMode::MaskUrlForLog(strUrl));
-    return;
-  }
+  if (strUrl.empty() || !CheckWebUrl(strUrl)) return;
   engine::android::Activity::Current()->CallStatic("openWebView", {strUrl, gameObject()->GetName()});
 }
 
 void BrowersManager::ShowNormalWebView(const std::string& strUrl) {
-  ZvDebug::Info(HttpGetMode::MaskUrlForLog(strUrl));
-  Run(TheActions().hideBusyOverlay);
-  if (!IsWebUrl(strUrl)) {
-    ZvDebug::Warn("BrowersManager: only http and https addresses are opened: " +
-                  HttpGetMode::MaskUrlForLog(strUrl));
-    return;
-  }
-  engine::android::Activity::Current()->CallStatic("openNormalWebView", {strUrl});
+  OpenOutside("openNormalWebView", strUrl);
 }
 
 void BrowersManager::CallByJS(const std::string& strMsg) {
