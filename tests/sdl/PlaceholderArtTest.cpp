@@ -13,8 +13,8 @@ TEST(PlaceholderArt, EveryNamedSpriteLoadsWithItsPicture) {
     const char* sprite;
   };
   const Case cases[] = {
-      {"Atlas/AccountInfo/AccountInfo", "系统头像"}, {"Atlas/AccountInfo/AccountInfo", "头像1"},
-      {"Atlas/AccountInfo/AccountInfo", "头像6"},    {"Atlas/GameScene/Game2", "Image_Ratedisplay1"},
+      {"Atlas/AccountInfo/AccountInfo", "系统头像"},   {"Atlas/AccountInfo/AccountInfo", "头像1"},
+      {"Atlas/AccountInfo/AccountInfo", "头像6"},      {"Atlas/GameScene/Game2", "Image_Ratedisplay1"},
       {"Atlas/GameScene/Game2", "Image_Ratedisplay3"}, {"Atlas/GameScene/Gun", "LockEffect_1"},
       {"Atlas/GameScene/Gun", "LockEffect_other"},
   };

@@ -17,8 +17,8 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderRegistration.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -163,8 +163,8 @@ class WindowTest : public ::testing::Test {
   if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
       std::abs(got.b - want.b) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r
-                                       << ", " << want.g << ", " << want.b << ")";
+  return ::testing::AssertionFailure() << "pixel (" << got.r << ", " << got.g << ", " << got.b << "), want ("
+                                       << want.r << ", " << want.g << ", " << want.b << ")";
 }
 
 // The colour at the centre of an atlas sprite, as its picture holds it.
@@ -369,8 +369,8 @@ TEST_F(WindowTest, AudioPlaysThroughTheMixerWhileTheWindowLives) {
     wav.push_back(static_cast<std::uint8_t>(v));
     wav.push_back(static_cast<std::uint8_t>(v >> 8));
   };
-  put("RIFF"), u32(36 + dataBytes), put("WAVE"), put("fmt "), u32(16), u16(1), u16(1), u32(rate), u32(rate * 2),
-      u16(2), u16(16), put("data"), u32(dataBytes);
+  put("RIFF"), u32(36 + dataBytes), put("WAVE"), put("fmt "), u32(16), u16(1), u16(1), u32(rate),
+      u32(rate * 2), u16(2), u16(16), put("data"), u32(dataBytes);
   wav.resize(wav.size() + dataBytes, 0);
   auto file = std::make_shared<AudioClipFile>();
   file->name = "silence";

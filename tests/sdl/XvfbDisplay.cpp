@@ -21,7 +21,8 @@ std::string& Current() {
 }
 
 // gtest owns its environments and deletes them at exit.
-[[maybe_unused]] ::testing::Environment* const kDisplay = ::testing::AddGlobalTestEnvironment(new XvfbDisplay);
+[[maybe_unused]] ::testing::Environment* const kDisplay =
+    ::testing::AddGlobalTestEnvironment(new XvfbDisplay);
 }  // namespace
 
 const std::string& XvfbDisplay::display() { return Current(); }
@@ -42,8 +43,8 @@ void XvfbDisplay::SetUp() {
   std::string fd = std::to_string(fds[1]);
   // -noreset: the server would otherwise reset when a test closes the last window, and refuse
   // the next test's connection while it does.
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                                   "-noreset"};
+  std::vector<std::string> args = {"Xvfb",        "-displayfd", fd,    "-screen", "0",
+                                   "1280x720x24", "-nolisten",  "tcp", "-noreset"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

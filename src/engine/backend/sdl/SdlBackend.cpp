@@ -16,33 +16,48 @@ namespace engine {
 namespace {
 
 KeyCode KeyFromSdl(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+  if (key >= SDLK_a && key <= SDLK_z)
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9)
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
   switch (key) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:  // a device's back key reaches the game as Escape
       return KeyCode::Escape;
-    case SDLK_BACKSPACE: return KeyCode::Backspace;
-    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_TAB:
+      return KeyCode::Tab;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return KeyCode::Return;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_DELETE: return KeyCode::Delete;
-    case SDLK_UP: return KeyCode::UpArrow;
-    case SDLK_DOWN: return KeyCode::DownArrow;
-    case SDLK_RIGHT: return KeyCode::RightArrow;
-    case SDLK_LEFT: return KeyCode::LeftArrow;
-    default: return KeyCode::None;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_DELETE:
+      return KeyCode::Delete;
+    case SDLK_UP:
+      return KeyCode::UpArrow;
+    case SDLK_DOWN:
+      return KeyCode::DownArrow;
+    case SDLK_RIGHT:
+      return KeyCode::RightArrow;
+    case SDLK_LEFT:
+      return KeyCode::LeftArrow;
+    default:
+      return KeyCode::None;
   }
 }
 
 int MouseButtonIndex(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -83,8 +98,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
   self->sdl_ = std::make_unique<Handles>();
   int w = options.width > 0 ? options.width : Screen::kDefaultWidth;
   int h = options.height > 0 ? options.height : Screen::kDefaultHeight;
-  self->sdl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  self->sdl_->window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                       SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!self->sdl_->window) return fail(fmt::format("no window: {}", SDL_GetError()));
   // A software renderer draws into the window's own framebuffer, not into a GL texture.
   if (options.softwareRenderer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -106,8 +122,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(self->sdl_->renderer, &info);
   const char* driver = SDL_GetCurrentVideoDriver();
-  Console::Info(fmt::format("window: {}x{} pixels on {}, renderer {}, audio {}", self->pixelWidth_, self->pixelHeight_,
-                            driver ? driver : "?", info.name ? info.name : "?", self->audioOpen_ ? "on" : "off"));
+  Console::Info(fmt::format("window: {}x{} pixels on {}, renderer {}, audio {}", self->pixelWidth_,
+                            self->pixelHeight_, driver ? driver : "?", info.name ? info.name : "?",
+                            self->audioOpen_ ? "on" : "off"));
   return self;
 }
 
@@ -251,7 +268,8 @@ void SdlBackend::Render() {
     pic->width = pixelWidth_;
     pic->height = pixelHeight_;
     pic->rgba.resize(static_cast<size_t>(pixelWidth_) * static_cast<size_t>(pixelHeight_) * 4);
-    if (SDL_RenderReadPixels(sdl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pic->rgba.data(), pixelWidth_ * 4) == 0)
+    if (SDL_RenderReadPixels(sdl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pic->rgba.data(),
+                             pixelWidth_ * 4) == 0)
       lastFrame_ = std::move(pic);
     else
       Console::Warning(fmt::format("window: frame capture failed: {}", SDL_GetError()));
@@ -262,8 +280,8 @@ void SdlBackend::Render() {
 bool SdlBackend::SaveLastFrame(const std::string& path) const {
   if (!lastFrame_) return false;
   const Picture& p = *lastFrame_;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(p.rgba.data()), p.width, p.height,
-                                                            32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(p.rgba.data()), p.width, p.height, 32, p.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
   bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
   SDL_FreeSurface(surface);

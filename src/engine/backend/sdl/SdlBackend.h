@@ -24,7 +24,7 @@ class SdlDrawer;
 
 struct SdlOptions {
   std::string title = "fishclient";
-  int width = 1280;   // the design screen
+  int width = 1280;  // the design screen
   int height = 720;
   // The software renderer: the same pixels on every machine (the window test uses it).
   bool softwareRenderer = false;

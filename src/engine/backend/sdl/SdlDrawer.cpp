@@ -91,7 +91,8 @@ SDL_Texture* SdlDrawer::TextureOf(const TexturePtr& texture) {
       picture = asset->texture->picture;
   SDL_Texture* made = nullptr;
   if (picture && picture->width > 0 && picture->height > 0 &&
-      picture->rgba.size() == static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) * 4) {
+      picture->rgba.size() ==
+          static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height) * 4) {
     made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, picture->width,
                              picture->height);
     if (made) {
@@ -99,8 +100,8 @@ SDL_Texture* SdlDrawer::TextureOf(const TexturePtr& texture) {
       SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     } else {
-      Console::Warning(fmt::format("window: texture {} ({}x{}): {}", texture->path, picture->width, picture->height,
-                                   SDL_GetError()));
+      Console::Warning(fmt::format("window: texture {} ({}x{}): {}", texture->path, picture->width,
+                                   picture->height, SDL_GetError()));
     }
   } else {
     Console::Warning(fmt::format("window: texture {} has no picture to draw", texture->path));
@@ -151,7 +152,8 @@ const SdlDrawer::Glyph* SdlDrawer::GlyphOf(const std::string& fontName, char32_t
     glyph->outlineWidth = static_cast<float>(slot->metrics.width) / 64.f;
     glyph->outlineHeight = static_cast<float>(slot->metrics.height) / 64.f;
     if (glyph->width > 0 && glyph->height > 0 && bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-      std::vector<std::uint8_t> rgba(static_cast<size_t>(glyph->width) * static_cast<size_t>(glyph->height) * 4);
+      std::vector<std::uint8_t> rgba(static_cast<size_t>(glyph->width) * static_cast<size_t>(glyph->height) *
+                                     4);
       for (int y = 0; y < glyph->height; ++y)
         for (int x = 0; x < glyph->width; ++x) {
           std::uint8_t cov = bm.buffer[y * bm.pitch + x];
@@ -159,8 +161,8 @@ const SdlDrawer::Glyph* SdlDrawer::GlyphOf(const std::string& fontName, char32_t
           p[0] = p[1] = p[2] = 255;
           p[3] = cov;
         }
-      glyph->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, glyph->width,
-                                         glyph->height);
+      glyph->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         glyph->width, glyph->height);
       if (glyph->texture) {
         SDL_UpdateTexture(glyph->texture, nullptr, rgba.data(), glyph->width * 4);
         SDL_SetTextureBlendMode(glyph->texture, SDL_BLENDMODE_BLEND);
@@ -253,7 +255,8 @@ void SdlDrawer::DrawSprite(SpriteRenderer& renderer, const Camera& camera) {
   float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100.f;
   float w = s.rect.width / ppu, h = s.rect.height / ppu;
   float x0 = -s.pivot.x * w, y0 = -s.pivot.y * h, x1 = x0 + w, y1 = y0 + h;
-  float tw = static_cast<float>(std::max(1, s.texture->width)), th = static_cast<float>(std::max(1, s.texture->height));
+  float tw = static_cast<float>(std::max(1, s.texture->width)),
+        th = static_cast<float>(std::max(1, s.texture->height));
   // Sprite rectangles count from the picture's bottom; SDL's texture rows from its top.
   float u0 = s.rect.xMin() / tw, u1 = s.rect.xMax() / tw;
   float vTop = 1 - s.rect.yMax() / th, vBottom = 1 - s.rect.yMin() / th;
