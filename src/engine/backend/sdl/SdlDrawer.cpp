@@ -306,6 +306,7 @@ void SdlDrawer::DrawText(ui::Text& text, const Camera* camera, float alpha) {
   std::shared_ptr<ui::Font> font = text.activeFont();
   if (!font || layout.fontSizeUsed <= 0 || layout.vertices.empty()) return;
   const size_t baseQuads = layout.vertices.size() / 4;
+  if (baseQuads == 0) return;
   // Mesh effects (shadows, outlines) add copies of the glyph quads; draw those too when the
   // mesh still has that shape, else the plain layout.
   ui::VertexHelper vh = text.BuildMesh();
