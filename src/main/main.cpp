@@ -41,6 +41,10 @@ std::unique_ptr<engine::Backend> MakeBackend(bool headless) {
 }
 }  // namespace
 
+// Sanitizer builds: the session-bus library SDL loads for the window keeps one buffer for the
+// life of the process; it is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   engine::LaunchParse parsed = engine::ParseLaunchOptions(args);
