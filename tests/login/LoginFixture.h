@@ -55,7 +55,8 @@ struct Account : ZvLib::ILoginAccount {
 // The login manager's part in the exchange: sends the authorisation when the game server
 // connects, turns the relogin back on at login, and on a relogin drops the game server and
 // logs in again at once (standing for the auto-login scene).
-class FakeLoginManager : public ZvLib::ManagerBase<FakeLoginManager, ZvLib::IManager>, public ZvLib::ILoginManager {
+class FakeLoginManager : public ZvLib::ManagerBase<FakeLoginManager, ZvLib::IManager>,
+                         public ZvLib::ILoginManager {
  public:
   Account account;
   int autoRelogins = 0;
@@ -175,7 +176,9 @@ class FakeMain : public ZvLib::ZvBehaviour, public IMainController {
   void SetCurController(IController*) override {}
   IWindowManager* windowMgr() override { return nullptr; }
   IWindowManager* globalWindowMgr() override { return nullptr; }
-  void loadScene(ZvLib::SCENE scene) override { calls.push_back("loadScene " + std::to_string(static_cast<int>(scene))); }
+  void loadScene(ZvLib::SCENE scene) override {
+    calls.push_back("loadScene " + std::to_string(static_cast<int>(scene)));
+  }
   void JumpErrorScene(std::function<void()> callback) override {
     calls.push_back("JumpErrorScene");
     idleActions.push_back(std::move(callback));
@@ -250,7 +253,9 @@ class LoginFixture : public ::testing::Test {
     std::filesystem::remove_all(dir_, ec);
   }
 
-  static ZvLib::PacketManager* packets() { return static_cast<ZvLib::PacketManager*>(ZvLib::PacketManager::Instance()); }
+  static ZvLib::PacketManager* packets() {
+    return static_cast<ZvLib::PacketManager*>(ZvLib::PacketManager::Instance());
+  }
   static ZvLib::LoginPacketManager* afterLogin() {
     return static_cast<ZvLib::LoginPacketManager*>(ZvLib::LoginPacketManager::Instance());
   }
@@ -262,7 +267,8 @@ class LoginFixture : public ::testing::Test {
     config()->setValue("GameServerPorts", std::to_string(port));
   }
 
-  bool StepUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+  bool StepUntil(const std::function<bool()>& done,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     for (;;) {
       host_->Step();

@@ -43,7 +43,8 @@ class LoginFlowTest : public LoginFixture {
     afterLogin()->addRecvMsg(110021);
     afterLogin()->addRecvMsg(110376);
     for (auto e : {Event_Login::connectSucc, Event_Login::LoginSucc, Event_Login::LoginFinshed}) {
-      ZvLib::EventSystem::Register(e, ZvLib::OnEventFunc::Make(this, &kKey, [this](int32_t id, const std::any&) {
+      ZvLib::EventSystem::Register(e,
+                                   ZvLib::OnEventFunc::Make(this, &kKey, [this](int32_t id, const std::any&) {
                                      loginEvents_.push_back(static_cast<Event_Login>(id));
                                    }));
     }
@@ -88,7 +89,9 @@ class LoginFlowTest : public LoginFixture {
       return {};
     });
   }
-  int Count(Event_Login e) const { return static_cast<int>(std::count(loginEvents_.begin(), loginEvents_.end(), e)); }
+  int Count(Event_Login e) const {
+    return static_cast<int>(std::count(loginEvents_.begin(), loginEvents_.end(), e));
+  }
 
   static constexpr char kKey = 0;
   std::vector<Event_Login> loginEvents_;
@@ -205,7 +208,8 @@ TEST_F(LoginFlowTest, CloseNoticeThenFinShowsReasonAndDoesNotRelogin) {
   main_->IdleLoaded();
   EXPECT_EQ(log_.calls.back(), "onDisconnect CHANGE_ACCOUNT 1000");
   ASSERT_FALSE(box_.shows.empty());
-  EXPECT_EQ(box_.shows.back().text, ZvLib::ErrorCodeManager::Instance()->getErrMsg(1000, ErrorGroup::DisConnectType));
+  EXPECT_EQ(box_.shows.back().text,
+            ZvLib::ErrorCodeManager::Instance()->getErrMsg(1000, ErrorGroup::DisConnectType));
   ASSERT_EQ(box_.shows.back().buttons.size(), 1u);
   EXPECT_EQ(box_.shows.back().buttons[0].label, ZvLib::NotifyBox::Text(122050));
 }
@@ -236,7 +240,8 @@ TEST_F(LoginFlowTest, NoListenerAtAllTriesFourTimesThenRetryButtonReconnects) {
   loginMgr_->login();
   ASSERT_TRUE(StepUntil([&] { return !box_.shows.empty(); }));
   StepFor(10);
-  ZvLib::EventSystem::UnRegisterEvent(Events::EventsNetState::ConnectFailed, ZvLib::OnEventFunc::Make(this, &hosts, {}));
+  ZvLib::EventSystem::UnRegisterEvent(Events::EventsNetState::ConnectFailed,
+                                      ZvLib::OnEventFunc::Make(this, &hosts, {}));
   EXPECT_EQ(hosts, (std::vector<std::string>{"127.0.0.1", "127.0.0.2", "127.0.0.1", "127.0.0.2"}));
   ASSERT_EQ(box_.shows.size(), 1u);
   EXPECT_EQ(box_.shows[0].text, ZvLib::NotifyBox::Text(ZvLib::ConnectManager::kUnreachableText));
@@ -277,8 +282,8 @@ TEST_F(LoginFlowTest, NoPasswordTokenOrSignatureInTheLog) {
   FishStructs::protoAuthorizeReqV2 sent(peer.Frames()[0].bytes);
   ASSERT_FALSE(sent.sign.empty());
   ASSERT_FALSE(capture.Lines().empty()) << "the login does write log lines";
-  for (const std::string& secret : {loginMgr_->account.pw, std::string(kToken), sent.sign,
-                                    std::string(ZvBuild::kSignSuffix)}) {
+  for (const std::string& secret :
+       {loginMgr_->account.pw, std::string(kToken), sent.sign, std::string(ZvBuild::kSignSuffix)}) {
     EXPECT_FALSE(capture.Contains(secret)) << secret;
   }
 }

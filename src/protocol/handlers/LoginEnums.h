@@ -70,24 +70,30 @@ enum class Event_Hall : std::int32_t {
 
 ZV_EVENT_ENUM(Event_Hall, "Event_Hall")
 
-ZV_ENUM_TABLE(AuthErrorCode, {AuthErrorCode::errUnknow, "errUnknow"}, {AuthErrorCode::errSucceed, "errSucceed"},
-              {AuthErrorCode::errPendingNew, "errPendingNew"}, {AuthErrorCode::errProtoFault, "errProtoFault"},
-              {AuthErrorCode::errIpForbid, "errIpForbid"}, {AuthErrorCode::errDevNull, "errDevNull"},
-              {AuthErrorCode::errDevForbid, "errDevForbid"}, {AuthErrorCode::errVersion, "errVersion"},
-              {AuthErrorCode::errAccountFault, "errAccountFault"}, {AuthErrorCode::errDupLogin, "errDupLogin"},
-              {AuthErrorCode::errGameOutService, "errGameOutService"}, {AuthErrorCode::errSysForbid, "errSysForbid"},
-              {AuthErrorCode::errSysFault, "errSysFault"}, {AuthErrorCode::errAccountBinded, "errAccountBinded"},
+ZV_ENUM_TABLE(AuthErrorCode, {AuthErrorCode::errUnknow, "errUnknow"},
+              {AuthErrorCode::errSucceed, "errSucceed"}, {AuthErrorCode::errPendingNew, "errPendingNew"},
+              {AuthErrorCode::errProtoFault, "errProtoFault"}, {AuthErrorCode::errIpForbid, "errIpForbid"},
+              {AuthErrorCode::errDevNull, "errDevNull"}, {AuthErrorCode::errDevForbid, "errDevForbid"},
+              {AuthErrorCode::errVersion, "errVersion"}, {AuthErrorCode::errAccountFault, "errAccountFault"},
+              {AuthErrorCode::errDupLogin, "errDupLogin"},
+              {AuthErrorCode::errGameOutService, "errGameOutService"},
+              {AuthErrorCode::errSysForbid, "errSysForbid"}, {AuthErrorCode::errSysFault, "errSysFault"},
+              {AuthErrorCode::errAccountBinded, "errAccountBinded"},
               {AuthErrorCode::errAccountNotExist, "errAccountNotExist"},
-              {AuthErrorCode::errFetchCoinFailure, "errFetchCoinFailure"}, {AuthErrorCode::errItemOff, "errItemOff"},
-              {AuthErrorCode::errSellNumber, "errSellNumber"}, {AuthErrorCode::errUpdate, "errUpdate"});
+              {AuthErrorCode::errFetchCoinFailure, "errFetchCoinFailure"},
+              {AuthErrorCode::errItemOff, "errItemOff"}, {AuthErrorCode::errSellNumber, "errSellNumber"},
+              {AuthErrorCode::errUpdate, "errUpdate"});
 
-ZV_ENUM_TABLE(DisConnectType, {DisConnectType::UNKONWN, "UNKONWN"}, {DisConnectType::CHANGE_ACCOUNT, "CHANGE_ACCOUNT"},
+ZV_ENUM_TABLE(DisConnectType, {DisConnectType::UNKONWN, "UNKONWN"},
+              {DisConnectType::CHANGE_ACCOUNT, "CHANGE_ACCOUNT"},
               {DisConnectType::ACCOUNT_HAS_BEEN_BINDED, "ACCOUNT_HAS_BEEN_BINDED"},
               {DisConnectType::WRONG_ACCOUNT_PASSWD, "WRONG_ACCOUNT_PASSWD"},
               {DisConnectType::ACCOUNT_NOT_FOUND, "ACCOUNT_NOT_FOUND"},
               {DisConnectType::OTHER_PALCE_LOGIN, "OTHER_PALCE_LOGIN"},
-              {DisConnectType::VERSION_MISMATCH, "VERSION_MISMATCH"}, {DisConnectType::ILLEGAL_SOURCE, "ILLEGAL_SOURCE"},
-              {DisConnectType::ILLEGAL_PROTOCOL, "ILLEGAL_PROTOCOL"}, {DisConnectType::SERVER_KIKED, "SERVER_KIKED"});
+              {DisConnectType::VERSION_MISMATCH, "VERSION_MISMATCH"},
+              {DisConnectType::ILLEGAL_SOURCE, "ILLEGAL_SOURCE"},
+              {DisConnectType::ILLEGAL_PROTOCOL, "ILLEGAL_PROTOCOL"},
+              {DisConnectType::SERVER_KIKED, "SERVER_KIKED"});
 
 ZV_ENUM_TABLE(UserInfoUpdateOperateCodeType, {UserInfoUpdateOperateCodeType::None, "None"},
               {UserInfoUpdateOperateCodeType::UpdateNick, "UpdateNick"},

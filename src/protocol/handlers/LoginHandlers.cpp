@@ -36,7 +36,8 @@ std::string ErrorText(std::int32_t code, ErrorGroup group) {
 }
 
 void TurnOffAutoReconnect() {
-  if (ZvLib::IConnectManager* connect = ZvLib::ConnectManager::Instance()) connect->GameServerAutoReconnect(false);
+  if (ZvLib::IConnectManager* connect = ZvLib::ConnectManager::Instance())
+    connect->GameServerAutoReconnect(false);
 }
 
 // Loads the idle scene; the action runs once it has loaded (at once without a main controller).
@@ -93,7 +94,8 @@ bool RespAuth::OnRecv() {
     return true;
   }
   const std::int32_t errcode = msg.errcode;
-  if (ZvLib::ILogManager* log = LoginServices::logManager()) log->LoginFailed(ErrorText(errcode, ErrorGroup::AuthErrorCode));
+  if (ZvLib::ILogManager* log = LoginServices::logManager())
+    log->LoginFailed(ErrorText(errcode, ErrorGroup::AuthErrorCode));
   std::function<void()> action;
   switch (code) {
     case AuthErrorCode::errPendingNew:
@@ -229,7 +231,8 @@ bool RecvPlayerPic::OnRecv() {
 
 bool RecvGetNick::OnRecv() {
   FishStructs::GetNickIfUpdateRespone msg(msgdata);
-  ZvLib::EventSystem::SendEvent(Event_Hall::recUserNickChged, std::any(static_cast<std::uint32_t>(msg.number)));
+  ZvLib::EventSystem::SendEvent(Event_Hall::recUserNickChged,
+                                std::any(static_cast<std::uint32_t>(msg.number)));
   return true;
 }
 
@@ -305,8 +308,10 @@ bool RecvUpdateUserInfo::OnRecv() {
     if (code == 3) NotifyBox::ShowMessage(130072, nullptr);
     return true;
   }
-  const auto kind = ZvLib::Utility::EnumTool::GetEnumValue(static_cast<long long>(msg.type), UserInfoUpdateOperateCodeType::None);
-  if (ZvLib::IAccountManger* account = ZvLib::LoginServices::accountManager()) account->OnUpdateUserInfo(kind);
+  const auto kind = ZvLib::Utility::EnumTool::GetEnumValue(static_cast<long long>(msg.type),
+                                                           UserInfoUpdateOperateCodeType::None);
+  if (ZvLib::IAccountManger* account = ZvLib::LoginServices::accountManager())
+    account->OnUpdateUserInfo(kind);
   switch (kind) {
     case UserInfoUpdateOperateCodeType::UpdateNick:
       NotifyBox::ShowMessage(130232, nullptr);

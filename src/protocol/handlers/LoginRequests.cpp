@@ -200,7 +200,8 @@ void ReqUserInfo::Request(std::uint32_t uin) {
   Send(std::move(msg), ServerType::GAME_SERVER);
 }
 
-void ReqUpdateUserInfo::req(const std::string& data, UserInfoUpdateOperateCodeType type, const std::string& value) {
+void ReqUpdateUserInfo::req(const std::string& data, UserInfoUpdateOperateCodeType type,
+                            const std::string& value) {
   auto msg = std::make_unique<FishStructs::UpdateAcctInfoRequest>();
   msg->uin = OwnUin();
   msg->type = static_cast<std::uint32_t>(static_cast<std::int32_t>(type));
