@@ -31,7 +31,10 @@ void XvfbDisplay::SetUp() {
   if (const char* d = std::getenv("DISPLAY"); d && *d) {
     Current() = d;
     HoldConnection();
-    return;
+    if (connection_) return;
+    // A display that cannot be reached (a stale DISPLAY): start one of our own instead.
+    Current().clear();
+    unsetenv("DISPLAY");
   }
   int fds[2];
   if (pipe(fds) != 0) return;
@@ -70,6 +73,7 @@ void XvfbDisplay::SetUp() {
   Current() = ":" + number;
   setenv("DISPLAY", Current().c_str(), 1);
   HoldConnection();
+  if (!connection_) TearDown();
 }
 
 // An X server resets when its last client leaves and refuses connections while it does; a

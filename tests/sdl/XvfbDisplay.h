@@ -1,4 +1,4 @@
-// An X display for the window tests: the one in DISPLAY when it is set (xvfb-run -a sets it),
+// An X display for the window tests: the one in DISPLAY when it is set and answers (xvfb-run -a sets it),
 // else an Xvfb started for this test program on a display number the server picks itself
 // (-displayfd), stopped when the program ends. Without either the window tests skip.
 #pragma once
