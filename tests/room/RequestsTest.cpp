@@ -7,6 +7,7 @@
 #include "config/ClientInfo.h"
 #include "data/DataRoomList.h"
 #include "data/DataUser.h"
+#include "data/DataSwitch.h"
 #include "data/RoomServices.h"
 #include "protocol/Messages.h"
 #include "protocol/handlers/GameRoomRequests.h"
@@ -128,6 +129,17 @@ TEST_F(Requests, RoomListWithoutAKnownAreaSendsNothing) {
   EXPECT_TRUE(ZvPacket::ReqLockFish().Req(0));
   ASSERT_TRUE(game.WaitForFrames(1));
   EXPECT_EQ(game.Frames()[0].id, FS::protoUserTrackFishNotify::kId);
+}
+
+TEST_F(Requests, TheSwitchManagerSendsThroughTheRequestSender) {
+  LoopbackPeer update(fishtest::kCheckCode);
+  Establish(update, ServerType::UPDATE_SERVER);
+  ZvPacket::DataRequestSender sender;
+  ZvLib::PlatformServices::SetRequests(&sender);
+  ZvLib::SwitchManager::Instance()->ReqUpdateServer();
+  ZvLib::PlatformServices::SetRequests(nullptr);
+  ASSERT_TRUE(update.WaitForFrames(1));
+  EXPECT_EQ(update.Frames()[0].id, FS::UpdateSvrSwitchRequest::kId);
 }
 
 }  // namespace

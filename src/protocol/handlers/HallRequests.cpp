@@ -4,6 +4,7 @@
 #include "config/LanguageManager.h"
 #include "data/DataUser.h"
 #include "data/RoomServices.h"
+#include "protocol/handlers/LoginRequests.h"
 
 namespace ZvPacket {
 
@@ -128,5 +129,9 @@ bool ReqFishMatchResult::req(std::uint32_t nPage) {
   msg->nPage = nPage;
   return Send(std::move(msg), kGame);
 }
+
+void DataRequestSender::ReqLanguageString(std::uint32_t languageId) { ZvPacket::ReqLanguageString::Req(languageId); }
+
+void DataRequestSender::ReqUpdateSwitchFlag() { ZvPacket::ReqUpdateSwitchFlag().req(); }
 
 }  // namespace ZvPacket

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "config/PlatformServices.h"
 #include "data/DataRoomList.h"
 #include "net/ReqMsgBase.h"
 #include "protocol/Messages.h"
@@ -109,6 +110,14 @@ class ReqFishMatchResult : public ZvLib::ReqMsgBase {
   static constexpr const char* kFullName = "ZvPacket.ReqFishMatchResult";
   // Pages count from 0.
   bool req(std::uint32_t nPage);
+};
+
+// The requests the configuration and data layer sends (PlatformServices::SetRequests): the
+// language-string request of the login messages and the switch request above.
+class DataRequestSender : public ZvLib::IDataRequests {
+ public:
+  void ReqLanguageString(std::uint32_t languageId) override;
+  void ReqUpdateSwitchFlag() override;
 };
 
 }  // namespace ZvPacket
