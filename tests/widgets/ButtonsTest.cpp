@@ -1,0 +1,123 @@
+// Buttons as tapped: sound, activity note, action and parameter callback in that order;
+// enabling and greying; hall buttons that open windows; toggles.
+#include "WidgetFixture.h"
+#include "engine/ui/Selectable.h"
+#include "ui/ZvButton.h"
+
+namespace widgets {
+namespace {
+
+class Activity : public ZvLib::IActivityGameManager {
+ public:
+  explicit Activity(Log* log) : log_(log) {}
+  void ActivityGame() override { log_->push_back("activity"); }
+  void Init() override {}
+  void Release() override {}
+  void Clear() override {}
+  void OnConnect(const ZvLib::ServInfo&) override {}
+  void OnDisconnect(const ZvLib::ServInfo&) override {}
+  void OnConnectFailed(const ZvLib::ServInfo&) override {}
+  void OnLogin() override {}
+  void OnLogout() override {}
+  void OnEnterHall() override {}
+  void OnLeaveHall() override {}
+  void OnEnterGame() override {}
+  void OnLeaveGame() override {}
+
+ private:
+  Log* log_;
+};
+
+class Buttons : public WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    ZvLib::UiSound::SetPlayer([this](const std::string& name, float f) {
+      log_.push_back("sound " + name + " " + std::to_string(static_cast<int>(f * 10)));
+    });
+    ZvLib::IActivityGameManager::SetSource([this] { return &activity_; });
+  }
+  engine::SceneObject* MakeButton(const std::string& name, float x) {
+    engine::SceneObject* o = engine::SceneObject::Create(name, sceneCanvas_);
+    auto* rt = engine::ui::RectTransform::Ensure(o);
+    rt->SetAnchoredPosition({x, 0});
+    rt->SetSizeDelta({100, 60});
+    o->AddComponent<engine::ui::Image>();
+    return o;
+  }
+  Activity activity_{&log_};
+};
+
+TEST_F(Buttons, ATapPlaysTheSoundNotesActivityThenRunsTheActionAndTheCallback) {
+  ZvButton* b = ZvButton::addButton(MakeButton("buy", 0), [this] { log_.push_back("action"); });
+  b->SetParamCallFunc([this](const std::any& p) { log_.push_back("param " + std::any_cast<std::string>(p)); },
+                      std::string("gold"));
+  host_.Step();
+  Tap(b->gameObject());
+  Tap(b->gameObject());
+  const Log once{"sound ui/button 10", "activity", "action", "param gold"};
+  Log twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(log_, twice);
+  EXPECT_EQ(b->navigation(), engine::ui::Selectable::NavigationMode::None);
+}
+
+TEST_F(Buttons, SetEnableGreysTheBackgroundAndADisabledButtonIgnoresTaps) {
+  ZvButton* b = ZvButton::addButton(MakeButton("gift", 0), [this] { log_.push_back("action"); });
+  auto* bg = b->GetComponent<engine::ui::Image>();
+  b->SetEnable(false);
+  EXPECT_EQ(bg->color(), b->_disableColor);
+  bg->SetColor(engine::Color::white());
+  b->SetEnable(false);  // no change: the colour stays as set
+  EXPECT_EQ(bg->color(), engine::Color::white());
+  Tap(b->gameObject());
+  EXPECT_TRUE(log_.empty());
+  b->SetEnable(true);
+  b->SetEnable(false, false);
+  EXPECT_EQ(bg->color(), engine::Color::white());
+  b->SetEnable(true);
+  Tap(b->gameObject());
+  EXPECT_EQ(log_.back(), "action");
+}
+
+TEST_F(Buttons, AMainButtonOpensItsWindowAndAnUnknownOneOnlyClicks) {
+  engine::SceneObject* o = MakeButton("mail", 0);
+  auto* main = o->AddComponent<MainButton>();
+  main->initPanel("B");
+  engine::SceneObject* o2 = MakeButton("none", 200);
+  auto* unknown = o2->AddComponent<MainButton>();
+  unknown->initPanel("Unregistered");
+  host_.Step();
+  Tap(o);
+  ASSERT_TRUE(sceneMgr_->CurWindow());
+  EXPECT_EQ(sceneMgr_->CurWindow()->key(), "B");
+  sceneMgr_->CloseAllWindow();
+  log_.clear();
+  Tap(o2);
+  EXPECT_EQ(sceneMgr_->CurWindow(), nullptr);
+  EXPECT_EQ(log_, (Log{"sound ui/button 10", "activity"}));
+}
+
+TEST_F(Buttons, AToggleGroupReportsOnlyTheToggleThatTurnsOn) {
+  engine::SceneObject* groupObj = engine::SceneObject::Create("tabs", sceneCanvas_);
+  groupObj->SetActive(false);
+  auto* group = groupObj->AddComponent<ZvToggleGroup>();
+  std::vector<engine::ui::Toggle*> toggles;
+  for (int i = 0; i < 2; ++i) {
+    engine::SceneObject* t = MakeButton("tab" + std::to_string(i), i * 150.f);
+    t->SetParent(groupObj);
+    toggles.push_back(t->AddComponent<engine::ui::Toggle>());
+    group->toggleList.emplace_back(toggles.back());
+  }
+  Log on;
+  group->onFunc = [&](engine::ui::Toggle* t) { on.push_back(t->GetName()); };
+  groupObj->SetActive(true);
+  host_.Step();
+  on.clear();
+  Tap(toggles[1]->gameObject());
+  EXPECT_EQ(on, (Log{"tab1"}));
+  EXPECT_FALSE(toggles[0]->isOn());
+}
+
+}  // namespace
+}  // namespace widgets
