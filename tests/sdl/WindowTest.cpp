@@ -20,6 +20,10 @@
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRegistration.h"
@@ -336,6 +340,37 @@ TEST_F(WindowTest, BackKeyFocusPauseAndCloseReachTheHost) {
   EXPECT_EQ(host_->Run({10, 0}), 1) << "the close ends the run after its frame";
   EXPECT_TRUE(host_->isQuitting());
   EXPECT_EQ(log, (std::vector<std::string>{"quit"}));
+}
+
+TEST_F(WindowTest, TypedTextReachesTheFocusedInputField) {
+  if (!OpenWindow()) return;
+  SceneObject* root = SceneObject::Create("EventSystem");
+  auto* events = root->AddComponent<ui::EventSystem>();
+  SceneObject* canvas = SceneObject::Create("Canvas");
+  canvas->AddComponent<ui::RectTransform>();
+  canvas->AddComponent<ui::Canvas>();
+  SceneObject* box = SceneObject::Create("input", canvas);
+  box->AddComponent<ui::RectTransform>();
+  auto* input = box->AddComponent<ui::InputField>();
+  Step();
+
+  auto pushText = [&](const char* typed) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(window_->window());
+    SDL_strlcpy(e.text.text, typed, sizeof e.text.text);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  pushText("lost");  // nothing is focused yet
+  Step();
+  EXPECT_EQ(input->text(), "");
+
+  events->SetSelectedGameObject(box);
+  input->ActivateInputField();
+  pushText("ab");
+  pushText("\xe4\xb8\xad");  // one character beyond ASCII, as an input method delivers it
+  Step();
+  EXPECT_EQ(input->text(), "ab\xe4\xb8\xad");
 }
 
 TEST_F(WindowTest, ScreenFollowsTheWindowSize) {

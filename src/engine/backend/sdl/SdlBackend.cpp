@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/SdlDrawer.h"
 #include "engine/core/Console.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/InputField.h"
 
 namespace engine {
 
@@ -252,6 +253,10 @@ void SdlBackend::PollEvents(InputSystem& input) {
         break;
       case SDL_KEYUP:
         if (KeyCode k = KeyFromSdl(e.key.keysym.sym); k != KeyCode::None) input.ReleaseKey(k);
+        break;
+      case SDL_TEXTINPUT:
+        // Typed text (after the keyboard layout and any input method) goes to the focused field.
+        ui::InputField::SendTextToFocused(e.text.text);
         break;
       default:
         break;
