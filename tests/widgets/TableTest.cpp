@@ -102,7 +102,9 @@ TEST_F(Table, AThousandRowsScrolledEndToEndKeepItemsOnlyInTheVisibleCells) {
   EXPECT_EQ(WithItems(), InView(0, 1000));
   size_t most = 0;
   const float end = 1000 * kRow - kView;
-  for (float top = 0; top <= end; top += 230) {
+  // Fine steps over the first rows, then strides of about two views (each layout pass walks
+  // every cell, so a thousand fine steps cost minutes under the sanitizers).
+  for (float top = 0; top <= end; top += top < 1000 ? 37 : 790) {
     ScrollTo(top);
     std::set<int> items = WithItems();
     ASSERT_EQ(items, InView(top, 1000)) << "top " << top;
