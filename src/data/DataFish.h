@@ -28,7 +28,8 @@ class DataFish {
   // Sets the fish type id and looks its fish row up (null when missing).
   void setTypeid(std::uint32_t typeId) {
     typeId_ = typeId;
-    config = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictFish>(ZvDict::tDictFish::ItemDefine::FishTypeID, typeId);
+    config = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictFish>(
+        ZvDict::tDictFish::ItemDefine::FishTypeID, typeId);
   }
   void setDead() { status = STATUS::DEAD; }
   bool isDeaded() const { return status == STATUS::DEAD; }

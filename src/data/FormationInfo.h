@@ -15,7 +15,9 @@ class FormationInfo {
   void setId(std::uint32_t id) { id_ = id; }
   void addFish(std::uint32_t id) { fishList_.push_back(id); }
   std::vector<std::uint32_t> getFishList() const { return fishList_; }
-  bool containsFish(std::uint32_t id) const { return std::find(fishList_.begin(), fishList_.end(), id) != fishList_.end(); }
+  bool containsFish(std::uint32_t id) const {
+    return std::find(fishList_.begin(), fishList_.end(), id) != fishList_.end();
+  }
   void Clear() {
     id_ = 0;
     fishList_.clear();

@@ -10,7 +10,12 @@ enum class UserSeat : std::int32_t { Unknow = 0, leftTop = 1, rightTop = 2, righ
 
 enum class SeatGunType : std::int32_t { Normal = 0, Energy = 69 };
 
-enum class SeatGunSkinType : std::int32_t { None = 0, MetalStormGun = 70, FireWhirlsGun = 71, MonthCardGun = 72 };
+enum class SeatGunSkinType : std::int32_t {
+  None = 0,
+  MetalStormGun = 70,
+  FireWhirlsGun = 71,
+  MonthCardGun = 72
+};
 
 enum class FishType : std::int32_t {
   None = 0,

@@ -11,7 +11,8 @@ namespace ZvData {
 
 namespace {
 ZvDict::RowPtr<ZvDict::tdictroom> RoomRowOf(std::uint32_t id) {
-  return ZvDict::DictManager::Instance()->getConfigById<ZvDict::tdictroom>(ZvDict::tdictroom::ItemDefine::ROOM_ID, id);
+  return ZvDict::DictManager::Instance()->getConfigById<ZvDict::tdictroom>(
+      ZvDict::tdictroom::ItemDefine::ROOM_ID, id);
 }
 bool IsSeat(UserSeat seat) { return SeatOf(static_cast<long long>(seat)) != UserSeat::Unknow; }
 }  // namespace
@@ -26,12 +27,16 @@ void RoomInfo::roomId(std::uint32_t value) {
 
 RoomType RoomInfo::getRoomType(std::int32_t flag) {
   switch (flag) {
-    case 4: return RoomType::Master;
+    case 4:
+      return RoomType::Master;
     case 7:
     case 8:
-    case 9: return RoomType::Match;
-    case 12: return RoomType::Experience;
-    default: return RoomType::Normal;
+    case 9:
+      return RoomType::Match;
+    case 12:
+      return RoomType::Experience;
+    default:
+      return RoomType::Normal;
   }
 }
 
@@ -83,7 +88,8 @@ void RoomInfo::initGunList() {
   std::vector<std::int32_t> ids;
   bool fromHall = false;
   if (intType_ == 0) {
-    if (auto hallRoom = DataRoomList::Instance()->getRoomInfo(roomId_); hallRoom && !hallRoom->gunlist.empty()) {
+    if (auto hallRoom = DataRoomList::Instance()->getRoomInfo(roomId_);
+        hallRoom && !hallRoom->gunlist.empty()) {
       if (ZvDict::tDictBase::parseIntList(hallRoom->gunlist, ';', ids)) {
         fromHall = true;
       } else {
@@ -102,8 +108,8 @@ void RoomInfo::initGunList() {
   if (ids.empty()) return;
   for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
     if (*it < 0) continue;
-    if (auto gun = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictGun>(ZvDict::tDictGun::ItemDefine::Gun_ID,
-                                                                                     static_cast<std::uint32_t>(*it)))
+    if (auto gun = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictGun>(
+            ZvDict::tDictGun::ItemDefine::Gun_ID, static_cast<std::uint32_t>(*it)))
       gunList_.push_back(std::move(gun));
   }
   std::stable_sort(gunList_.begin(), gunList_.end(),

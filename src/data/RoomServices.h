@@ -25,7 +25,8 @@ class IMessageBox {
   // Prepares one button for the next show; an empty text leaves it hidden. `action` may be empty.
   virtual void setButton(ButtonType type, const std::string& text, std::function<void()> action) = 0;
   // Hides the busy overlay and shows the box with the buttons prepared since its last show.
-  virtual void showNotify(const std::string& content, const std::string& title, bool showClose, bool canClickBack) = 0;
+  virtual void showNotify(const std::string& content, const std::string& title, bool showClose,
+                          bool canClickBack) = 0;
   // Shows the text with one Confirm button labelled with the OK text, running `action` on it.
   virtual void showMessageNotify(const std::string& text, std::function<void()> action) = 0;
   // Best-fit sizing of the content.

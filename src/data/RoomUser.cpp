@@ -6,7 +6,8 @@ namespace ZvData {
 
 namespace {
 GunRow GunRowOf(std::uint32_t id) {
-  return ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictGun>(ZvDict::tDictGun::ItemDefine::Gun_ID, id);
+  return ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictGun>(
+      ZvDict::tDictGun::ItemDefine::Gun_ID, id);
 }
 }  // namespace
 

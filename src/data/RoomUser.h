@@ -95,7 +95,9 @@ class RoomUser final : public IRoomUser {
   void gunid(std::uint32_t value) override;
   SeatGunType gunType() const override { return gunType_; }
   void gunType(SeatGunType value) override { gunType_ = value; }
-  SeatGunSkinType gunSkinType() const override { return gunSKin_ ? gunSKin_->gunSkinType() : SeatGunSkinType::None; }
+  SeatGunSkinType gunSkinType() const override {
+    return gunSKin_ ? gunSKin_->gunSkinType() : SeatGunSkinType::None;
+  }
   // None drops the skin; any other type makes a new skin of that type.
   void gunSkinType(SeatGunSkinType value) override;
   std::uint32_t userLevel() const override { return userLevel_; }

@@ -24,7 +24,9 @@ std::int64_t SceneInfo::NowTicks() {
   return ZvLib::Utility::DateTimeTool::NowTicks();
 }
 
-void SceneInfo::SetTickSourceForTests(std::function<std::int64_t()> source) { TickSource() = std::move(source); }
+void SceneInfo::SetTickSourceForTests(std::function<std::int64_t()> source) {
+  TickSource() = std::move(source);
+}
 
 void SceneInfo::addShoal(const ShoalPtr& shoal) {
   if (!shoal) return;
@@ -121,8 +123,10 @@ bool SceneInfo::filer(const DataFish& fish) {
     case FishType::Chest:
     case FishType::Guessing:
     case FishType::RedBag:
-    case FishType::Boat: return false;
-    default: return true;
+    case FishType::Boat:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -138,7 +142,8 @@ void SceneInfo::readFormation(const ShoalPtr& shoal, std::uint32_t formationId) 
   formation->setId(formationId);
   const auto& cfg = shoal->config();
   for (const auto& row : rows) {
-    auto fish = std::make_shared<DataFish>(shoal->id(), formationId, static_cast<std::uint32_t>(row->FormationIndex()));
+    auto fish = std::make_shared<DataFish>(shoal->id(), formationId,
+                                           static_cast<std::uint32_t>(row->FormationIndex()));
     fish->status = DataFish::STATUS::WAITING;
     fish->setTypeid(static_cast<std::uint32_t>(row->FishID()));
     if (!filer(*fish)) continue;

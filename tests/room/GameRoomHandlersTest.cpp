@@ -3,7 +3,6 @@
 // gained-money notice and the energy gun.
 #include "RoomFixture.h"
 
-
 namespace roomtest {
 namespace {
 
@@ -68,17 +67,27 @@ TEST_F(GameRoomHandlers, RoomEntryRefusals) {
     std::int16_t flag;
     Log expected;
   } cases[] = {
-      {-1, {"box.button 1 121097", "box.button 0 171020100 +action", "box.notify need 5万 title= close=0 back=1", clear}},
+      {-1,
+       {"box.button 1 121097", "box.button 0 171020100 +action", "box.notify need 5万 title= close=0 back=1",
+        clear}},
       {-2, {"box.message 130366", clear}},
       {-4, {"box.message 130447 +action", clear}},
       {-5, {"box.message 171127011", clear}},
       {-6, {"box.message 171127014", clear}},
-      {-7, {"box.button 1 121097", "box.button 0 150806 +action", "box.notify 171127002 title= close=0 back=1", clear}},
-      {-8, {"box.button 1 121097", "box.button 0 171020100 +action", "box.notify 171127003 title= close=0 back=1", clear}},
+      {-7,
+       {"box.button 1 121097", "box.button 0 150806 +action", "box.notify 171127002 title= close=0 back=1",
+        clear}},
+      {-8,
+       {"box.button 1 121097", "box.button 0 171020100 +action", "box.notify 171127003 title= close=0 back=1",
+        clear}},
       {-9, {"box.message 171127017", clear}},
-      {-10, {"box.button 1 121097", "box.button 0 150806 +action", "box.notify 171127013 title= close=0 back=1", clear}},
+      {-10,
+       {"box.button 1 121097", "box.button 0 150806 +action", "box.notify 171127013 title= close=0 back=1",
+        clear}},
       {-11, {"box.message 180228001", clear}},
-      {-13, {"box.button 1 121097", "box.button 0 171020100 +action", "box.notify 200429001 title= close=0 back=1", "box.fit 1", clear}},
+      {-13,
+       {"box.button 1 121097", "box.button 0 171020100 +action", "box.notify 200429001 title= close=0 back=1",
+        "box.fit 1", clear}},
       {0, {"busy.hide", clear}},
       {2, {"busy.hide", clear}},
       {-3, {"busy.hide", clear}},
@@ -133,7 +142,8 @@ TEST_F(GameRoomHandlers, LeavingTheRoom) {
     // Listeners of userLeave still find the player seated.
     bool seatedDuringEvent = false;
     static constexpr char key = 0;
-    ZvLib::EventSystem::Register(Event_GAME::userLeave, ZvLib::OnEventFunc::Make(&key, &key, [&](int32_t, const std::any&) {
+    ZvLib::EventSystem::Register(Event_GAME::userLeave,
+                                 ZvLib::OnEventFunc::Make(&key, &key, [&](int32_t, const std::any&) {
                                    seatedDuringEvent = room().getUserByUin(7) != nullptr;
                                  }));
     FishStructs::OutGameRespone msg;
@@ -161,16 +171,22 @@ TEST_F(GameRoomHandlers, ShotNoticesChargeTheShooterAndFireAtItsSeat) {
   } cases[] = {
       {true, 7, 15, {"gun[1].setDirect 0.7071,-0.7071 force=0", "gun[1].shoot 0", "ev GAME 1 7"}},
       {false, 7, 15, {}},
-      {true, 99, 25, {}},                                                                    // not in the room
-      {true, kSelf, 25, {"gun[3].setDirect 0.7071,-0.7071 force=0", "gun[3].shoot 0", "ev GAME 1 1000"}},  // the own player too
+      {true, 99, 25, {}},  // not in the room
+      {true,
+       kSelf,
+       25,
+       {"gun[3].setDirect 0.7071,-0.7071 force=0", "gun[3].shoot 0",
+        "ev GAME 1 1000"}},  // the own player too
   };
   for (const auto& c : cases) {
     game()->Clear();
     log_.clear();
     auto other = Seat(7, 1, 25, 2);
     auto self = Seat(kSelf, 3, 100, 2);
-    if (c.inScene) EnterScene();
-    else ZvLib::ServiceSource<IGameController>::Set({});
+    if (c.inScene)
+      EnterScene();
+    else
+      ZvLib::ServiceSource<IGameController>::Set({});
     FishStructs::ShootRespone msg;
     msg.uin = c.uin;
     msg.order = 12;
@@ -299,12 +315,9 @@ TEST_F(GameRoomHandlers, LockNoticesMarkOtherPlayersOnly) {
     bool start;  // the start notice, else the end notice
     Log expected;
   } cases[] = {
-      {7, 33, true, {"ev GAME 15 lock7/33"}},
-      {kSelf, 34, true, {"ev GAME 15 lock1000/34"}},
-      {99, 35, true, {"ev GAME 15 lock99/35"}},
-      {7, 0, true, {"ev GAME 16 lock7/0"}},
-      {7, 33, true, {"ev GAME 15 lock7/33"}},
-      {7, 0, false, {"ev GAME 16 lock7/0"}},
+      {7, 33, true, {"ev GAME 15 lock7/33"}},   {kSelf, 34, true, {"ev GAME 15 lock1000/34"}},
+      {99, 35, true, {"ev GAME 15 lock99/35"}}, {7, 0, true, {"ev GAME 16 lock7/0"}},
+      {7, 33, true, {"ev GAME 15 lock7/33"}},   {7, 0, false, {"ev GAME 16 lock7/0"}},
   };
   for (const auto& c : cases) {
     log_.clear();

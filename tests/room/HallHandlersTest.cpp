@@ -18,9 +18,15 @@ class HallHandlers : public RoomFixture {
     ZvData::DataNotice::Instance()->Clear();
     ZvData::DataRoomList::Instance()->Clear();
   }
-  static std::vector<ZvData::BroadcastPtr> Hall() { return ZvData::DataNewBroadcast::Instance()->hallList()->newList(); }
-  static std::vector<ZvData::BroadcastPtr> Fish() { return ZvData::DataNewBroadcast::Instance()->fishList()->newList(); }
-  static std::vector<ZvData::BroadcastPtr> Mall() { return ZvData::DataNewBroadcast::Instance()->mallList()->newList(); }
+  static std::vector<ZvData::BroadcastPtr> Hall() {
+    return ZvData::DataNewBroadcast::Instance()->hallList()->newList();
+  }
+  static std::vector<ZvData::BroadcastPtr> Fish() {
+    return ZvData::DataNewBroadcast::Instance()->fishList()->newList();
+  }
+  static std::vector<ZvData::BroadcastPtr> Mall() {
+    return ZvData::DataNewBroadcast::Instance()->mallList()->newList();
+  }
 };
 
 TEST_F(HallHandlers, RoomListAddsOrRefreshesRooms) {
@@ -45,7 +51,8 @@ TEST_F(HallHandlers, SystemBroadcastsOfTwoKindsOnly) {
     const char* data;
     std::size_t hall, mall;
   } cases[] = {
-      {3, "hello", 1, 0}, {4, "both", 1, 1}, {3, "", 0, 0}, {0, "trumpet", 0, 0}, {5, "vip", 0, 0}, {1, "x", 0, 0}, {77, "x", 0, 0},
+      {3, "hello", 1, 0}, {4, "both", 1, 1}, {3, "", 0, 0},   {0, "trumpet", 0, 0},
+      {5, "vip", 0, 0},   {1, "x", 0, 0},    {77, "x", 0, 0},
   };
   for (const auto& c : cases) {
     ZvData::DataNewBroadcast::Instance()->Clear();
@@ -92,7 +99,8 @@ TEST_F(HallHandlers, MailAnswersGoToTheMailManager) {
   FishStructs::ReceiveMailRewardRespone reward;
   reward.result = -1;
   Recv(reward);
-  EXPECT_EQ(log_, (Log{"busy.hide", "mail.SetMailList 4,5", "mail.OnRecvNewMail 6", "mail.OnRecvMailRewardRsp -1"}));
+  EXPECT_EQ(log_, (Log{"busy.hide", "mail.SetMailList 4,5", "mail.OnRecvNewMail 6",
+                       "mail.OnRecvMailRewardRsp -1"}));
 
   // A broken list answer still frees the screen.
   log_.clear();
@@ -184,19 +192,23 @@ TEST_F(HallHandlers, GiftsRankRedDotsAndRecords) {
   static constexpr char key = 0;
   ZvLib::EventSystem::Register(Event_UI::recvPresentBarbetteCondNotify,
                                ZvLib::OnEventFunc::Make(&key, &key, [&](int32_t, const std::any& p) {
-                                 if (auto* c = ZvLib::EventParam<ZvData::PresentPropsCondition>(p)) seenCond = *c;
+                                 if (auto* c = ZvLib::EventParam<ZvData::PresentPropsCondition>(p))
+                                   seenCond = *c;
                                }));
   ZvLib::EventSystem::Register(Event_UI::EVT_PRESENT_PROPS_RECORD_RET,
                                ZvLib::OnEventFunc::Make(&key, &key, [&](int32_t, const std::any& p) {
-                                 if (auto* r = ZvLib::EventParam<ZvData::PresentPropsInfo>(p)) seenRecords = *r;
+                                 if (auto* r = ZvLib::EventParam<ZvData::PresentPropsInfo>(p))
+                                   seenRecords = *r;
                                }));
   Recv(cond);
   FishStructs::protoPresentRecordResponse records;
   records.type = 6;
   records.infoList = {{7, "a", 100, 50}, {8, "b", 200, -5}};
   Recv(records);
-  ZvLib::EventSystem::UnRegisterEvent(Event_UI::recvPresentBarbetteCondNotify, ZvLib::OnEventFunc::Make(&key, &key, {}));
-  ZvLib::EventSystem::UnRegisterEvent(Event_UI::EVT_PRESENT_PROPS_RECORD_RET, ZvLib::OnEventFunc::Make(&key, &key, {}));
+  ZvLib::EventSystem::UnRegisterEvent(Event_UI::recvPresentBarbetteCondNotify,
+                                      ZvLib::OnEventFunc::Make(&key, &key, {}));
+  ZvLib::EventSystem::UnRegisterEvent(Event_UI::EVT_PRESENT_PROPS_RECORD_RET,
+                                      ZvLib::OnEventFunc::Make(&key, &key, {}));
   EXPECT_EQ(seenCond.vip, 2u);
   EXPECT_EQ(seenCond.presentLimitEveryTime, 5000);
   EXPECT_EQ(seenCond.reverse1, 100);
@@ -228,9 +240,9 @@ TEST_F(HallHandlers, GiftsRankRedDotsAndRecords) {
   detail.MatchId = "m1";
   detail.vecFishInfo.resize(4);
   Recv(detail);
-  EXPECT_EQ(log_, (Log{"account.SetCoin 700", "ev UI 33 0", "ev UI 33 10000050", "ev UI 6 (record)", "ev UI 32 (record)",
-                       "rank.RecvRankList 3 type=21", "reddot.info 2", "reddot.set 1", "report.list page=2 n=1",
-                       "report.detail m1 n=4"}));
+  EXPECT_EQ(log_, (Log{"account.SetCoin 700", "ev UI 33 0", "ev UI 33 10000050", "ev UI 6 (record)",
+                       "ev UI 32 (record)", "rank.RecvRankList 3 type=21", "reddot.info 2", "reddot.set 1",
+                       "report.list page=2 n=1", "report.detail m1 n=4"}));
 }
 
 TEST_F(HallHandlers, RechargeConfirmation) {
@@ -240,8 +252,10 @@ TEST_F(HallHandlers, RechargeConfirmation) {
   const FishStructs::RechargeResponeEx* seen = nullptr;
   FishStructs::RechargeResponeEx copy;
   static constexpr char key = 0;
-  ZvLib::EventSystem::Register(Event_Commen::recvRechargeEx, ZvLib::OnEventFunc::Make(&key, &key, [&](int32_t, const std::any& p) {
-                                 if ((seen = ZvLib::EventParam<FishStructs::RechargeResponeEx>(p))) copy = *seen;
+  ZvLib::EventSystem::Register(Event_Commen::recvRechargeEx,
+                               ZvLib::OnEventFunc::Make(&key, &key, [&](int32_t, const std::any& p) {
+                                 if ((seen = ZvLib::EventParam<FishStructs::RechargeResponeEx>(p)))
+                                   copy = *seen;
                                }));
   Recv(msg);
   ZvLib::EventSystem::UnRegisterEvent(Event_Commen::recvRechargeEx, ZvLib::OnEventFunc::Make(&key, &key, {}));

@@ -6,8 +6,8 @@
 #include "../net/NetFixture.h"
 #include "config/ClientInfo.h"
 #include "data/DataRoomList.h"
-#include "data/DataUser.h"
 #include "data/DataSwitch.h"
+#include "data/DataUser.h"
 #include "data/RoomServices.h"
 #include "protocol/Messages.h"
 #include "protocol/handlers/GameRoomRequests.h"
@@ -22,7 +22,9 @@ namespace FS = FishStructs;
 class RecordingBusy : public ZvLib::IBusyOverlay {
  public:
   std::vector<std::string> calls;
-  void show(float seconds, bool, std::function<void()>) override { calls.push_back("show " + std::to_string(static_cast<int>(seconds))); }
+  void show(float seconds, bool, std::function<void()>) override {
+    calls.push_back("show " + std::to_string(static_cast<int>(seconds)));
+  }
   void hide() override { calls.push_back("hide"); }
 };
 
@@ -71,43 +73,69 @@ TEST_F(Requests, EachRequestReachesItsServerWithItsFields) {
   };
   using namespace ZvPacket;
   const std::vector<Case> gameCases = {
-      {[] { return ReqEnterGame().req(101); }, As<FS::IntoGameRequest>([](auto& m) { return N(m.uin) + " " + N(m.room_id) + " " + N(m.is_robot); }), "1000 101 0"},
-      {[] { return ReqFastEnterRoom().req(); }, As<FS::FastIntoRoomRequest>([](auto& m) { return N(m.uin) + " " + N(m.game_typeid); }), "1000 0"},
-      {[] { return ReqQuitRoom::sendRequest(); }, As<FS::OutGameRequest>([](auto& m) { return N(m.uin); }), "1000"},
-      {[] { return ReqShoot().req(0.70719f, -0.70719f, 12); },
-       As<FS::ShootRequest>([](auto& m) { return N(m.uin) + " " + N(m.order) + " " + N(m.x) + " " + N(m.y) + " " + N(m.is_robot); }),
+      {[] { return ReqEnterGame().req(101); },
+       As<FS::IntoGameRequest>([](auto& m) { return N(m.uin) + " " + N(m.room_id) + " " + N(m.is_robot); }),
+       "1000 101 0"},
+      {[] { return ReqFastEnterRoom().req(); },
+       As<FS::FastIntoRoomRequest>([](auto& m) { return N(m.uin) + " " + N(m.game_typeid); }), "1000 0"},
+      {[] { return ReqQuitRoom::sendRequest(); }, As<FS::OutGameRequest>([](auto& m) { return N(m.uin); }),
+       "1000"},
+      {[] { return ReqShoot().req(0.70719f, -0.70719f, 12); }, As<FS::ShootRequest>([](auto& m) {
+         return N(m.uin) + " " + N(m.order) + " " + N(m.x) + " " + N(m.y) + " " + N(m.is_robot);
+       }),
        "1000 12 7071 -7071 0"},
-      {[] { return ReqChangeGun().send(0x12345); }, As<FS::ChangeGunRequest>([](auto& m) { return N(m.uin) + " " + N(m.id); }), "1000 9029"},
-      {[] { return ReqChangeGun().send(0xFFFF); }, As<FS::ChangeGunRequest>([](auto& m) { return N(m.id); }), "-1"},
-      {[] { return ReqChangeSeat().send(101, 7, 3); },
-       As<FS::ChangeSeatRequest>([](auto& m) { return N(m.uin) + " " + N(m.roomId) + " " + N(m.tableId) + " " + N(m.seatId); }), "1000 101 7 3"},
-      {[] { return ReqLockFish().Req(33); }, As<FS::protoUserTrackFishNotify>([](auto& m) { return N(m.uin) + " " + N(m.fishInsId); }), "1000 33"},
-      {[] { return ReqResetFireTime().Req(); }, As<FS::protoResetFireTimeNotify>([](auto& m) { return N(m.uin); }), "1000"},
-      {[] { return ReqRoomList().getList(ZvData::ROOM_TYPE::Normal); },
-       As<FS::RoomListRequest>([](auto& m) { return N(m.uin) + " " + N(m.game_typeid) + " " + N(m.area_typeid); }), "1000 2 5"},
-      {[] { return ReqMailList().req(); }, As<FS::NewMailListRequest>([](auto& m) { return N(m.uin); }), "1000"},
-      {[] { return ReqReadMail().req(9); }, As<FS::ReadNewMailRequest>([](auto& m) { return N(m.uin) + " " + N(m.mail_id); }), "1000 9"},
-      {[] { return ReqMailReward().req(8); }, As<FS::ReceiveMailRewardRequest>([](auto& m) { return N(m.uin) + " " + N(m.mail_id); }), "1000 8"},
-      {[] { return ReqRankList().req(ZvData::RankType::ALL); }, As<FS::protoWealthRankRequest>([](auto& m) { return N(m.uin) + " " + N(m.type); }), "1000 21"},
+      {[] { return ReqChangeGun().send(0x12345); },
+       As<FS::ChangeGunRequest>([](auto& m) { return N(m.uin) + " " + N(m.id); }), "1000 9029"},
+      {[] { return ReqChangeGun().send(0xFFFF); }, As<FS::ChangeGunRequest>([](auto& m) { return N(m.id); }),
+       "-1"},
+      {[] { return ReqChangeSeat().send(101, 7, 3); }, As<FS::ChangeSeatRequest>([](auto& m) {
+         return N(m.uin) + " " + N(m.roomId) + " " + N(m.tableId) + " " + N(m.seatId);
+       }),
+       "1000 101 7 3"},
+      {[] { return ReqLockFish().Req(33); },
+       As<FS::protoUserTrackFishNotify>([](auto& m) { return N(m.uin) + " " + N(m.fishInsId); }), "1000 33"},
+      {[] { return ReqResetFireTime().Req(); },
+       As<FS::protoResetFireTimeNotify>([](auto& m) { return N(m.uin); }), "1000"},
+      {[] { return ReqRoomList().getList(ZvData::ROOM_TYPE::Normal); }, As<FS::RoomListRequest>([](auto& m) {
+         return N(m.uin) + " " + N(m.game_typeid) + " " + N(m.area_typeid);
+       }),
+       "1000 2 5"},
+      {[] { return ReqMailList().req(); }, As<FS::NewMailListRequest>([](auto& m) { return N(m.uin); }),
+       "1000"},
+      {[] { return ReqReadMail().req(9); },
+       As<FS::ReadNewMailRequest>([](auto& m) { return N(m.uin) + " " + N(m.mail_id); }), "1000 9"},
+      {[] { return ReqMailReward().req(8); },
+       As<FS::ReceiveMailRewardRequest>([](auto& m) { return N(m.uin) + " " + N(m.mail_id); }), "1000 8"},
+      {[] { return ReqRankList().req(ZvData::RankType::ALL); },
+       As<FS::protoWealthRankRequest>([](auto& m) { return N(m.uin) + " " + N(m.type); }), "1000 21"},
       {[] { return ReqPresentCoin().req(55, 5000000000LL, "pw"); },
-       As<FS::protoPresentCoinRequest>([](auto& m) { return N(m.uin) + " " + N(m.targetUin) + " " + m.passwd + " " + N(m.coin); }),
+       As<FS::protoPresentCoinRequest>(
+           [](auto& m) { return N(m.uin) + " " + N(m.targetUin) + " " + m.passwd + " " + N(m.coin); }),
        "1000 55 pw 5000000000"},
-      {[] { return ReqPresentCond().Request(); }, As<FS::protoPresentCondRequest>([](auto& m) { return N(m.type); }), "2"},
+      {[] { return ReqPresentCond().Request(); },
+       As<FS::protoPresentCondRequest>([](auto& m) { return N(m.type); }), "2"},
       {[] { return ReqPresentRecord().req(ZvData::PresentRecodeType::Type_Give); },
        As<FS::protoPresentRecordRequest>([](auto& m) { return N(m.uin) + " " + N(m.type); }), "1000 6"},
-      {[] { return ReqRedDotInfo().Req(); }, As<FS::protoGetRedPointStatusRequest>([](auto& m) { return N(m.uin); }), "1000"},
+      {[] { return ReqRedDotInfo().Req(); },
+       As<FS::protoGetRedPointStatusRequest>([](auto& m) { return N(m.uin); }), "1000"},
       {[] { return ReqSetRedDotStatus().Req(3, 4, 1, 1); },
        As<FS::protoSetRedPointStatusRequest>([](auto& m) {
-         return N(m.uin) + " " + N(m.redPointType) + " " + N(m.redPointId) + " " + N(m.status) + " " + N(m.clearFlag) + "[" + m.reserve + "]";
+         return N(m.uin) + " " + N(m.redPointType) + " " + N(m.redPointId) + " " + N(m.status) + " " +
+                N(m.clearFlag) + "[" + m.reserve + "]";
        }),
        "1000 3 4 1 1[]"},
-      {[] { return ReqFishMatchInfo().req("m1"); }, As<FS::protoFishMatchInfoRequest>([](auto& m) { return N(m.uin) + " " + m.MatchId; }), "1000 m1"},
-      {[] { return ReqFishMatchResult().req(2); }, As<FS::protoFishMatchResultRequestV2>([](auto& m) { return N(m.uin) + " " + N(m.nPage); }), "1000 2"},
+      {[] { return ReqFishMatchInfo().req("m1"); },
+       As<FS::protoFishMatchInfoRequest>([](auto& m) { return N(m.uin) + " " + m.MatchId; }), "1000 m1"},
+      {[] { return ReqFishMatchResult().req(2); },
+       As<FS::protoFishMatchResultRequestV2>([](auto& m) { return N(m.uin) + " " + N(m.nPage); }), "1000 2"},
   };
   const std::vector<Case> updateCases = {
-      {[] { return ReqNotice().req(); }, As<FS::UpdateSvrNoticeRequest>([](auto& m) { return m.channel; }), "ch9"},
-      {[] { return ReqUpdateSwitchFlag().req(); },
-       As<FS::UpdateSvrSwitchRequest>([](auto& m) { return m.channel + " " + N(m.source) + " " + N(m.version); }), "ch9 77 321"},
+      {[] { return ReqNotice().req(); }, As<FS::UpdateSvrNoticeRequest>([](auto& m) { return m.channel; }),
+       "ch9"},
+      {[] { return ReqUpdateSwitchFlag().req(); }, As<FS::UpdateSvrSwitchRequest>([](auto& m) {
+         return m.channel + " " + N(m.source) + " " + N(m.version);
+       }),
+       "ch9 77 321"},
   };
 
   for (const auto& c : gameCases) EXPECT_TRUE(c.send());
@@ -116,8 +144,10 @@ TEST_F(Requests, EachRequestReachesItsServerWithItsFields) {
   ASSERT_TRUE(update.WaitForFrames(updateCases.size()));
   auto gameFrames = game.Frames();
   auto updateFrames = update.Frames();
-  for (std::size_t i = 0; i < gameCases.size(); ++i) EXPECT_EQ(gameCases[i].read(gameFrames[i]), gameCases[i].expected) << i;
-  for (std::size_t i = 0; i < updateCases.size(); ++i) EXPECT_EQ(updateCases[i].read(updateFrames[i]), updateCases[i].expected) << i;
+  for (std::size_t i = 0; i < gameCases.size(); ++i)
+    EXPECT_EQ(gameCases[i].read(gameFrames[i]), gameCases[i].expected) << i;
+  for (std::size_t i = 0; i < updateCases.size(); ++i)
+    EXPECT_EQ(updateCases[i].read(updateFrames[i]), updateCases[i].expected) << i;
   // Room entry and quick start wait without time-out; the mail list for up to 10 s.
   EXPECT_EQ(busy_.calls, (std::vector<std::string>{"show 0", "show 0", "show 10"}));
 }

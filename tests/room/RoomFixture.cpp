@@ -14,7 +14,8 @@ constexpr char kTables[][2][400] = {
     {"Json/tdictroom.json",
      R"([{"ROOM_ID":100,"ROOM_FLAG":12,"GUN_LIST":"1;2;3"},{"ROOM_ID":101,"ROOM_FLAG":4,"GUN_LIST":"3;1;2"},
          {"ROOM_ID":200,"ROOM_FLAG":0,"GUN_LIST":"2;3"}])"},
-    {"Json/tDictScene.json", R"([{"SceneID":1,"TotalTime":300,"BackgroundID":"bkg2"},{"SceneID":3,"TotalTime":60,"BackgroundID":"bkg3"}])"},
+    {"Json/tDictScene.json",
+     R"([{"SceneID":1,"TotalTime":300,"BackgroundID":"bkg2"},{"SceneID":3,"TotalTime":60,"BackgroundID":"bkg3"}])"},
     {"Json/tDictSceneShoal.json",
      R"([{"SceneID":1,"ShoalID":1,"Delay":10,"PerSpeed":0.25,"Formation":"3"},
          {"SceneID":1,"ShoalID":2,"Delay":5,"PerSpeed":0.5,"Formation":"4"},
@@ -39,16 +40,19 @@ std::string ParamText(const std::any& p) {
   if (auto* v = ZvLib::EventParam<std::uint32_t>(p)) return " " + std::to_string(*v);
   if (auto* v = ZvLib::EventParam<std::int32_t>(p)) return " " + std::to_string(*v);
   if (auto* v = ZvLib::EventParam<std::uint8_t>(p)) return " seat" + std::to_string(*v);
-  if (auto* v = ZvLib::EventParam<LockFishData>(p)) return " lock" + std::to_string(v->uin) + "/" + std::to_string(v->fishInsId);
+  if (auto* v = ZvLib::EventParam<LockFishData>(p))
+    return " lock" + std::to_string(v->uin) + "/" + std::to_string(v->fishInsId);
   return " (record)";
 }
 
 template <typename E>
 void Listen(Log& log, const char* group, int count) {
   for (int i = 0; i < count; ++i) {
-    ZvLib::EventSystem::Register(static_cast<E>(i), ZvLib::OnEventFunc::Make(&log, &kEventKey, [&log, group](int32_t id, const std::any& p) {
-                                   log.push_back(std::string("ev ") + group + " " + std::to_string(id) + ParamText(p));
-                                 }));
+    ZvLib::EventSystem::Register(
+        static_cast<E>(i),
+        ZvLib::OnEventFunc::Make(&log, &kEventKey, [&log, group](int32_t id, const std::any& p) {
+          log.push_back(std::string("ev ") + group + " " + std::to_string(id) + ParamText(p));
+        }));
   }
 }
 template <typename E>
@@ -135,7 +139,8 @@ void RoomFixture::TearDown() {
   package_.reset();
 }
 
-std::shared_ptr<ZvData::RoomUser> RoomFixture::Seat(std::uint32_t uin, int seat, std::int64_t coin, std::uint32_t gunid) {
+std::shared_ptr<ZvData::RoomUser> RoomFixture::Seat(std::uint32_t uin, int seat, std::int64_t coin,
+                                                    std::uint32_t gunid) {
   auto user = std::make_shared<ZvData::RoomUser>();
   user->uin(uin);
   user->seat(static_cast<UserSeat>(seat));

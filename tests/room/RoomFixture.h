@@ -46,10 +46,12 @@ class RecordingBox : public ZvLib::IMessageBox {
  public:
   explicit RecordingBox(Log& log) : log_(log) {}
   void setButton(ButtonType type, const std::string& text, std::function<void()> action) override {
-    log_.push_back("box.button " + std::to_string(static_cast<int>(type)) + " " + text + (action ? " +action" : ""));
+    log_.push_back("box.button " + std::to_string(static_cast<int>(type)) + " " + text +
+                   (action ? " +action" : ""));
     actions[static_cast<int>(type)] = std::move(action);
   }
-  void showNotify(const std::string& content, const std::string& title, bool showClose, bool canClickBack) override {
+  void showNotify(const std::string& content, const std::string& title, bool showClose,
+                  bool canClickBack) override {
     log_.push_back("box.notify " + content + " title=" + title + " close=" + std::to_string(showClose) +
                    " back=" + std::to_string(canClickBack));
   }
@@ -129,7 +131,9 @@ class RecordingMain : public ZvLib::ZvBehaviour, public IMainController {
   void SetCurController(IController*) override {}
   IWindowManager* windowMgr() override { return nullptr; }
   IWindowManager* globalWindowMgr() override { return nullptr; }
-  void loadScene(ZvLib::SCENE scene) override { log->push_back("main.loadScene " + std::to_string(static_cast<int>(scene))); }
+  void loadScene(ZvLib::SCENE scene) override {
+    log->push_back("main.loadScene " + std::to_string(static_cast<int>(scene)));
+  }
   void JumpErrorScene(std::function<void()>) override { log->push_back("main.JumpErrorScene"); }
   void goNextScene() override { log->push_back("main.goNextScene"); }
   void quitGame(bool) override { log->push_back("main.quitGame"); }
@@ -167,7 +171,8 @@ class FakeSeat : public ISeatInfo {
  public:
   FakeSeat(Log& log, int seat) : gun(log, seat), log_(log), seat_(seat) {}
   void showUserScore(const std::shared_ptr<ZvData::IRoomUser>& user) override {
-    log_.push_back("seat[" + std::to_string(seat_) + "].showUserScore " + (user ? std::to_string(user->coin()) : "null"));
+    log_.push_back("seat[" + std::to_string(seat_) + "].showUserScore " +
+                   (user ? std::to_string(user->coin()) : "null"));
   }
   ISeatGunMgr* theGun() override { return &gun; }
   engine::Vector3 gunPoint() const override { return {static_cast<float>(seat_), -1.0f, 0}; }
@@ -185,8 +190,8 @@ class FakeFish : public IGameFish {
   FishType fishType() const override { return type_; }
   engine::Vector3 position() const override { return {2.5f, 3.5f, 0}; }
   void onCatch(std::uint32_t uin, std::uint32_t score, std::int32_t gunLevel) override {
-    log_.push_back("fish[" + std::to_string(id_) + "].onCatch " + std::to_string(uin) + "," + std::to_string(score) + "," +
-                   std::to_string(gunLevel));
+    log_.push_back("fish[" + std::to_string(id_) + "].onCatch " + std::to_string(uin) + "," +
+                   std::to_string(score) + "," + std::to_string(gunLevel));
   }
 
  private:
@@ -195,8 +200,12 @@ class FakeFish : public IGameFish {
   FishType type_;
 };
 
-class FakeScene : public IGameSceneMgr, public IGameFishMgr, public ICoinColumnMgr, public IEnergyEffectMgr,
-                  public IShowTextMgr, public IShowSeatNotifyMgr {
+class FakeScene : public IGameSceneMgr,
+                  public IGameFishMgr,
+                  public ICoinColumnMgr,
+                  public IEnergyEffectMgr,
+                  public IShowTextMgr,
+                  public IShowSeatNotifyMgr {
  public:
   explicit FakeScene(Log& log) : log_(log) {}
   IGameFishMgr* FishMgr() override { return this; }
@@ -208,12 +217,15 @@ class FakeScene : public IGameSceneMgr, public IGameFishMgr, public ICoinColumnM
     return it == fish.end() ? nullptr : it->second.get();
   }
   void playEffect(std::uint32_t uin, std::int32_t score, std::int32_t gunLevel) override {
-    log_.push_back("column.playEffect " + std::to_string(uin) + "," + std::to_string(score) + "," + std::to_string(gunLevel));
+    log_.push_back("column.playEffect " + std::to_string(uin) + "," + std::to_string(score) + "," +
+                   std::to_string(gunLevel));
   }
   void appear(const engine::Vector3& from, const engine::Vector3& to) override {
     log_.push_back("effects.appear " + V(from) + "->" + V(to));
   }
-  void disappear(ISeatInfo* seat) override { log_.push_back(std::string("effects.disappear") + (seat ? "" : " null")); }
+  void disappear(ISeatInfo* seat) override {
+    log_.push_back(std::string("effects.disappear") + (seat ? "" : " null"));
+  }
   IShowSeatNotifyMgr* energyMgr() override { return this; }
   void show(const std::shared_ptr<ZvData::IRoomUser>& user) override {
     log_.push_back("energy.show " + (user ? std::to_string(user->uin()) : "null"));
@@ -249,22 +261,33 @@ class FakeGameController : public IGameController {
 
 // ---- hall managers ----
 
-class FakeHall : public IMailManager, public IRankManager, public IReportManager, public ZvLib::IUpdateCheckEnd,
-                 public ZvLib::IRedDotReplies, public ZvLib::IAccountManger {
+class FakeHall : public IMailManager,
+                 public IRankManager,
+                 public IReportManager,
+                 public ZvLib::IUpdateCheckEnd,
+                 public ZvLib::IRedDotReplies,
+                 public ZvLib::IAccountManger {
  public:
   explicit FakeHall(Log& log) : log_(log) {}
-  void SetMailList(const std::vector<FishStructs::NewMailInfo>& l) override { log_.push_back("mail.SetMailList " + Ids(l)); }
-  void OnRecvNewMail(const std::vector<FishStructs::NewMailInfo>& l) override { log_.push_back("mail.OnRecvNewMail " + Ids(l)); }
+  void SetMailList(const std::vector<FishStructs::NewMailInfo>& l) override {
+    log_.push_back("mail.SetMailList " + Ids(l));
+  }
+  void OnRecvNewMail(const std::vector<FishStructs::NewMailInfo>& l) override {
+    log_.push_back("mail.OnRecvNewMail " + Ids(l));
+  }
   void OnRecvReadMailRsp(const ZvData::CurrentMailInfo& info) override {
     readMail = info;
     log_.push_back("mail.OnRecvReadMailRsp");
   }
-  void OnRecvMailRewardRsp(std::int32_t result) override { log_.push_back("mail.OnRecvMailRewardRsp " + std::to_string(result)); }
+  void OnRecvMailRewardRsp(std::int32_t result) override {
+    log_.push_back("mail.OnRecvMailRewardRsp " + std::to_string(result));
+  }
   void RecvRankList(const std::vector<FishStructs::WealthRankInfo>& l, std::int32_t type) override {
     log_.push_back("rank.RecvRankList " + std::to_string(l.size()) + " type=" + std::to_string(type));
   }
   void ReportListDataRes(const FishStructs::protoFishMatchResultResponseV2& m) override {
-    log_.push_back("report.list page=" + std::to_string(m.nPage) + " n=" + std::to_string(m.vecMatchInfo.size()));
+    log_.push_back("report.list page=" + std::to_string(m.nPage) +
+                   " n=" + std::to_string(m.vecMatchInfo.size()));
   }
   void ReportDetailDataRes(const FishStructs::protoFishMatchInfoResponse& m) override {
     log_.push_back("report.detail " + m.MatchId + " n=" + std::to_string(m.vecFishInfo.size()));
@@ -273,7 +296,9 @@ class FakeHall : public IMailManager, public IRankManager, public IReportManager
   void RecvRedDotInfo(const std::vector<FishStructs::RedPointInfo>& l) override {
     log_.push_back("reddot.info " + std::to_string(l.size()));
   }
-  void RecvSetRedDotStatus(std::uint32_t result) override { log_.push_back("reddot.set " + std::to_string(result)); }
+  void RecvSetRedDotStatus(std::uint32_t result) override {
+    log_.push_back("reddot.set " + std::to_string(result));
+  }
   void RecvInfo(const FishStructs::LoginRespone&) override {}
   bool IsSelf(std::uint32_t uin) override { return uin == ZvData::DataUser::Instance()->uin(); }
   void SetCoin(std::int64_t coin) override {
@@ -314,12 +339,15 @@ class RoomFixture : public ::testing::Test {
     auto frame = msg.packData();
     packets()->OnRecvPacket(static_cast<int>(M::kId), frame);
   }
-  static ZvLib::PacketManager* packets() { return static_cast<ZvLib::PacketManager*>(ZvLib::PacketManager::Instance()); }
+  static ZvLib::PacketManager* packets() {
+    return static_cast<ZvLib::PacketManager*>(ZvLib::PacketManager::Instance());
+  }
   static ZvData::DataGame* game() { return ZvData::DataGame::Instance(); }
   static ZvData::RoomInfo& room() { return game()->roomInfo(); }
   static ZvData::SceneInfo& scene() { return game()->sceneInfo(); }
   // A seated player made directly in the model.
-  std::shared_ptr<ZvData::RoomUser> Seat(std::uint32_t uin, int seat, std::int64_t coin, std::uint32_t gunid = 1);
+  std::shared_ptr<ZvData::RoomUser> Seat(std::uint32_t uin, int seat, std::int64_t coin,
+                                         std::uint32_t gunid = 1);
   // Makes the game scene live (its lookups answer) or gone.
   void EnterScene();
   void Advance(double seconds) { host_->AdvanceClock(seconds); }

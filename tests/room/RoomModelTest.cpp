@@ -12,9 +12,10 @@ using ZvData::RoomType;
 class RoomModel : public RoomFixture {};
 
 TEST_F(RoomModel, RoomFlagsGiveTheRoomKind) {
-  const std::pair<int, RoomType> cases[] = {{12, RoomType::Experience}, {4, RoomType::Master}, {7, RoomType::Match},
-                                            {9, RoomType::Match},       {5, RoomType::Normal}, {11, RoomType::Normal},
-                                            {3, RoomType::Normal},      {13, RoomType::Normal}, {-1, RoomType::Normal}};
+  const std::pair<int, RoomType> cases[] = {
+      {12, RoomType::Experience}, {4, RoomType::Master},  {7, RoomType::Match},
+      {9, RoomType::Match},       {5, RoomType::Normal},  {11, RoomType::Normal},
+      {3, RoomType::Normal},      {13, RoomType::Normal}, {-1, RoomType::Normal}};
   for (const auto& [flag, kind] : cases) EXPECT_EQ(ZvData::RoomInfo::getRoomType(flag), kind) << flag;
 
   room().roomId(100);
@@ -78,11 +79,13 @@ TEST_F(RoomModel, GunStepsAndLimits) {
 
   // A row read again after a table reload is still found.
   ZvDict::DictManager::Instance()->Clear();
-  auto reread = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictGun>(ZvDict::tDictGun::ItemDefine::Gun_ID, 2);
+  auto reread = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictGun>(
+      ZvDict::tDictGun::ItemDefine::Gun_ID, 2);
   ASSERT_NE(reread, nullptr);
   EXPECT_EQ(room().getSelfNextGun(reread)->Gun_level(), 100);
   // A gun the room does not offer has no neighbours.
-  auto energy = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictGun>(ZvDict::tDictGun::ItemDefine::Gun_ID, 69);
+  auto energy = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictGun>(
+      ZvDict::tDictGun::ItemDefine::Gun_ID, 69);
   EXPECT_EQ(room().getSelfNextGun(energy), nullptr);
 
   EXPECT_EQ(room().getSelfLimitMaxGun(50)->Gun_level(), 10);
@@ -98,7 +101,8 @@ TEST_F(RoomModel, ShootingSpendsTheGunLevelWithinTheBalance) {
     std::int32_t cost;
     std::int64_t after;
   } cases[] = {
-      {3, 100, true, 100, 0}, {3, 99, false, 0, 99}, {0, 500, false, 0, 500}, {55, 500, false, 0, 500}, {2, 25, true, 10, 15},
+      {3, 100, true, 100, 0},   {3, 99, false, 0, 99}, {0, 500, false, 0, 500},
+      {55, 500, false, 0, 500}, {2, 25, true, 10, 15},
   };
   for (const auto& c : cases) {
     ZvData::RoomUser user;
@@ -154,8 +158,8 @@ TEST_F(RoomModel, SeatsAndSkins) {
 TEST_F(RoomModel, HallEntryAfterAnExperienceTimeOutOffersTheShopOnce) {
   game()->IsExpRoomTimeOut(true);
   game()->OnEnterHall();
-  EXPECT_EQ(log_, (Log{"box.button 1 121097", "box.button 0 171020100 +action", "box.notify 200429001 title= close=0 back=1",
-                       "box.fit 1"}));
+  EXPECT_EQ(log_, (Log{"box.button 1 121097", "box.button 0 171020100 +action",
+                       "box.notify 200429001 title= close=0 back=1", "box.fit 1"}));
   box_.actions[0]();
   EXPECT_EQ(log_.back(), "shop.GoCharge");
   log_.clear();

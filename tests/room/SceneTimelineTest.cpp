@@ -36,10 +36,8 @@ TEST_F(SceneTimeline, ShoalsBehindTheReceivedTimeAreSkipped) {
     std::uint32_t usetime;
     std::vector<std::uint32_t> shoals;  // by Delay; empty Formation and PerSpeed 0 never kept
   } cases[] = {
-      {0, {2, 1}},
-      {7000, {2, 1}},   // shoal 2: Delay 5 + duration 2 = 7, equality keeps it
-      {7500, {1}},
-      {14000, {1}},     // shoal 1: Delay 10 + duration 4
+      {0, {2, 1}}, {7000, {2, 1}},  // shoal 2: Delay 5 + duration 2 = 7, equality keeps it
+      {7500, {1}}, {14000, {1}},    // shoal 1: Delay 10 + duration 4
       {14500, {}},
   };
   for (const auto& c : cases) {
@@ -157,7 +155,8 @@ TEST_F(SceneTimeline, CircularFormationAndIdFormula) {
 
 TEST_F(SceneTimeline, ShoalsAreHandedOutByDelay) {
   ZvData::SceneInfo timeline;
-  auto rows = ZvDict::DictManager::Instance()->getConfigsById<ZvDict::tDictSceneShoal>(ZvDict::tDictSceneShoal::ItemDefine::SceneID, 1);
+  auto rows = ZvDict::DictManager::Instance()->getConfigsById<ZvDict::tDictSceneShoal>(
+      ZvDict::tDictSceneShoal::ItemDefine::SceneID, 1);
   // Delays 10, 5, 1 (shoals 1, 2, 3) added in this order.
   for (const auto& row : rows) {
     if (row->ShoalID() > 3) continue;

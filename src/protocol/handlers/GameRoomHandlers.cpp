@@ -80,7 +80,8 @@ std::shared_ptr<ZvData::RoomUser> getuser(const FishStructs::GameUserData& entry
 }
 
 std::int32_t GunLevelOf(std::uint32_t gunid) {
-  auto row = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictGun>(ZvDict::tDictGun::ItemDefine::Gun_ID, gunid);
+  auto row = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictGun>(
+      ZvDict::tDictGun::ItemDefine::Gun_ID, gunid);
   return row ? row->Gun_level() : 1;
 }
 
@@ -120,14 +121,20 @@ void RecvEnterRoom::ShowNotify(const FishStructs::IntoGameRespone& msg) {
       ShowTextBox(ZvLib::FormatText(Text(171030000),
                                     GlobalTool::formateMoney(msg.maxscore, GlobalTool::TypeChinessForShort)));
       return;
-    case ErrorType::NoChance: ShowPlainBox(Text(130366)); return;
+    case ErrorType::NoChance:
+      ShowPlainBox(Text(130366));
+      return;
     case ErrorType::SeatDisable:
       ShowPlainBox(Text(130447), [roomId] {
         if (IJoinGameManager* join = Join()) join->joinGame(roomId);
       });
       return;
-    case ErrorType::DiamondLimit: ShowPlainBox(Text(171127011)); return;
-    case ErrorType::LackOfTicket: ShowPlainBox(Text(171127014)); return;
+    case ErrorType::DiamondLimit:
+      ShowPlainBox(Text(171127011));
+      return;
+    case ErrorType::LackOfTicket:
+      ShowPlainBox(Text(171127014));
+      return;
     case ErrorType::LevelLimit:
       PrepareButton(Button::Cancel, ZvLib::LanguageKeyDefine::Cancel, nullptr);
       PrepareButton(Button::OK, 150806, FastJoin);
@@ -138,13 +145,17 @@ void RecvEnterRoom::ShowNotify(const FishStructs::IntoGameRespone& msg) {
       PrepareButton(Button::OK, 171020100, GoTuzi);
       ShowTextBox(Text(171127003));
       return;
-    case ErrorType::RoomUnOpen: ShowPlainBox(ZvLib::FormatText(Text(171127017))); return;
+    case ErrorType::RoomUnOpen:
+      ShowPlainBox(ZvLib::FormatText(Text(171127017)));
+      return;
     case ErrorType::LackOfItem:
       PrepareButton(Button::Cancel, ZvLib::LanguageKeyDefine::Cancel, nullptr);
       PrepareButton(Button::OK, 150806, FastJoin);
       ShowTextBox(Text(171127013));
       return;
-    case ErrorType::TooManyCoin: ShowPlainBox(Text(180228001)); return;
+    case ErrorType::TooManyCoin:
+      ShowPlainBox(Text(180228001));
+      return;
     case ErrorType::ExperienceTimeout:
       PrepareButton(Button::Cancel, ZvLib::LanguageKeyDefine::Cancel, nullptr);
       PrepareButton(Button::OK, 171020100, GoTuzi);
@@ -162,7 +173,8 @@ void RecvEnterRoom::ShowNotify(const FishStructs::IntoGameRespone& msg) {
 
 bool RecvQuitRoom::OnRecv() {
   FishStructs::OutGameRespone msg(msgdata);
-  engine::Console::Info(LocalTimeText() + "++++++++++++++++++++++++++++++收到离开房间协议 uin:" + std::to_string(msg.uin));
+  engine::Console::Info(LocalTimeText() +
+                        "++++++++++++++++++++++++++++++收到离开房间协议 uin:" + std::to_string(msg.uin));
   ZvData::DataGame* game = Game();
   if (msg.uin == OwnUin()) {
     IMainController* main = IMainController::Get();
@@ -195,7 +207,9 @@ bool RecvSceneInfo::OnRecv() {
   return true;
 }
 
-void RecvSceneInfo::makeScene(const FishStructs::SceneRespone& msg) { makeScene(msg, ZvData::SceneInfo::NowTicks()); }
+void RecvSceneInfo::makeScene(const FishStructs::SceneRespone& msg) {
+  makeScene(msg, ZvData::SceneInfo::NowTicks());
+}
 
 void RecvSceneInfo::makeScene(const FishStructs::SceneRespone& msg, std::int64_t recvTime) {
   _scene->Clear();
@@ -214,7 +228,8 @@ bool RecvSceneInfo::readSceneConfig(std::uint32_t id) {
   if (!row) return false;
   _scene->totolTime(static_cast<float>(row->TotalTime()));
   _scene->backPic(row->BackgroundID());
-  auto shoals = dict->getConfigsById<ZvDict::tDictSceneShoal>(ZvDict::tDictSceneShoal::ItemDefine::SceneID, id);
+  auto shoals =
+      dict->getConfigsById<ZvDict::tDictSceneShoal>(ZvDict::tDictSceneShoal::ItemDefine::SceneID, id);
   if (shoals.empty()) return false;
   for (const auto& shoal : shoals) readFormationList(shoal);
   return true;
@@ -265,7 +280,9 @@ bool RecvUserShoot::OnRecv() {
   ISeatInfo* seat = controller->getUserSeat(msg.uin);
   if (!seat) return true;
   if (ISeatGunMgr* gun = seat->theGun()) {
-    gun->setDirect(engine::Vector3(static_cast<float>(msg.x) / 10000.0f, static_cast<float>(msg.y) / 10000.0f, 0), false);
+    gun->setDirect(
+        engine::Vector3(static_cast<float>(msg.x) / 10000.0f, static_cast<float>(msg.y) / 10000.0f, 0),
+        false);
     gun->shoot(0);
   }
   ZvLib::EventSystem::SendEvent(Event_GAME::userChgBalance, msg.uin);
@@ -353,7 +370,8 @@ bool RecvLockFishStartNotify::OnRecv() {
     user->lockFishId(msg.fishInsId);
   }
   const LockFishData data{msg.uin, msg.fishInsId};
-  ZvLib::EventSystem::SendEvent(msg.fishInsId != 0 ? Event_GAME::LockSkillStart : Event_GAME::LockSkillEnd, data);
+  ZvLib::EventSystem::SendEvent(msg.fishInsId != 0 ? Event_GAME::LockSkillStart : Event_GAME::LockSkillEnd,
+                                data);
   return true;
 }
 
@@ -400,7 +418,8 @@ bool RecvEnergyGun::OnRecv() {
   } else if (gun && gun->curSeatGunType() == SeatGunType::Energy) {
     gun->changeSeatGun(gun->preSeatGunType());
     IGameSceneMgr* sceneMgr = controller->getSceneMgr();
-    if (IEnergyEffectMgr* effects = sceneMgr ? sceneMgr->EnergyEffectMgr() : nullptr) effects->disappear(seat);
+    if (IEnergyEffectMgr* effects = sceneMgr ? sceneMgr->EnergyEffectMgr() : nullptr)
+      effects->disappear(seat);
   }
   if (gun) gun->setDuration(static_cast<float>(msg.timeLeft / 1000));
   return true;
@@ -415,7 +434,8 @@ bool RecvEnergyGunReady::OnRecv() {
   IGameFishMgr* fishMgr = sceneMgr ? sceneMgr->FishMgr() : nullptr;
   IGameFish* fish = fishMgr ? fishMgr->getFish(msg.fishInsId, false) : nullptr;
   if (!fish) return true;
-  if (IEnergyEffectMgr* effects = sceneMgr->EnergyEffectMgr()) effects->appear(fish->position(), seat->gunPoint());
+  if (IEnergyEffectMgr* effects = sceneMgr->EnergyEffectMgr())
+    effects->appear(fish->position(), seat->gunPoint());
   return true;
 }
 

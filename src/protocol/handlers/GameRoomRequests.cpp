@@ -11,7 +11,8 @@ namespace ZvPacket {
 namespace {
 std::uint32_t OwnUin() { return ZvData::DataUser::Instance()->uin(); }
 void ShowBusy() {
-  if (ZvLib::IBusyOverlay* wait = ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Get()) wait->show(0, false, nullptr);
+  if (ZvLib::IBusyOverlay* wait = ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Get())
+    wait->show(0, false, nullptr);
 }
 constexpr auto kGame = ZvLib::ServerType::GAME_SERVER;
 }  // namespace
@@ -61,7 +62,9 @@ bool ReqShoot::req(float x, float y, std::uint32_t order) {
   return Send(std::move(msg), kGame);
 }
 
-ReqChangeGun::ReqChangeGun() : _msg(std::make_unique<FishStructs::ChangeGunRequest>()) { _msg->uin = OwnUin(); }
+ReqChangeGun::ReqChangeGun() : _msg(std::make_unique<FishStructs::ChangeGunRequest>()) {
+  _msg->uin = OwnUin();
+}
 
 bool ReqChangeGun::send(std::uint32_t gunId) {
   if (!_msg) return false;
@@ -69,7 +72,9 @@ bool ReqChangeGun::send(std::uint32_t gunId) {
   return Send(std::move(_msg), kGame);
 }
 
-ReqChangeSeat::ReqChangeSeat() : _msg(std::make_unique<FishStructs::ChangeSeatRequest>()) { _msg->uin = OwnUin(); }
+ReqChangeSeat::ReqChangeSeat() : _msg(std::make_unique<FishStructs::ChangeSeatRequest>()) {
+  _msg->uin = OwnUin();
+}
 
 bool ReqChangeSeat::send(std::uint32_t roomId, std::uint32_t tableId, std::uint8_t seatId) {
   if (!_msg) return false;

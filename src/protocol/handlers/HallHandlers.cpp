@@ -41,13 +41,15 @@ std::vector<std::string> SplitAtComma(const std::string& text) {
 std::int32_t MailTypeOf(std::uint32_t value) {
   switch (value) {
     case static_cast<std::uint32_t>(ZvData::MailType::RechargeRecoup):
-    case static_cast<std::uint32_t>(ZvData::MailType::GiveCoin): return static_cast<std::int32_t>(value);
-    default: return static_cast<std::int32_t>(ZvData::MailType::Unknow);
+    case static_cast<std::uint32_t>(ZvData::MailType::GiveCoin):
+      return static_cast<std::int32_t>(value);
+    default:
+      return static_cast<std::int32_t>(ZvData::MailType::Unknow);
   }
 }
 
-void AddBroadcast(std::int32_t pos, ZvData::BroadcastStyle style, ZvData::BroadcastFunc func, std::string content,
-                  std::vector<std::string> contentList) {
+void AddBroadcast(std::int32_t pos, ZvData::BroadcastStyle style, ZvData::BroadcastFunc func,
+                  std::string content, std::vector<std::string> contentList) {
   auto model = std::make_shared<ZvData::BroadcastModel>();
   model->pos = pos;
   model->style = style;
@@ -87,7 +89,8 @@ bool RecvReadMail::OnRecv() {
   info.mailType = MailTypeOf(msg.mail_type);
   info.id = static_cast<std::int32_t>(msg.mail_id);
   info.money = static_cast<std::int32_t>(msg.money);
-  info.coin = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(msg.coin) & 0xFFFFFFFFu));
+  info.coin = static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(static_cast<std::uint64_t>(msg.coin) & 0xFFFFFFFFu));
   info.ticket = static_cast<std::int32_t>(msg.ticket);
   info.items = msg.items;
   if (info.mailType == static_cast<std::int32_t>(ZvData::MailType::GiveCoin) ||
@@ -151,14 +154,16 @@ bool RecvSystemBroadcastRespone::OnRecv() {
     case SystemBroadcastType::Type_HallAndExchange:
       AddBroadcast(hall | mall, ZvData::BroadcastStyle::Normal, ZvData::BroadcastFunc::All, msg.data, {});
       break;
-    default: break;
+    default:
+      break;
   }
   return true;
 }
 
 bool RecvBroadcastFish::OnRecv() {
   FishStructs::FishBroadcastRespone msg(msgdata);
-  const auto pos = static_cast<std::int32_t>(ZvData::BroadcastPos::Hall) | static_cast<std::int32_t>(ZvData::BroadcastPos::Fish);
+  const auto pos = static_cast<std::int32_t>(ZvData::BroadcastPos::Hall) |
+                   static_cast<std::int32_t>(ZvData::BroadcastPos::Fish);
   AddBroadcast(pos, ZvData::BroadcastStyle::HitLargeRateFishEx, ZvData::BroadcastFunc::HitFish, "",
                {msg.nick, std::to_string(msg.roomId), std::to_string(msg.FishId), std::to_string(msg.coin)});
   return true;
@@ -213,7 +218,8 @@ bool RecvPresentRecord::OnRecv() {
 
 bool RecvRedDotInfo::OnRecv() {
   FishStructs::protoGetRedPointStatusResponse msg(msgdata);
-  if (ZvLib::IRedDotReplies* dots = Service<ZvLib::IRedDotReplies>()) dots->RecvRedDotInfo(msg.redPointStatus);
+  if (ZvLib::IRedDotReplies* dots = Service<ZvLib::IRedDotReplies>())
+    dots->RecvRedDotInfo(msg.redPointStatus);
   return true;
 }
 

@@ -23,10 +23,10 @@ enum class SystemBroadcastType : std::uint32_t {
   Type_BoCake = 6,
 };
 
-#define ZV_HALL_HANDLER(Name)   \
+#define ZV_HALL_HANDLER(Name)              \
   class Name : public ZvLib::RecvMsgBase { \
-   public:                      \
-    bool OnRecv() override;     \
+   public:                                 \
+    bool OnRecv() override;                \
   };
 
 ZV_HALL_HANDLER(RespRoomList)
@@ -57,7 +57,7 @@ class RecvSystemUnifyBroadCast : public ZvLib::RecvMsgBase {
 };
 
 // Registration tables of the hall features, run by the start-up wiring.
-void InitRegisterPacket(ZvLib::IPacketManager& packets);           // room list, switches, red dots, recharge
+void InitRegisterPacket(ZvLib::IPacketManager& packets);  // room list, switches, red dots, recharge
 void Mail_InitRegisterPacket(ZvLib::IPacketManager& packets);
 void Notice_InitRegisterPacket(ZvLib::IPacketManager& packets);
 void NewBroadcast_InitRegisterPacket(ZvLib::IPacketManager& packets);

@@ -14,7 +14,9 @@ constexpr auto kGame = ZvLib::ServerType::GAME_SERVER;
 constexpr auto kUpdate = ZvLib::ServerType::UPDATE_SERVER;
 }  // namespace
 
-ReqRoomList::ReqRoomList() : _roomList(std::make_unique<FishStructs::RoomListRequest>()) { _roomList->uin = OwnUin(); }
+ReqRoomList::ReqRoomList() : _roomList(std::make_unique<FishStructs::RoomListRequest>()) {
+  _roomList->uin = OwnUin();
+}
 
 bool ReqRoomList::getList(std::uint32_t area_typeid, std::uint32_t game_typeid) {
   if (!_roomList) return false;
@@ -36,7 +38,8 @@ ReqMailList::ReqMailList() {
 }
 
 bool ReqMailList::req() {
-  if (ZvLib::IBusyOverlay* wait = ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Get()) wait->show(10, false, nullptr);
+  if (ZvLib::IBusyOverlay* wait = ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Get())
+    wait->show(10, false, nullptr);
   return Send(kGame);
 }
 
@@ -106,7 +109,8 @@ bool ReqRedDotInfo::Req() {
   return Send(std::move(msg), kGame);
 }
 
-bool ReqSetRedDotStatus::Req(std::int32_t type, std::int32_t id, std::int32_t status, std::int32_t clearFlag) {
+bool ReqSetRedDotStatus::Req(std::int32_t type, std::int32_t id, std::int32_t status,
+                             std::int32_t clearFlag) {
   auto msg = std::make_unique<FishStructs::protoSetRedPointStatusRequest>();
   msg->uin = OwnUin();
   msg->redPointType = static_cast<std::uint32_t>(type);
@@ -130,7 +134,9 @@ bool ReqFishMatchResult::req(std::uint32_t nPage) {
   return Send(std::move(msg), kGame);
 }
 
-void DataRequestSender::ReqLanguageString(std::uint32_t languageId) { ZvPacket::ReqLanguageString::Req(languageId); }
+void DataRequestSender::ReqLanguageString(std::uint32_t languageId) {
+  ZvPacket::ReqLanguageString::Req(languageId);
+}
 
 void DataRequestSender::ReqUpdateSwitchFlag() { ZvPacket::ReqUpdateSwitchFlag().req(); }
 

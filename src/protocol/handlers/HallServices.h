@@ -17,8 +17,21 @@
 
 namespace ZvData {
 
-enum class PresentRecodeType : std::int32_t { Type_Receive_Gold = 0, Type_Give_Gold = 1, Type_Receive = 5, Type_Give = 6 };
-enum class RankType : std::int32_t { Yin = 0, GAIN = 10, MORMAL = 20, ALL = 21, GOLD = 30, TICKET = 31, LEVEL = 32 };
+enum class PresentRecodeType : std::int32_t {
+  Type_Receive_Gold = 0,
+  Type_Give_Gold = 1,
+  Type_Receive = 5,
+  Type_Give = 6
+};
+enum class RankType : std::int32_t {
+  Yin = 0,
+  GAIN = 10,
+  MORMAL = 20,
+  ALL = 21,
+  GOLD = 30,
+  TICKET = 31,
+  LEVEL = 32
+};
 
 // An opened mail.
 struct CurrentMailInfo {
@@ -58,7 +71,6 @@ struct PresentPropsInfo {
 };
 
 }  // namespace ZvData
-
 
 class IMailManager {
  public:
