@@ -82,3 +82,41 @@ TEST(WidgetTemplates, OverlaysAndItemsHoldTheNamedChildren) {
 }
 
 }  // namespace
+
+#include "engine/core/Console.h"
+#include "ui/TextTools.h"
+
+namespace {
+
+TEST(TextTools, ColourMarkupBecomesColourTagsAndBrokenMarksLeaveTheText) {
+  struct Case {
+    const char* in;
+    const char* out;
+    bool error;
+  };
+  const Case cases[] = {
+      {"[ff0000]red[-] and [00ff00]green[-]!", "<color=#ff0000>red</color> and <color=#00ff00>green</color>!", false},
+      {"no marks", "no marks", false},
+      {"a [note] b [ff0000]x[-]", "a [note] b <color=#ff0000>x</color>", false},
+      {"[ff0000]never closed", "[ff0000]never closed", true},
+      {"[-] before [ff0000]", "[-] before [ff0000]", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    engine::Console::Capture capture;
+    EXPECT_EQ(ColorMarkupConverter::ConvertColor(c.in), c.out);
+    bool logged = false;
+    for (auto& line : capture.Lines()) logged |= line.kind == engine::LogKind::Error;
+    EXPECT_EQ(logged, c.error);
+  }
+}
+
+TEST(TextTools, NumbersGetThousandsSeparators) {
+  engine::testing::TestHost host;
+  engine::SceneObject* o = engine::SceneObject::Create("n");
+  auto* text = o->AddComponent<engine::ui::Text>();
+  NumText::setNumber(text, 1234567);
+  EXPECT_EQ(text->text(), "1,234,567");
+}
+
+}  // namespace
