@@ -99,6 +99,23 @@ void RegisterWidgetComponents() {
         t.initPanel(f.panelClassName());
       });
 
+  ComponentRegistry::Instance().Register<ButtonGroup>(
+      "ButtonGroup",
+      [](ButtonGroup& c, FieldReader& r) {
+        r.ReadRef("defaultButton", c.defaultButton);
+        r.ReadRef("anchor", c.anchor);
+        r.ReadRef("redDot", c.redDot);
+        r.ReadRef("container", c.container);
+        r.ReadRefList("buttons", c.buttons);
+      },
+      [](const ButtonGroup& f, ButtonGroup& t, CloneContext& ctx) {
+        t.defaultButton = ctx.Map(f.defaultButton);
+        t.anchor = ctx.Map(f.anchor);
+        t.redDot = ctx.Map(f.redDot);
+        t.container = ctx.Map(f.container);
+        t.buttons.clear();
+        for (auto& b : f.buttons) t.buttons.push_back(ctx.Map(b));
+      });
   ComponentRegistry::Instance().Register<ZvToggle>(
       "ZvToggle",
       [](ZvToggle& c, FieldReader& r) {

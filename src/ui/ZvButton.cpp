@@ -5,7 +5,9 @@
 #include "engine/core/Console.h"
 #include "framework/Extension.h"
 #include "framework/ZvDebug.h"
+#include "framework/Events.h"
 #include "ui/ActivityGameManager.h"
+#include "ui/RedDotManager.h"
 #include "ui/UITools.h"
 #include "ui/UiSound.h"
 #include "ui/WindowManager.h"
@@ -93,6 +95,79 @@ void MainButton::ApplyShow(MainButton* b, std::uint32_t flag, bool defauleShow) 
 void MainButton::selfOnClick() {
   ZvButton::selfOnClick();
   WindowManager::AddWindow<WindowBase>(_panelClassName, "", CreateWinMode::CloseCurWin, true, true, {});
+}
+
+// ---- button groups ----
+
+void ButtonGroup::onAwake() {
+  ZvBehaviour::onAwake();
+  if (!defaultButton) defaultButton.Reset(Extension::FindChild<ZvButton>(transform(), "button"));
+  if (ZvButton* b = defaultButton.get()) {
+    engine::Ref<ButtonGroup> self(this);
+    // Expands or collapses the list; the host has no animator yet to play it.
+    b->SetOnClickFunc([self] {
+      if (ButtonGroup* g = self.get()) g->_isShow = !g->_isShow;
+    });
+  }
+  if (!anchor) anchor.Reset(Extension::FindChild<engine::Transform>(transform(), "anchor"));
+  if (!redDot) redDot.Reset(GetComponent<ZvLib::RedDotRecver>());
+  if (!container) container.Reset(Extension::FindChild<engine::Transform>(transform(), "list"));
+  if (buttons.empty())
+    if (engine::Transform* c = container.get())
+      for (ZvButton* b : c->gameObject()->GetComponentsInChildren<ZvButton>(true)) buttons.emplace_back(b);
+  Register(Event_UI::OnButtonActiveChange, ZvLib::OnEventFunc::Of<&ButtonGroup::OnButtonActiveChange>(this));
+  Register(Event_Commen::updateRedDot, ZvLib::OnEventFunc::Of<&ButtonGroup::OnUpdateRedDot>(this));
+}
+
+void ButtonGroup::OnButtonActiveChange(int32_t, const std::any& param) {
+  if (auto* named = ZvLib::EventParam<ZvButton*>(param)) {
+    bool member = std::any_of(buttons.begin(), buttons.end(), [&](auto& b) { return b.get() == *named; });
+    if (*named && !member) return;
+  }
+  std::vector<ZvButton*> active;
+  for (auto& ref : buttons)
+    if (ZvButton* b = ref.get(); b && b->gameObject()->activeSelf()) active.push_back(b);
+  if (active.empty()) {
+    gameObject()->SetActive(false);
+    return;
+  }
+  // A group hidden while it had no member comes back once one is active again.
+  gameObject()->SetActive(true);
+  engine::Transform* list = container.get();
+  if (engine::Transform* a = anchor.get(); a && list)
+    while (a->childCount() > 0) a->GetChild(0)->SetParent(list, false);
+  if (active.size() > 1) {
+    if (ZvButton* d = defaultButton.get()) d->gameObject()->SetActive(true);
+    int n = static_cast<int>(buttons.size());
+    for (int i = 0; i < n; ++i)
+      if (ZvButton* b = buttons[i].get(); b && list) b->transform()->SetSiblingIndex(list->childCount() + i - n);
+    UpdateGroupRedDot();
+    return;
+  }
+  if (ZvButton* d = defaultButton.get()) d->gameObject()->SetActive(false);
+  ZvButton* lone = active.front();
+  if (engine::Transform* a = anchor.get()) {
+    lone->transform()->SetParent(a, false);
+    if (auto* rt = lone->GetComponent<engine::ui::RectTransform>()) {
+      rt->SetAnchorMin({0, 0});
+      rt->SetAnchorMax({1, 1});
+      rt->SetOffsetMin({0, 0});
+      rt->SetOffsetMax({1, 1});
+    }
+  }
+  if (ZvLib::RedDotRecver* dot = redDot.get()) dot->Show(false, 0);
+}
+
+void ButtonGroup::OnUpdateRedDot(int32_t, const std::any&) { UpdateGroupRedDot(); }
+
+void ButtonGroup::UpdateGroupRedDot() {
+  ZvLib::RedDotRecver* dot = redDot.get();
+  engine::Transform* list = container.get();
+  if (!dot || !list) return;
+  bool show = false;
+  for (ZvLib::RedDotRecver* r : list->gameObject()->GetComponentsInChildren<ZvLib::RedDotRecver>(true))
+    if (r != dot && r->gameObject()->activeSelf() && r->isShow()) show = true;
+  dot->Show(show, 0);
 }
 
 // ---- toggles ----

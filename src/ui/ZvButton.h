@@ -86,6 +86,33 @@ class MainButton : public ZvButton {
   engine::Ref<engine::SceneObject> _tips;
 };
 
+namespace ZvLib {
+class RedDotRecver;
+}
+
+// A collapsible group of hall buttons with one shared red dot: its own button expands and
+// collapses it; a lone active member takes the group button's place, several go back to the
+// list in list order; the group's dot shows while a member's dot shows.
+class ButtonGroup : public ZvLib::ZvBehaviour {
+ public:
+  engine::Ref<ZvButton> defaultButton;
+  engine::Ref<engine::Transform> anchor;
+  engine::Ref<ZvLib::RedDotRecver> redDot;
+  engine::Ref<engine::Transform> container;
+  std::vector<engine::Ref<ZvButton>> buttons;
+  bool isShow() const { return _isShow; }
+
+  void OnButtonActiveChange(int32_t id, const std::any& param);
+  void OnUpdateRedDot(int32_t id, const std::any& param);
+
+ protected:
+  void onAwake() override;
+
+ private:
+  void UpdateGroupRedDot();
+  bool _isShow = false;
+};
+
 class ZvToggle : public ZvLib::ZvBehaviour {
  public:
   enum class Location : int32_t { Unknown = -1, Header = 0, Middle = 1, Tailer = 2 };

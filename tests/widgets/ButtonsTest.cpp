@@ -121,3 +121,60 @@ TEST_F(Buttons, AToggleGroupReportsOnlyTheToggleThatTurnsOn) {
 
 }  // namespace
 }  // namespace widgets
+
+#include "framework/Events.h"
+#include "ui/RedDotManager.h"
+
+namespace widgets {
+namespace {
+
+TEST_F(Buttons, AButtonGroupFollowsItsActiveMembersAndTheirRedDots) {
+  engine::SceneObject* g = engine::SceneObject::Create("group", sceneCanvas_);
+  engine::ui::RectTransform::Ensure(g);
+  engine::SceneObject* own = MakeButton("button", 0);
+  own->SetParent(g);
+  own->AddComponent<ZvButton>();
+  engine::SceneObject* anchor = engine::SceneObject::Create("anchor", g);
+  engine::ui::RectTransform::Ensure(anchor)->SetSizeDelta({100, 60});
+  engine::SceneObject* list = engine::SceneObject::Create("list", g);
+  engine::ui::RectTransform::Ensure(list);
+  std::vector<engine::SceneObject*> members;
+  for (const char* name : {"mail", "shop"}) {
+    engine::SceneObject* m = MakeButton(name, 0);
+    m->SetParent(list);
+    m->AddComponent<ZvButton>();
+    members.push_back(m);
+  }
+  g->AddComponent<ZvLib::RedDotRecver>();
+  auto* group = g->AddComponent<ButtonGroup>();
+  auto* dots = ZvLib::RedDotManager::Instance();
+  ZvLib::RedDotRecver* mailDot = dots->CreateRecver(100, members[0]->transform());
+  host_.Step();
+  auto send = [] { ZvLib::EventSystem::SendEvent(Event_UI::OnButtonActiveChange); };
+
+  send();  // both active: the group button shows, the members stay in the list in order
+  EXPECT_TRUE(own->activeSelf());
+  EXPECT_EQ(members[0]->parent(), list);
+  EXPECT_LT(members[0]->GetSiblingIndex(), members[1]->GetSiblingIndex());
+  dots->SendEvent(100, true, 0, RedDotGroup::Default);
+  EXPECT_TRUE(mailDot->isShow());
+  EXPECT_TRUE(group->redDot->isShow());
+
+  members[1]->SetActive(false);
+  send();  // one active: it takes the group button's place, the group dot hides
+  EXPECT_FALSE(own->activeSelf());
+  EXPECT_EQ(members[0]->parent(), anchor);
+  EXPECT_FALSE(group->redDot->isShow());
+
+  members[0]->SetActive(false);
+  send();  // none: the group hides
+  EXPECT_FALSE(g->activeSelf());
+  members[1]->SetActive(true);
+  send();  // and comes back with a member
+  EXPECT_TRUE(g->activeSelf());
+  EXPECT_EQ(members[0]->parent(), list);
+  EXPECT_EQ(members[1]->parent(), anchor);
+}
+
+}  // namespace
+}  // namespace widgets
