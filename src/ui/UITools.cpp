@@ -104,7 +104,9 @@ void LongPressOrClickEventTrigger::OnPointerUp(engine::ui::PointerEventData&) {
 }
 
 void LongPressOrClickEventTrigger::OnPointerExit(engine::ui::PointerEventData&) {
-  if (longPressTriggered && onLongPressEnd) onLongPressEnd();
+  // A touch also exits right after its release, which already ended the long press: only a
+  // finger sliding off while still down ends it here.
+  if (isPointerDown && longPressTriggered && onLongPressEnd) onLongPressEnd();
   isPointerDown = false;
   longPressTriggered = false;
 }

@@ -178,3 +178,35 @@ TEST_F(Buttons, AButtonGroupFollowsItsActiveMembersAndTheirRedDots) {
 
 }  // namespace
 }  // namespace widgets
+
+#include "ui/UITools.h"
+
+namespace widgets {
+namespace {
+
+TEST_F(Buttons, APressHeldPastTheThresholdIsALongPressAndAShortOneAClick) {
+  struct Case {
+    int frames;  // held for frames / 30 s
+    Log expect;
+  };
+  const Case cases[] = {{18, {"long", "long end"}}, {6, {"click"}}};
+  engine::SceneObject* o = MakeButton("hold", 0);
+  auto* trigger = o->AddComponent<LongPressOrClickEventTrigger>();
+  Log got;
+  trigger->onClick = [&] { got.push_back("click"); };
+  trigger->onLongPress = [&] { got.push_back("long"); };
+  trigger->onLongPressEnd = [&] { got.push_back("long end"); };
+  host_.Step();
+  for (const Case& c : cases) {
+    got.clear();
+    engine::Vector2 p = CentreOf(o);
+    host_.input().BeginTouch(0, p);
+    host_.Step(c.frames);
+    host_.input().EndTouch(0, p);
+    host_.Step();
+    EXPECT_EQ(got, c.expect) << c.frames;
+  }
+}
+
+}  // namespace
+}  // namespace widgets
