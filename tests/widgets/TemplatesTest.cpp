@@ -83,6 +83,7 @@ TEST(WidgetTemplates, OverlaysAndItemsHoldTheNamedChildren) {
 
 }  // namespace
 
+#include "config/LanguageManager.h"
 #include "engine/core/Console.h"
 #include "ui/TextTools.h"
 
@@ -117,6 +118,44 @@ TEST(TextTools, NumbersGetThousandsSeparators) {
   auto* text = o->AddComponent<engine::ui::Text>();
   NumText::setNumber(text, 1234567);
   EXPECT_EQ(text->text(), "1,234,567");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextTools, AZvTextTakesItsLanguageTextOnceAndSizesItselfAndItsCompanion) {
+  engine::testing::TestHost host;
+  engine::SceneObject* o = engine::SceneObject::Create("label");
+  auto* keyed = o->AddComponent<ZvText>();
+  keyed->isMultiLanguage = true;
+  keyed->langKey = 150236;
+  keyed->SetText("template text");
+  engine::SceneObject* o2 = engine::SceneObject::Create("plain");
+  auto* plain = o2->AddComponent<ZvText>();
+  plain->isMultiLanguage = true;  // key 0: the template's text stays
+  plain->SetText("stays");
+  host.Step();
+  EXPECT_EQ(keyed->text(), ZvLib::LanguageManager::Instance()->getString(150236));
+  EXPECT_NE(keyed->text(), "template text");
+  EXPECT_EQ(plain->text(), "stays");
+
+  engine::SceneObject* box = engine::SceneObject::Create("box");
+  auto* companion = engine::ui::RectTransform::Ensure(box);
+  plain->obj.Reset(companion);
+  plain->isAutoLayout = true;
+  plain->isWidthVariable = true;
+  plain->maxWidth = 50;
+  plain->widthSpace = 10;
+  plain->heightSpace = 6;
+  plain->SetText("a text much wider than fifty units");
+  ASSERT_GT(plain->preferredWidth(), 50);
+  EXPECT_FLOAT_EQ(plain->rectTransform()->sizeDelta().x, 64);  // 50 + 10 + 4
+  EXPECT_EQ(companion->sizeDelta(), plain->rectTransform()->sizeDelta());
+  plain->isWidthVariable = false;  // the width follows the rectangle, no extra 4
+  plain->SetText("short");
+  EXPECT_FLOAT_EQ(companion->sizeDelta().x, plain->rectTransform()->rect().width + 10);
+  EXPECT_FLOAT_EQ(companion->sizeDelta().y, plain->preferredHeight() + 6);
 }
 
 }  // namespace
