@@ -11,7 +11,10 @@
 #include "data/RoomServices.h"
 #include "protocol/Messages.h"
 #include "protocol/handlers/GameRoomRequests.h"
+#include "protocol/handlers/HallHandlers.h"
 #include "protocol/handlers/HallRequests.h"
+#include "protocol/handlers/ToolkitServices.h"
+#include "ui/RedDotManager.h"
 
 namespace {
 
@@ -170,6 +173,38 @@ TEST_F(Requests, TheSwitchManagerSendsThroughTheRequestSender) {
   ZvLib::PlatformServices::SetRequests(nullptr);
   ASSERT_TRUE(update.WaitForFrames(1));
   EXPECT_EQ(update.Frames()[0].id, FS::UpdateSvrSwitchRequest::kId);
+}
+
+TEST_F(Requests, TheRedDotManagerSendsAndHearsThroughTheToolkitServices) {
+  LoopbackPeer game(fishtest::kCheckCode);
+  Establish(game, ServerType::GAME_SERVER);
+  ZvPacket::RegisterToolkitServices();
+  auto* dots = ZvLib::RedDotManager::Instance();
+  dots->Clear();
+  dots->ReqRedDotInfo();
+  dots->ReqRedDotInfo();  // once per login
+  dots->ReqSetRedDotStatus(3, 4, 1, 0);
+  ASSERT_TRUE(game.WaitForFrames(2));
+  EXPECT_EQ(game.Frames()[0].id, FS::protoGetRedPointStatusRequest::kId);
+  FS::protoSetRedPointStatusRequest set(game.Frames()[1].bytes);
+  EXPECT_EQ(set.redPointType, 3u);
+  EXPECT_EQ(set.redPointId, 4u);
+
+  // The list answer reaches the manager's badge store.
+  packets()->Release();
+  ZvPacket::InitRegisterPacket(*packets());
+  FS::protoGetRedPointStatusResponse answer;
+  answer.redPointStatus = {{1, 7, 1, 0, ""}};  // a mail badge of type 7, shown
+  auto frame = answer.packData();
+  packets()->OnRecvPacket(static_cast<int>(FS::protoGetRedPointStatusResponse::kId), frame);
+  ZvLib::ServiceSource<ZvLib::IMessageBox>::Set({});
+  ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Set({});
+  ZvLib::ServiceSource<ZvLib::IRedDotReplies>::Set({});
+  ZvLib::RedDotManager::SetRequestSender({});
+  auto* item = dots->GetDataItem(7, RedDotGroup::Mail);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->show);
+  dots->Clear();
 }
 
 }  // namespace
