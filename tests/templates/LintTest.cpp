@@ -14,6 +14,7 @@
 #include "engine/ui/UiRegistration.h"
 #include "framework/PoolManager.h"
 #include "ui/ScaleView.h"
+#include "ui/WidgetRegistration.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void RegisterEverything() {
   engine::RegisterRenderComponents();
   ZvLib::RegisterPoolComponents();
   ZvLib::RegisterScreenComponents();
+  ZvLib::RegisterWidgetComponents();
 }
 
 struct LintResult {
