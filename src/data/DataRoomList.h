@@ -1,6 +1,7 @@
 // The hall's room list and the areas of the login answer. It survives login, logout and
 // scene changes: each room-list answer adds new rooms and refreshes the online counts of known
-// ones; each login answer appends its areas again.
+// ones; each login answer replaces the areas, so a relogin never leaves an earlier login's
+// area in front of the new ones.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +82,7 @@ class DataRoomList : public DataModule<DataRoomList> {
   void addArea(std::shared_ptr<AreaItem> area) {
     if (area) areaList_.push_back(std::move(area));
   }
+  void clearAreas() { areaList_.clear(); }
 
   // Every room for -1, else the rooms of that type, in first-arrival order.
   std::vector<std::shared_ptr<RoomItem>> getRoomList(std::int32_t type) const;

@@ -6,6 +6,7 @@
 #include "config/ClientInfo.h"
 #include "config/ErrorCodeManager.h"
 #include "config/LanguageManager.h"
+#include "data/DataRoomList.h"
 #include "framework/Events.h"
 #include "framework/Utility/Utility.h"
 #include "ui/ScreenInfo.h"
@@ -317,6 +318,32 @@ TEST_F(LoginHandlersTest, AuthorisationRequestFieldsByAccountKind) {
   Account acc;
   EXPECT_FALSE(ZvPacket::ReqLoginV2().req(&acc)) << "no game server connection: not queued";
   EXPECT_FALSE(ZvPacket::ReqLoginV2().req(nullptr));
+}
+
+}  // namespace
+}  // namespace logintest
+
+namespace logintest {
+namespace {
+
+TEST_F(LoginHandlersTest, EachLoginAnswerReplacesTheAreasOfTheLastOne) {
+  auto answer = [&](std::uint32_t areaId, std::uint32_t flags) {
+    FishStructs::LoginRespone msg;
+    FishStructs::AreaInfo area;
+    area.area_id = areaId;
+    area.area_flags = flags;
+    msg.area_list.push_back(area);
+    Deliver(msg);
+  };
+  auto* rooms = ZvData::DataRoomList::Instance();
+  answer(7, 2);
+  ASSERT_NE(rooms->getAreaInfo(ZvData::ROOM_TYPE::Arena), nullptr);
+  EXPECT_EQ(rooms->getAreaInfo(ZvData::ROOM_TYPE::Arena)->areaId, 7u);
+  answer(9, 2);  // a relogin: the new area answers, not the first one kept in front
+  ASSERT_NE(rooms->getAreaInfo(ZvData::ROOM_TYPE::Arena), nullptr);
+  EXPECT_EQ(rooms->getAreaInfo(ZvData::ROOM_TYPE::Arena)->areaId, 9u);
+  answer(3, 0);
+  EXPECT_EQ(rooms->getAreaInfo(ZvData::ROOM_TYPE::Arena), nullptr);
 }
 
 }  // namespace

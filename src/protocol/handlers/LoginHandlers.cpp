@@ -147,6 +147,7 @@ bool RespLogin::OnRecv() {
   FishStructs::LoginRespone msg(msgdata);
   if (ZvLib::IAccountManger* account = LoginServices::accountManager()) account->RecvInfo(msg);
   ZvData::DataRoomList* rooms = ZvData::DataRoomList::Instance();
+  rooms->clearAreas();  // the answer holds every area of this login
   for (const auto& area : msg.area_list) {
     auto item = std::make_shared<ZvData::AreaItem>();
     item->areaId = area.area_id;
