@@ -3,6 +3,7 @@
 #include "ScenesFixture.h"
 #include "engine/core/Console.h"
 #include "engine/io/Template.h"
+#include "net/http/HttpFile.h"
 #include "resources/AssetBundleLoaderManager.h"
 #include "resources/AssetBundleUpdateManager.h"
 #include "resources/ResourceManager.h"
@@ -166,3 +167,23 @@ TEST_F(AssetBundleTest, PreloadRunsOnceASecondAfterTheFirstHallEntryAndPinsItsBu
 }
 
 }  // namespace
+
+TEST(HttpAssetBundleItemTest, MakesTheBundleFromItsBytesOnFirstReadAndReleasesIt) {
+  ZvLib::HttpAssetBudle none;
+  EXPECT_EQ(none.assetBundle(), nullptr) << "no bytes yet";
+
+  ZvLib::HttpAssetBudle junk;
+  junk.setSaveData({'n', 'o', 't', ' ', 'a', ' ', 'z', 'i', 'p'});
+  EXPECT_EQ(junk.assetBundle(), nullptr) << "bytes that are no bundle";
+
+  const std::string zip = MakeZip({{"hello.txt", "hi"}});
+  ZvLib::HttpAssetBudle item;
+  item.setSaveData(std::vector<std::uint8_t>(zip.begin(), zip.end()));
+  auto bundle = item.assetBundle();
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(item.assetBundle(), bundle) << "made once, then kept";
+  EXPECT_EQ(bundle->GetAllAssetNames(), std::vector<std::string>{"hello"});
+  item.Release();
+  EXPECT_FALSE(bundle->isLoaded());
+  item.Release();  // nothing held: nothing happens
+}

@@ -243,6 +243,19 @@ void HttpBinary::onRecvData() {
   CallBack(HttpResult::Succ);
 }
 
+// ---- HttpAssetBudle ----
+
+std::shared_ptr<engine::AssetBundle> HttpAssetBudle::assetBundle() {
+  if (!_assetBundle && !_saveData.empty()) _assetBundle = engine::AssetBundle::LoadFromMemory(_saveData);
+  return _assetBundle;
+}
+
+void HttpAssetBudle::Release() {
+  if (!_assetBundle) return;
+  _assetBundle->Unload();
+  _assetBundle.reset();
+}
+
 // ---- HttpZip ----
 
 HttpZip::HttpZip(const std::string& url, bool bUseCache) {

@@ -12,6 +12,7 @@
 #include "engine/io/Picture.h"
 #include "engine/ui/Graphic.h"
 #include "net/http/HttpItem.h"
+#include "resources/AssetBundle.h"
 
 namespace ZvLib {
 
@@ -90,12 +91,19 @@ class HttpBinary : public HttpFile {
   void onRecvData() override;
 };
 
-// The downloaded bytes of an asset bundle. Turning them into a bundle needs the host's
-// asset-bundle type, which this host does not have yet; until then the item downloads and
-// saves like a binary download.
+// A downloaded asset bundle: it arrives and saves like a binary download, and the bundle is
+// made from the bytes on its first read. Its user releases it.
 class HttpAssetBudle : public HttpBinary {
  public:
   using HttpBinary::HttpBinary;
+  // The bundle made from the downloaded bytes (on first read only); null while there are no
+  // bytes or when they are no bundle.
+  std::shared_ptr<engine::AssetBundle> assetBundle();
+  // Unloads the held bundle (what was already taken from it stays) and forgets it.
+  void Release();
+
+ private:
+  std::shared_ptr<engine::AssetBundle> _assetBundle;
 };
 
 class HttpZip : public HttpBinary {
