@@ -4,23 +4,6 @@
 #include "resources/AtlasManager.h"
 #include "resources/CdnFileManager.h"
 
-namespace UIDepth {
-const char* LayerName(SortingLayerName layer) {
-  switch (layer) {
-    case SortingLayerName::Default: return "Default";
-    case SortingLayerName::fish_back: return "fish_back";
-    case SortingLayerName::fish_body: return "fish_body";
-    case SortingLayerName::fish_front: return "fish_front";
-    case SortingLayerName::fishEffect: return "fishEffect";
-    case SortingLayerName::Effect: return "Effect";
-    case SortingLayerName::GameUI: return "GameUI";
-    case SortingLayerName::GameEffect: return "GameEffect";
-    case SortingLayerName::UI: return "UI";
-    case SortingLayerName::UIEffect: return "UIEffect";
-  }
-  return "Default";
-}
-}  // namespace UIDepth
 
 engine::SceneObject* UITools::AddChild(engine::Transform* parent, std::string_view name) {
   return ZvLib::Extension::AddChild(parent, name);

@@ -13,23 +13,8 @@
 #include "engine/ui/Graphic.h"
 #include "framework/Extension.h"
 #include "resources/CdnHttpInterface.h"
+#include "ui/UIDepth.h"
 
-namespace UIDepth {
-// The sorting layers by name (a value's name is the host's layer name).
-enum class SortingLayerName : int32_t {
-  Default = 0,
-  fish_back = 1,
-  fish_body = 2,
-  fish_front = 3,
-  fishEffect = 4,
-  Effect = 5,
-  GameUI = 6,
-  GameEffect = 7,
-  UI = 8,
-  UIEffect = 9,
-};
-const char* LayerName(SortingLayerName layer);
-}  // namespace UIDepth
 
 class UITools {
  public:

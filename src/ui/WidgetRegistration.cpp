@@ -9,7 +9,11 @@
 #include "ui/WaitWindow.h"
 #include "ui/WindowManager.h"
 #include "ui/ZvButton.h"
+#include "ui/TextEffects.h"
+#include "ui/UIDepth.h"
+#include "ui/ZvHreText.h"
 #include "ui/ZvText.h"
+#include "ui/ZvTextView.h"
 
 namespace ZvLib {
 
@@ -84,6 +88,68 @@ void RegisterWidgetComponents() {
         t.widthSpace = f.widthSpace;
         t.heightSpace = f.heightSpace;
         t.obj = ctx.Map(f.obj);
+      });
+
+  RegisterRect<ZvHreText>(
+      "ZvHreText",
+      [](ZvHreText& c, FieldReader& r) {
+        ReadBase<engine::ui::Text>("Text", c, r);
+        r.Read("hreColor", c.m_hreColor);
+      },
+      [](const ZvHreText& f, ZvHreText& t, CloneContext& ctx) {
+        CopyBase<engine::ui::Text>("Text", f, t, ctx);
+        t.m_hreColor = f.m_hreColor;
+      });
+  RegisterRect<ZvTextView>(
+      "ZvTextView", [](ZvTextView& c, FieldReader& r) { ReadBase<engine::ui::ScrollRect>("ScrollRect", c, r); },
+      [](const ZvTextView& f, ZvTextView& t, CloneContext& ctx) {
+        CopyBase<engine::ui::ScrollRect>("ScrollRect", f, t, ctx);
+        t._text = f._text;
+      });
+  ComponentRegistry::Instance().Register<TextSpace>(
+      "TextSpace", [](TextSpace& c, FieldReader& r) { r.Read("textSpacing", c._textSpacing); },
+      [](const TextSpace& f, TextSpace& t, CloneContext&) { t._textSpacing = f._textSpacing; });
+  ComponentRegistry::Instance().Register<Gradient>(
+      "Gradient",
+      [](Gradient& c, FieldReader& r) {
+        engine::Color color;
+        if (r.Read("topColor", color)) c.setTopColor(color);
+        if (r.Read("bottomColor", color)) c.setBottomColor(color);
+      },
+      [](const Gradient& f, Gradient& t, CloneContext&) {
+        t.topColor = f.topColor;
+        t.bottomColor = f.bottomColor;
+      });
+  ComponentRegistry::Instance().Register<Gradient_V2>(
+      "Gradient_V2",
+      [](Gradient_V2& c, FieldReader& r) {
+        r.ReadEnum("gradientType", c._gradientType,
+                   {{"Horizontal", Gradient_V2::Typeg::Horizontal}, {"Vertical", Gradient_V2::Typeg::Vertical}});
+        r.ReadEnum("blendMode", c._blendMode,
+                   {{"Override", Gradient_V2::Blend::Override},
+                    {"Add", Gradient_V2::Blend::Add},
+                    {"Multiply", Gradient_V2::Blend::Multiply}});
+        r.Read("offset", c._offset);
+      },
+      [](const Gradient_V2& f, Gradient_V2& t, CloneContext&) {
+        t._gradientType = f._gradientType;
+        t._blendMode = f._blendMode;
+        t._offset = f._offset;
+        t._effectGradient = f._effectGradient;
+      });
+  ComponentRegistry::Instance().Register<UIDepth>(
+      "UIDepth",
+      [](UIDepth& c, FieldReader& r) {
+        int layer = static_cast<int>(c.sortLayerNameKey);
+        if (r.Read("sortLayerNameKey", layer) && layer >= 0 && layer <= 9)
+          c.sortLayerNameKey = static_cast<UIDepth::SortingLayerName>(layer);
+        r.Read("uiOrder", c.uiOrder);
+        r.Read("order", c.order);
+      },
+      [](const UIDepth& f, UIDepth& t, CloneContext&) {
+        t.sortLayerNameKey = f.sortLayerNameKey;
+        t.uiOrder = f.uiOrder;
+        t.order = f.order;
       });
 
   RegisterRect<ZvButton>("ZvButton", ReadButton, CopyButton);

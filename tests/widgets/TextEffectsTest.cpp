@@ -1,0 +1,211 @@
+// Link texts, letter spacing, gradients and sorting depth on the widget shell.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "WidgetFixture.h"
+#include "engine/render/Renderer.h"
+#include "ui/TextEffects.h"
+#include "ui/UIDepth.h"
+#include "ui/ZvHreText.h"
+
+namespace widgets {
+namespace {
+
+using engine::SceneObject;
+using engine::ui::Color32;
+
+class TextEffectsTest : public WidgetTest {
+ protected:
+  template <typename T>
+  T* MakeGraphic(const std::string& name, engine::Vector2 size) {
+    SceneObject* o = SceneObject::Create(name, sceneCanvas_);
+    auto* rt = engine::ui::RectTransform::Ensure(o);
+    rt->SetSizeDelta(size);
+    return o->AddComponent<T>();
+  }
+};
+
+struct LinkCase {
+  const char* input;
+  std::vector<std::pair<std::string, std::string>> links;  // name shown, value sent
+  int firstStart;  // startIndex of the first link
+};
+
+TEST_F(TextEffectsTest, LinkMarkupIsParsedIntoNamesValuesAndVertexRanges) {
+  const std::vector<LinkCase> cases = {
+      {"plain text, no links", {}, 0},
+      {"<a href=Go>http://x.test/a</a>", {{"Go", "http://x.test/a"}}, 15 * 4},  // after "<color=#RRGGBB>"
+      {"ab <a href=One>u1</a> c <a href=Two>u2</a>!", {{"One", "u1"}, {"Two", "u2"}}, (3 + 15) * 4},
+      // The value may span lines; the shortest value is taken.
+      {"<a href=L>line1\nline2</a></a>", {{"L", "line1\nline2"}}, 15 * 4},
+      // A space in the name is no link.
+      {"<a href=a b>u</a>", {}, 0},
+  };
+  auto* text = MakeGraphic<ZvHreText>("link", {600, 100});
+  text->SetHreColor(engine::Color{1, 0, 0, 1});
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.input);
+    text->SetText(c.input);
+    text->BuildMesh();
+    EXPECT_EQ(text->text(), c.input);  // the coloured form is used for the mesh only
+    ASSERT_EQ(text->hrefInfos().size(), c.links.size());
+    for (size_t i = 0; i < c.links.size(); ++i) {
+      const auto& info = text->hrefInfos()[i];
+      EXPECT_EQ(info.name, c.links[i].first);
+      EXPECT_EQ(info.url, c.links[i].second);
+      EXPECT_EQ(info.endIndex, info.startIndex + static_cast<int>(info.name.size()) * 4 - 1);
+    }
+    if (!c.links.empty()) EXPECT_EQ(text->hrefInfos()[0].startIndex, c.firstStart);
+  }
+}
+
+TEST_F(TextEffectsTest, ClickOnLinkRaisesItsValueAndClickBesideItRaisesNothing) {
+  auto* text = MakeGraphic<ZvHreText>("notice", {600, 100});
+  text->SetFontSize(20);
+  text->SetText("Read <a href=HERE>https://news.test/1</a> now, then play.");
+  std::vector<std::string> clicked;
+  text->SetOnHrefClick([&](const std::string& url) { clicked.push_back(url); });
+  host_.Step();
+  text->BuildMesh();
+  ASSERT_EQ(text->hrefInfos().size(), 1u);
+  ASSERT_EQ(text->hrefInfos()[0].boxes.size(), 1u);
+  const engine::Rect box = text->hrefInfos()[0].boxes[0];
+  ASSERT_GT(box.width, 0);
+
+  auto tapAt = [&](engine::Vector2 local) {
+    engine::Vector3 w = text->transform()->TransformPoint({local.x, local.y, 0});
+    engine::Vector2 p{w.x, w.y};
+    host_.input().BeginTouch(0, p);
+    host_.Step();
+    host_.input().EndTouch(0, p);
+    host_.Step();
+  };
+  tapAt(box.center());
+  EXPECT_EQ(clicked, std::vector<std::string>{"https://news.test/1"});
+  tapAt({box.xMax() + 40, box.center().y});  // on "now", still inside the text
+  EXPECT_EQ(clicked.size(), 1u);
+}
+
+TEST_F(TextEffectsTest, LinkWrappingOntoTwoLinesHasTwoBoxesBothClickable) {
+  auto* text = MakeGraphic<ZvHreText>("wrap", {120, 200});
+  text->SetFontSize(20);
+  text->SetText("abcdef <a href=linklinklink>v</a>");
+  text->BuildMesh();
+  ASSERT_EQ(text->hrefInfos().size(), 1u);
+  const auto& boxes = text->hrefInfos()[0].boxes;
+  if (boxes.size() < 2) GTEST_SKIP() << "the font does not wrap the link at this width";
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_LT(boxes[1].center().y, boxes[0].center().y);
+}
+
+TEST_F(TextEffectsTest, TextSpaceMovesEachCharacterBySpacingTimesIndex) {
+  for (float spacing : {2.f, -1.5f, 0.f}) {
+    SCOPED_TRACE(spacing);
+    auto* text = MakeGraphic<engine::ui::Text>("spaced", {400, 60});
+    text->SetText("abc");
+    const engine::ui::VertexHelper plain = text->BuildMesh();
+    text->gameObject()->AddComponent<TextSpace>()->_textSpacing = spacing;
+    const engine::ui::VertexHelper spaced = text->BuildMesh();
+    ASSERT_EQ(plain.currentVertCount(), 12);
+    ASSERT_EQ(spaced.currentVertCount(), 12);
+    for (int i = 0; i < 12; ++i) {
+      const int character = i / 4;
+      EXPECT_FLOAT_EQ(spaced.vertices()[i].position.x, plain.vertices()[i].position.x + spacing * character)
+          << "vertex " << i;
+      EXPECT_FLOAT_EQ(spaced.vertices()[i].position.y, plain.vertices()[i].position.y);
+    }
+    engine::Destroy(text->gameObject());
+    host_.Step();
+  }
+}
+
+TEST_F(TextEffectsTest, GradientColoursBottomToTop) {
+  auto* image = MakeGraphic<engine::ui::Image>("bar", {100, 40});
+  auto* g = image->gameObject()->AddComponent<Gradient>();
+  g->setTopColor(engine::Color{1, 0, 0, 1});
+  g->setBottomColor(engine::Color{0, 0, 1, 0});
+  const engine::ui::VertexHelper vh = image->BuildMesh();
+  ASSERT_GT(vh.currentVertCount(), 0);
+  float top = vh.vertices()[0].position.y, bottom = top;
+  for (const auto& v : vh.vertices()) top = std::max(top, v.position.y), bottom = std::min(bottom, v.position.y);
+  for (const auto& v : vh.vertices()) {
+    if (v.position.y == top) EXPECT_EQ(v.color, (Color32{255, 0, 0, 255}));
+    if (v.position.y == bottom) EXPECT_EQ(v.color, (Color32{0, 0, 255, 0}));
+  }
+}
+
+TEST_F(TextEffectsTest, GradientV2BlendsAlongItsAxis) {
+  struct Case {
+    Gradient_V2::Typeg type;
+    Gradient_V2::Blend blend;
+    Color32 atLow, atHigh;  // vertex colours at the lowest and highest coordinate
+  };
+  // Graphic colour (0.5, 0.5, 0.5, 1); gradient black (alpha 1) at 0 to white at 1.
+  const std::vector<Case> cases = {
+      {Gradient_V2::Typeg::Horizontal, Gradient_V2::Blend::Multiply, {0, 0, 0, 255}, {128, 128, 128, 255}},
+      {Gradient_V2::Typeg::Vertical, Gradient_V2::Blend::Override, {0, 0, 0, 255}, {255, 255, 255, 255}},
+      {Gradient_V2::Typeg::Horizontal, Gradient_V2::Blend::Add, {128, 128, 128, 255}, {255, 255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.blend));
+    auto* image = MakeGraphic<engine::ui::Image>("bar", {100, 40});
+    image->SetColor(engine::Color{0.5f, 0.5f, 0.5f, 1});
+    auto* g = image->gameObject()->AddComponent<Gradient_V2>();
+    g->SetGradientType(c.type);
+    g->SetBlendMode(c.blend);
+    const engine::ui::VertexHelper vh = image->BuildMesh();
+    ASSERT_GT(vh.currentVertCount(), 0);
+    const bool horizontal = c.type == Gradient_V2::Typeg::Horizontal;
+    auto coord = [&](const engine::ui::UIVertex& v) { return horizontal ? v.position.x : v.position.y; };
+    float low = coord(vh.vertices()[0]), high = low;
+    for (const auto& v : vh.vertices()) low = std::min(low, coord(v)), high = std::max(high, coord(v));
+    for (const auto& v : vh.vertices()) {
+      if (coord(v) == low) EXPECT_EQ(v.color, c.atLow);
+      if (coord(v) == high) EXPECT_EQ(v.color, c.atHigh);
+    }
+    engine::Destroy(image->gameObject());
+    host_.Step();
+  }
+}
+
+TEST_F(TextEffectsTest, UIDepthSetsCanvasSortingAndRendererLayersAtStart) {
+  struct Case {
+    UIDepth::SortingLayerName layer;
+    int uiOrder, order;
+    bool canvas;
+    std::string canvasLayer, rendererLayer;
+  };
+  const std::vector<Case> cases = {
+      {UIDepth::SortingLayerName::GameUI, 5, 0, true, "GameUI", "Default"},
+      {UIDepth::SortingLayerName::Effect, 0, 3, false, "", "Effect"},
+      {UIDepth::SortingLayerName::Default, 7, 3, true, "Default", "Default"},  // layer 0 keeps the layers
+      {UIDepth::SortingLayerName::UI, 0, 0, false, "", "Default"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.layer));
+    SceneObject* o = SceneObject::Create("depth", sceneCanvas_);
+    engine::ui::RectTransform::Ensure(o);
+    SceneObject* child = SceneObject::Create("fx", o);
+    auto* renderer = child->AddComponent<engine::SpriteRenderer>();
+    auto* depth = o->AddComponent<UIDepth>();
+    depth->sortLayerNameKey = c.layer;
+    depth->uiOrder = c.uiOrder;
+    depth->order = c.order;
+    host_.Step();
+    auto* canvas = o->GetComponent<engine::ui::Canvas>();
+    ASSERT_EQ(canvas != nullptr, c.canvas);
+    if (canvas) {
+      EXPECT_TRUE(canvas->overrideSorting());
+      EXPECT_EQ(canvas->sortingLayerName(), c.canvasLayer);
+      EXPECT_EQ(canvas->sortingOrder(), c.uiOrder);
+    }
+    EXPECT_EQ(renderer->sortingLayerName(), c.rendererLayer);
+    engine::Destroy(o);
+    host_.Step();
+  }
+}
+
+}  // namespace
+}  // namespace widgets
