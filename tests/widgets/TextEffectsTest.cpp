@@ -9,6 +9,7 @@
 #include "ui/TextEffects.h"
 #include "ui/UIDepth.h"
 #include "ui/ZvHreText.h"
+#include "ui/ZvTextView.h"
 
 namespace widgets {
 namespace {
@@ -89,15 +90,26 @@ TEST_F(TextEffectsTest, ClickOnLinkRaisesItsValueAndClickBesideItRaisesNothing) 
 }
 
 TEST_F(TextEffectsTest, LinkWrappingOntoTwoLinesHasTwoBoxesBothClickable) {
-  auto* text = MakeGraphic<ZvHreText>("wrap", {120, 200});
+  // A name wider than the text is broken inside the word, so the link covers two lines.
+  auto* text = MakeGraphic<ZvHreText>("wrap", {90, 200});
   text->SetFontSize(20);
-  text->SetText("abcdef <a href=linklinklink>v</a>");
+  text->SetText("<a href=linklinklinklink>https://two.test</a>");
+  std::vector<std::string> clicked;
+  text->SetOnHrefClick([&](const std::string& url) { clicked.push_back(url); });
+  host_.Step();
   text->BuildMesh();
   ASSERT_EQ(text->hrefInfos().size(), 1u);
-  const auto& boxes = text->hrefInfos()[0].boxes;
-  if (boxes.size() < 2) GTEST_SKIP() << "the font does not wrap the link at this width";
+  const std::vector<engine::Rect> boxes = text->hrefInfos()[0].boxes;
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_LT(boxes[1].center().y, boxes[0].center().y);
+  for (const engine::Rect& box : boxes) {
+    engine::Vector3 w = text->transform()->TransformPoint({box.center().x, box.center().y, 0});
+    host_.input().BeginTouch(0, {w.x, w.y});
+    host_.Step();
+    host_.input().EndTouch(0, {w.x, w.y});
+    host_.Step();
+  }
+  EXPECT_EQ(clicked, (std::vector<std::string>{"https://two.test", "https://two.test"}));
 }
 
 TEST_F(TextEffectsTest, TextSpaceMovesEachCharacterBySpacingTimesIndex) {
@@ -204,6 +216,36 @@ TEST_F(TextEffectsTest, UIDepthSetsCanvasSortingAndRendererLayersAtStart) {
     EXPECT_EQ(renderer->sortingLayerName(), c.rendererLayer);
     engine::Destroy(o);
     host_.Step();
+  }
+}
+
+TEST_F(TextEffectsTest, TextViewSizesContentToTextAndScrollsOnlyWhenTaller) {
+  SceneObject* viewObj = SceneObject::Create("view", sceneCanvas_);
+  engine::ui::RectTransform::Ensure(viewObj)->SetSizeDelta({300, 100});
+  SceneObject* contentObj = SceneObject::Create("content", viewObj);
+  auto* content = engine::ui::RectTransform::Ensure(contentObj);
+  content->SetSizeDelta({300, 10});
+  SceneObject* textObj = SceneObject::Create("body", contentObj);
+  engine::ui::RectTransform::Ensure(textObj)->SetSizeDelta({300, 10});
+  textObj->GetComponent<engine::ui::RectTransform>()->SetAnchoredPosition({0, -8});
+  auto* text = textObj->AddComponent<engine::ui::Text>();
+  text->SetFontSize(20);
+  auto* view = viewObj->AddComponent<ZvTextView>();
+  view->SetContent(content);
+  host_.Step();
+
+  struct Case {
+    std::string text;
+    bool scrolls;
+  };
+  std::string tall;
+  for (int i = 0; i < 12; ++i) tall += "line " + std::to_string(i) + "\n";
+  for (const Case& c : std::vector<Case>{{tall, true}, {"short", false}}) {
+    view->SetText(c.text);
+    EXPECT_EQ(text->text(), c.text);
+    EXPECT_FLOAT_EQ(content->rect().height, text->preferredHeight() + 8);
+    EXPECT_FLOAT_EQ(content->rect().width, 300);
+    EXPECT_EQ(view->vertical, c.scrolls);
   }
 }
 
