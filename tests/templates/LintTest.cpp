@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PackageFixture.h"
+#include "engine/audio/AudioRegistration.h"
 #include "engine/core/Console.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
@@ -22,6 +23,7 @@ namespace {
 void RegisterEverything() {
   engine::RegisterUiComponents();
   engine::RegisterRenderComponents();
+  engine::RegisterAudioComponents();
   ZvLib::RegisterPoolComponents();
   ZvLib::RegisterScreenComponents();
   ZvLib::RegisterWidgetComponents();
