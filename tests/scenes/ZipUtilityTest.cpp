@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <zip.h>
 
 #include "resources/AssetBundleUpdateManager.h"
 
@@ -34,6 +37,25 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
     }
   }
   return out;
+}
+
+// Checks how each file entry was stored: deflated, stamped no earlier than `since`, and
+// encrypted with `encryption`.
+void ExpectStored(const std::string& archivePath, std::time_t since, zip_uint16_t encryption) {
+  int error = 0;
+  zip_t* z = zip_open(archivePath.c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(z, nullptr);
+  const zip_int64_t n = zip_get_num_entries(z, 0);
+  EXPECT_GT(n, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st), 0);
+    EXPECT_GE(st.mtime + 2, since) << st.name;  // dos times have a 2-second grain
+    if (std::string(st.name).back() == '/') continue;
+    EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE) << st.name;
+    EXPECT_EQ(st.encryption_method, encryption) << st.name;
+  }
+  zip_discard(z);
 }
 
 class RecordingCallback : public ZipUtility::ZipCallback {
@@ -79,8 +101,10 @@ class ZipUtilityTest : public ::testing::Test {
 TEST_F(ZipUtilityTest, FoldersAndFilesRoundTripThroughUnzip) {
   RecordingCallback cb;
   const std::string archive = (root_ / "out.zip").string();
+  const std::time_t start = std::time(nullptr);
   ASSERT_TRUE(ZipUtility::Zip(Inputs(), archive, "", &cb));
   EXPECT_EQ(cb.finished, std::vector<bool>{true});
+  ExpectStored(archive, start, ZIP_EM_NONE);
   // Every entry is announced before and after, with its path inside the archive.
   EXPECT_EQ(std::set<std::string>(cb.pre.begin(), cb.pre.end()),
             std::set<std::string>(cb.post.begin(), cb.post.end()));
@@ -92,7 +116,9 @@ TEST_F(ZipUtilityTest, FoldersAndFilesRoundTripThroughUnzip) {
 
 TEST_F(ZipUtilityTest, PasswordIsNeededToUnpack) {
   const std::string archive = (root_ / "secret.zip").string();
+  const std::time_t start = std::time(nullptr);
   ASSERT_TRUE(ZipUtility::Zip(Inputs(), archive, "s3cret", nullptr));
+  ExpectStored(archive, start, ZIP_EM_AES_256);
 
   bool finished = true;
   ZipUtility::UnZipEvents events;
