@@ -219,7 +219,9 @@ std::shared_ptr<const Asset> AssetBundle::LoadAsset(std::string_view assetName,
   for (const auto& e : entries_) {
     if (e.assetName != assetName || e.ending == ".scene.json") continue;
     auto a = Make(e);
-    if (a && typeid(*a) == kind) return a;
+    if (!a) continue;
+    const Asset& made = *a;
+    if (typeid(made) == kind) return a;
   }
   return nullptr;
 }

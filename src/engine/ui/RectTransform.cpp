@@ -8,7 +8,6 @@ namespace engine::ui {
 namespace {
 Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 float& At(Vector2& v, int i) { return i == 0 ? v.x : v.y; }
-float At(const Vector2& v, int i) { return i == 0 ? v.x : v.y; }
 }  // namespace
 
 Vector3 RectTransform::anchoredPosition3D() const {
