@@ -8,6 +8,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Zip.h"
 #include "framework/ZvDebug.h"
+#include "resources/AssetBundleUpdateManager.h"
 
 namespace ZvLib {
 namespace fs = std::filesystem;
@@ -288,52 +289,8 @@ void HttpZip::onRecvData() {
 
 bool HttpZip::UnzipFile(const std::vector<std::uint8_t>& fileBytes, const std::string& outputPath,
                         const std::string& password) {
-  if (fileBytes.empty() || outputPath.empty()) return false;
-  std::error_code ec;
-  fs::create_directories(outputPath, ec);
-  auto reader = engine::ZipReader::Open(fileBytes, password);
-  if (!reader) {
-    ZvDebug::Error("[ZipUtility.UnzipFile]: not a readable archive");
-    return false;
-  }
-  const fs::path root = fs::path(outputPath).lexically_normal();
-  for (size_t i = 0; i < reader->EntryCount(); ++i) {
-    auto entry = reader->EntryAt(i);
-    if (!entry) {
-      ZvDebug::Error("[ZipUtility.UnzipFile]: damaged archive directory");
-      return false;
-    }
-    if (entry->name.empty()) continue;
-    const fs::path target = (root / entry->name).lexically_normal();
-    const fs::path rel = target.lexically_relative(root);
-    if (!engine::IsSafeEntryName(entry->name) || rel.empty() || *rel.begin() == "..") {
-      ZvDebug::Warn("[ZipUtility.UnzipFile]: entry outside the folder skipped: " + entry->name);
-      continue;
-    }
-    try {
-      if (entry->isDirectory) {
-        fs::create_directories(target);
-        continue;
-      }
-      fs::create_directories(target.parent_path());
-      std::ofstream out(target, std::ios::binary | std::ios::trunc);
-      if (!out) throw std::runtime_error("cannot create " + target.string());
-      std::string error;
-      bool ok = reader->ReadEntry(
-          i, 1024,
-          [&](std::span<const std::uint8_t> chunk) {
-            out.write(reinterpret_cast<const char*>(chunk.data()),
-                      static_cast<std::streamsize>(chunk.size()));
-            return static_cast<bool>(out);
-          },
-          error);
-      if (!ok) throw std::runtime_error(entry->name + ": " + error);
-    } catch (const std::exception& e) {
-      ZvDebug::Error(std::string("[ZipUtility.UnzipFile]: ") + e.what());
-      return false;
-    }
-  }
-  return true;
+  // One unpacking procedure serves the downloads and the resource update.
+  return ZipUtility::UnzipFile(fileBytes, outputPath, password, nullptr);
 }
 
 }  // namespace ZvLib
