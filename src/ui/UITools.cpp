@@ -61,6 +61,22 @@ bool ImageEx::SetCdnImage(engine::ui::RawImage* image, const std::string& url, b
   return ZvLib::CdnFileManager::Instance()->DownRawImage(image, url, useCache);
 }
 
+engine::tween::TweenHandle ImageEx::DOFade(engine::ui::Image* image, float endValue, float duration) {
+  if (!image) return nullptr;
+  engine::Ref<engine::ui::Image> ref(image);
+  auto tween = std::make_shared<engine::tween::Tween>(
+      [ref] { return ref ? ref->color().a : 0.f; },
+      [ref](float a) {
+        if (!ref) return;
+        auto c = ref->color();
+        c.a = a;
+        ref->SetColor(c);
+      },
+      endValue, duration);
+  tween->SetTarget(engine::Ref<engine::Object>(image));
+  return engine::tween::TweenManager::Instance().Add(tween);
+}
+
 EventTriggerListener* EventTriggerListener::Get(engine::SceneObject* object) {
   if (ZvLib::Extension::IsNullOrDestroyed(object)) return nullptr;
   if (auto* l = object->GetComponent<EventTriggerListener>()) return l;

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "framework/Extension.h"
 #include "resources/CdnHttpInterface.h"
@@ -44,6 +45,9 @@ class ImageEx {
   static bool SetCdnImage(engine::ui::Image* image, const std::string& url, bool useCache = true,
                           bool defaultImage = true, ZvLib::OnDownCdnFile callBack = nullptr);
   static bool SetCdnImage(engine::ui::RawImage* image, const std::string& url, bool useCache = true);
+  // Tweens the image colour's alpha to `endValue` over `duration` seconds (linear); red, green
+  // and blue stay. The tween ends silently with the image. Null for a missing image.
+  static engine::tween::TweenHandle DOFade(engine::ui::Image* image, float endValue, float duration);
 };
 
 // Pointer and selection callbacks of the toolkit as plain callbacks with the listener's object.
