@@ -66,7 +66,7 @@ class Tween {
 
  private:
   friend class TweenManager;
-  // One tween phase; false once the tween has ended.
+  // One tween phase: reads the start on the first one, writes the eased value, ends at the end.
   void Step(float delta);
   bool TargetGone() const { return hasTarget_ && !target_; }
   void Write(float value);
