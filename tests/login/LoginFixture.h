@@ -34,8 +34,8 @@
 #include "net/NotifyBox.h"
 #include "net/PacketManager.h"
 #include "protocol/Messages.h"
-#include "protocol/handlers/LoginHandlers.h"
-#include "protocol/handlers/LoginRequests.h"
+#include "handlers/LoginHandlers.h"
+#include "handlers/LoginRequests.h"
 #include "support/LoopbackPeer.h"
 
 namespace logintest {

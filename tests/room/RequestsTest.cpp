@@ -10,10 +10,10 @@
 #include "data/DataUser.h"
 #include "data/RoomServices.h"
 #include "protocol/Messages.h"
-#include "protocol/handlers/GameRoomRequests.h"
-#include "protocol/handlers/HallHandlers.h"
-#include "protocol/handlers/HallRequests.h"
-#include "protocol/handlers/ToolkitServices.h"
+#include "handlers/GameRoomRequests.h"
+#include "handlers/HallHandlers.h"
+#include "handlers/HallRequests.h"
+#include "handlers/ToolkitServices.h"
 #include "ui/RedDotManager.h"
 
 namespace {

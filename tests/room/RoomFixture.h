@@ -25,9 +25,9 @@
 #include "framework/Manager.h"
 #include "net/LoginServices.h"
 #include "net/PacketManager.h"
-#include "protocol/handlers/GameRoomHandlers.h"
-#include "protocol/handlers/HallHandlers.h"
-#include "protocol/handlers/HallServices.h"
+#include "handlers/GameRoomHandlers.h"
+#include "handlers/HallHandlers.h"
+#include "handlers/HallServices.h"
 
 namespace roomtest {
 

@@ -1,4 +1,4 @@
-#include "protocol/handlers/HallHandlers.h"
+#include "handlers/HallHandlers.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +15,8 @@
 #include "framework/Events.h"
 #include "framework/ZvFormat.h"
 #include "net/LoginServices.h"
-#include "protocol/handlers/HallRequests.h"
-#include "protocol/handlers/HallServices.h"
+#include "handlers/HallRequests.h"
+#include "handlers/HallServices.h"
 
 namespace ZvPacket {
 

@@ -5,7 +5,7 @@
 
 #include "net/LoginPacketManager.h"
 #include "net/PacketManager.h"
-#include "protocol/handlers/LoginEnums.h"
+#include "handlers/LoginEnums.h"
 
 namespace ZvPacket {
 

@@ -1,4 +1,4 @@
-#include "protocol/handlers/LoginHandlers.h"
+#include "handlers/LoginHandlers.h"
 
 #include <charconv>
 #include <cmath>
@@ -17,7 +17,7 @@
 #include "net/LoginServices.h"
 #include "net/NotifyBox.h"
 #include "protocol/Messages.h"
-#include "protocol/handlers/LoginRequests.h"
+#include "handlers/LoginRequests.h"
 #include "ui/ScreenInfo.h"
 
 namespace ZvPacket {

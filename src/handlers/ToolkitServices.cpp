@@ -1,10 +1,10 @@
-#include "protocol/handlers/ToolkitServices.h"
+#include "handlers/ToolkitServices.h"
 
 #include <vector>
 
 #include "data/RoomServices.h"
-#include "protocol/handlers/HallRequests.h"
-#include "protocol/handlers/HallServices.h"
+#include "handlers/HallRequests.h"
+#include "handlers/HallServices.h"
 #include "ui/MessageNotify.h"
 #include "ui/RedDotManager.h"
 #include "ui/WaitWindow.h"

@@ -13,7 +13,7 @@
 #include "net/LoginServices.h"
 #include "net/ReqMsgBase.h"
 #include "protocol/Messages.h"
-#include "protocol/handlers/LoginEnums.h"
+#include "handlers/LoginEnums.h"
 
 namespace ZvPacket {
 

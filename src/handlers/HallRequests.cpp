@@ -1,10 +1,10 @@
-#include "protocol/handlers/HallRequests.h"
+#include "handlers/HallRequests.h"
 
 #include "config/ClientInfo.h"
 #include "config/LanguageManager.h"
 #include "data/DataUser.h"
 #include "data/RoomServices.h"
-#include "protocol/handlers/LoginRequests.h"
+#include "handlers/LoginRequests.h"
 
 namespace ZvPacket {
 

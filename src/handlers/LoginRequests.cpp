@@ -1,4 +1,4 @@
-#include "protocol/handlers/LoginRequests.h"
+#include "handlers/LoginRequests.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "protocol/handlers/GameRoomRequests.h"
+#include "handlers/GameRoomRequests.h"
 
 #include <cmath>
 #include <limits>

@@ -11,7 +11,7 @@
 #include "data/DataRoomList.h"
 #include "net/ReqMsgBase.h"
 #include "protocol/Messages.h"
-#include "protocol/handlers/HallServices.h"
+#include "handlers/HallServices.h"
 
 namespace ZvPacket {
 

@@ -13,7 +13,7 @@
 #include "data/ServiceSource.h"
 #include "framework/EventSystem.h"
 #include "protocol/Messages.h"
-#include "protocol/handlers/LoginEnums.h"
+#include "handlers/LoginEnums.h"
 
 namespace ZvData {
 

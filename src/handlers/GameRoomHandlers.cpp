@@ -1,4 +1,4 @@
-#include "protocol/handlers/GameRoomHandlers.h"
+#include "handlers/GameRoomHandlers.h"
 
 #include <cmath>
 #include <ctime>
