@@ -1,7 +1,9 @@
-// fishclient: the game client. Parses the options, sets the app's folders and runs the host
-// loop at the 30 fps cap on the steady clock until quit, a signal, or the frame/time limit.
+// fishclient: the game client. Parses the options, sets the app's folders, loads the start
+// scene (which runs start-up, logo, update, login and hall) and runs the host loop at the
+// 30 fps cap on the steady clock until quit, a signal, or the frame/time limit.
 // It opens a window when a display is there and --headless is not given; without one it
-// runs headless with its log.
+// runs headless with its log. `--press NAME[,NAME...]` presses each named button once it is
+// active and can be pressed (unattended runs: `--press EnterGame` passes the update scene).
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "app/startup/StartupRun.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Console.h"
@@ -47,6 +50,11 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> presses;
+  if (std::string error; !ZvLib::TakePressOption(args, presses, error)) {
+    std::fprintf(stderr, "fishclient: %s\n", error.c_str());
+    return 2;
+  }
   engine::LaunchParse parsed = engine::ParseLaunchOptions(args);
   if (!parsed.ok()) {
     std::fprintf(stderr, "fishclient: %s\n%s\n", parsed.error.c_str(), engine::LaunchUsage());
@@ -54,7 +62,7 @@ int main(int argc, char** argv) {
   }
   const engine::LaunchOptions& opt = parsed.options;
   if (opt.help) {
-    std::printf("%s\n", engine::LaunchUsage());
+    std::printf("%s [--press NAME[,NAME...]]\n", engine::LaunchUsage());
     return 0;
   }
   if (opt.packageDir) engine::Paths::SetPackageDir(*opt.packageDir);
@@ -68,8 +76,7 @@ int main(int argc, char** argv) {
   {
     engine::Host host(std::make_unique<engine::SteadyClock>(), std::move(backend));
     host.SetTargetFrameRate(30);
-    auto& scenes = host.sceneManager();
-    scenes.SetActiveScene(scenes.CreateScene("Scenes/Start"));
+    if (!ZvLib::BeginClientRun(presses)) return 1;
     engine::Console::Info(fmt::format("fishclient: {} backend, package {}", host.backend().Name(),
                                       engine::Paths::PackageDir()));
     frames = host.Run({opt.frames, opt.seconds});
