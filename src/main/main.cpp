@@ -12,13 +12,16 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include "app/startup/StartupRun.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Console.h"
 #include "engine/core/Host.h"
 #include "engine/core/LaunchOptions.h"
+#include "engine/core/Time.h"
 #include "engine/io/Paths.h"
+#include "resources/LoadSceneManager.h"
 
 namespace {
 // Whichever backend runs; a signal ends the run as a window close does.
@@ -42,6 +45,31 @@ std::unique_ptr<engine::Backend> MakeBackend(bool headless) {
   g_headless = backend.get();
   return backend;
 }
+
+// FISHCLIENT_SHOTS=DIR: each scene of the flow is saved as DIR/<SCENE>.png two seconds after it
+// loaded (the window backend only), so a run can be looked at afterwards.
+class SceneShots : public engine::Component {
+ public:
+  std::string dir;
+  void Update() override {
+    if (!g_window) return;
+    ZvLib::ISceneManager* scenes =
+        ZvLib::LoadSceneManager::IsCreatedInstance() ? ZvLib::LoadSceneManager::Instance() : nullptr;
+    if (!scenes) return;
+    if (scenes->curScene() != scene_) {
+      scene_ = scenes->curScene();
+      since_ = engine::Time::realtimeSinceStartup();
+      saved_ = false;
+    } else if (!saved_ && engine::Time::realtimeSinceStartup() - since_ > 2.0f) {
+      saved_ = g_window->SaveLastFrame(dir + "/" + ZvLib::LoadSceneManager::SceneName(scene_) + ".png");
+    }
+  }
+
+ private:
+  ZvLib::SCENE scene_ = ZvLib::SCENE::NONE;
+  float since_ = 0;
+  bool saved_ = false;
+};
 }  // namespace
 
 // Sanitizer builds: the session-bus library SDL loads for the window keeps one buffer for the
@@ -77,6 +105,12 @@ int main(int argc, char** argv) {
     engine::Host host(std::make_unique<engine::SteadyClock>(), std::move(backend));
     host.SetTargetFrameRate(30);
     if (!ZvLib::BeginClientRun(presses)) return 1;
+    if (const char* shots = std::getenv("FISHCLIENT_SHOTS"); shots && g_window) {
+      g_window->SetCaptureFrames(true);
+      engine::SceneObject* holder = engine::SceneObject::Create("SceneShots");
+      engine::DontDestroyOnLoad(holder);
+      holder->AddComponent<SceneShots>()->dir = shots;
+    }
     engine::Console::Info(fmt::format("fishclient: {} backend, package {}", host.backend().Name(),
                                       engine::Paths::PackageDir()));
     frames = host.Run({opt.frames, opt.seconds});
