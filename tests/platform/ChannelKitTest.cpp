@@ -156,3 +156,35 @@ TEST_F(ChannelKitBridge, AnEmptyUserIdIsAFailedLogin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesktopChannelKit, AnswersOnTheNextFrameWithItsKeptPlatformData) {
+  engine::testing::TestHost host;
+  auto dir = std::filesystem::temp_directory_path() / ("fish_desktop_kit_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::string file = (dir / "channelkit.json").string();
+  std::string userId;
+  {
+    engine::channelkit::DesktopChannelKit kit(file);
+    userId = kit.platformData().getString("user_id");
+    EXPECT_FALSE(userId.empty());
+    EXPECT_TRUE(kit.platformData().getBool("C_PaymentLimit", false));
+    EXPECT_TRUE(std::filesystem::exists(file));
+  }
+  engine::channelkit::DesktopChannelKit kit(file);
+  std::vector<std::string> got;
+  kit.addListener(ChannelSdkEventType::EVENT_INIT_FINISH,
+                  [&](const ChannelSdkEvent&) { got.push_back("init"); });
+  kit.addListener(ChannelSdkEventType::EVENT_LOGIN_SUCCESS,
+                  [&](const ChannelSdkEvent& e) { got.push_back("login " + e.Get("user_id")); });
+  kit.init();
+  kit.login({{"loginChannel", "channel"}});
+  EXPECT_TRUE(got.empty());
+  host.Step();
+  EXPECT_EQ(got, (std::vector<std::string>{"init", "login " + userId}));
+  EXPECT_FALSE(kit.hasChannelExitGame());
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -127,7 +127,8 @@ TEST_F(ConfigStartUp, AMissingFileLeavesTheConfigurationEmptyAndTheDebugOutputOn
 
 TEST_F(ConfigStartUp, AValueThatDoesNotReadAsItsKindTakesItsDefaultWithAWarning) {
   engine::Console::Capture capture;
-  WriteConfigFile(AESDefKeyVector::AESEncrypt(R"({"debug":[true],"channel_id":["x"],"isGameOrder":["maybe"]})"));
+  WriteConfigFile(
+      AESDefKeyVector::AESEncrypt(R"({"debug":[true],"channel_id":["x"],"isGameOrder":["maybe"]})"));
   ASSERT_TRUE(StartUp());
   EXPECT_TRUE(info().enableDebug());
   EXPECT_EQ(info().channelId(), 0);

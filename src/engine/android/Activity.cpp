@@ -1,5 +1,7 @@
 #include "engine/android/Activity.h"
 
+#include "engine/android/StandInFile.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -109,28 +111,7 @@ const DesktopActivity::Params& DesktopActivity::LoadParams() {
   std::lock_guard lock(mutex_);
   if (loaded_) return params_;
   loaded_ = true;
-  namespace fs = std::filesystem;
-  fs::path file =
-      paramFile_.empty() ? fs::path(Paths::PersistentDir()) / "activity.json" : fs::path(paramFile_);
-  nlohmann::ordered_json doc;
-  bool fromFile = false;
-  if (std::ifstream in(file); in) {
-    std::stringstream buf;
-    buf << in.rdbuf();
-    doc = nlohmann::ordered_json::parse(buf.str(), nullptr, false);
-    fromFile = !doc.is_discarded() && doc.is_object();
-    if (!fromFile)
-      Console::Warning("activity: " + file.string() + " is not a JSON object; development values used");
-  }
-  if (!fromFile) {
-    doc = DefaultParams();
-    if (!fs::exists(file)) {
-      std::error_code ec;
-      fs::create_directories(file.parent_path(), ec);
-      std::ofstream out(file, std::ios::trunc);
-      out << doc.dump(2) << "\n";
-    }
-  }
+  nlohmann::ordered_json doc = LoadStandInFile(paramFile_, "activity.json", "activity", DefaultParams);
   auto object = [&](const char* key) {
     auto it = doc.find(key);
     return it != doc.end() && it->is_object() ? it->dump() : std::string("{}");

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/android/FrameDelay.h"
+#include "engine/android/StandInFile.h"
 #include "engine/core/Host.h"
 
 namespace engine::android {
@@ -47,16 +48,8 @@ void FakeActivity::Post(std::string receiver, std::string method, std::string te
   SendMessage(std::move(receiver), std::move(method), std::move(text));
 }
 
-std::vector<std::string> FakeActivity::methods() const {
-  std::vector<std::string> out;
-  for (const auto& c : calls_) out.push_back(c.method);
-  return out;
-}
+std::vector<std::string> FakeActivity::methods() const { return CalledMethods(calls_); }
 
-int FakeActivity::CountCalls(std::string_view method) const {
-  int n = 0;
-  for (const auto& c : calls_) n += c.method == method ? 1 : 0;
-  return n;
-}
+int FakeActivity::CountCalls(std::string_view method) const { return CountCalled(calls_, method); }
 
 }  // namespace engine::android

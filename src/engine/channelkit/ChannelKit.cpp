@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/android/FrameDelay.h"
+#include "engine/android/StandInFile.h"
 #include "engine/core/Console.h"
 #include "engine/core/Host.h"
 #include "engine/device/Crypto.h"
@@ -95,45 +96,27 @@ DesktopChannelKit::DesktopChannelKit(std::string dataFile) : dataFile_(std::move
 const Data& DesktopChannelKit::Load() {
   if (loaded_) return data_;
   loaded_ = true;
-  namespace fs = std::filesystem;
-  fs::path file =
-      dataFile_.empty() ? fs::path(Paths::PersistentDir()) / "channelkit.json" : fs::path(dataFile_);
-  nlohmann::ordered_json doc;
-  if (std::ifstream in(file); in) {
-    std::stringstream buf;
-    buf << in.rdbuf();
-    doc = nlohmann::ordered_json::parse(buf.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-      Console::Warning("channel kit: " + file.string() + " is not a JSON object; development values used");
-      doc = nullptr;
-    }
-  }
-  if (doc.is_null()) {
+  nlohmann::ordered_json doc = LoadStandInFile(dataFile_, "channelkit.json", "channel kit", [] {
     CryptoResult r = Crypto::RandomBytes(4);
-    doc = {{"Source", "1002"},
-           {"Channel", "cf_gravelbloom_official"},
-           {"debug", "true"},
-           {"app_name", DeviceInfo::ProductName()},
-           {"isGameOrder", "false"},
-           {"LoginType", "0"},
-           {"isUseSDKAccount", "true"},
-           {"firstSdkPayFrom", "79"},
-           {"cp_id", ""},
-           {"channel_id", "0"},
-           {"C_GameServer", "127.0.0.1"},
-           {"C_GameServerPorts", "18081"},
-           {"C_UpdateServer", "127.0.0.1"},
-           {"C_UpdateServerPorts", "8081"},
-           {"C_PaymentLimit", "true"},
-           {"user_id", "kit-" + (r ? Crypto::HexLower(r.bytes) : std::string("player"))},
-           {"payResult", "1"}};
-    if (!fs::exists(file)) {
-      std::error_code ec;
-      fs::create_directories(file.parent_path(), ec);
-      std::ofstream out(file, std::ios::trunc);
-      out << doc.dump(2) << "\n";
-    }
-  }
+    return nlohmann::ordered_json{
+        {"Source", "1002"},
+        {"Channel", "cf_gravelbloom_official"},
+        {"debug", "true"},
+        {"app_name", DeviceInfo::ProductName()},
+        {"isGameOrder", "false"},
+        {"LoginType", "0"},
+        {"isUseSDKAccount", "true"},
+        {"firstSdkPayFrom", "79"},
+        {"cp_id", ""},
+        {"channel_id", "0"},
+        {"C_GameServer", "127.0.0.1"},
+        {"C_GameServerPorts", "18081"},
+        {"C_UpdateServer", "127.0.0.1"},
+        {"C_UpdateServerPorts", "8081"},
+        {"C_PaymentLimit", "true"},
+        {"user_id", "kit-" + (r ? Crypto::HexLower(r.bytes) : std::string("player"))},
+        {"payResult", "1"}};
+  });
   for (auto it = doc.begin(); it != doc.end(); ++it)
     data_[it.key()] = it->is_string() ? it->get<std::string>() : it->dump();
   return data_;

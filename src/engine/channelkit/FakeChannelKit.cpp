@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/android/FrameDelay.h"
+#include "engine/android/StandInFile.h"
 
 namespace engine::channelkit {
 
@@ -29,16 +30,8 @@ void FakeChannelKit::AnswerAfter(std::string method, ChannelSdkEventType type, D
   answers_[std::move(method)] = Answer{type, std::move(data), frames};
 }
 
-std::vector<std::string> FakeChannelKit::methods() const {
-  std::vector<std::string> out;
-  for (const auto& c : calls_) out.push_back(c.method);
-  return out;
-}
+std::vector<std::string> FakeChannelKit::methods() const { return CalledMethods(calls_); }
 
-int FakeChannelKit::CountCalls(std::string_view method) const {
-  int n = 0;
-  for (const auto& c : calls_) n += c.method == method ? 1 : 0;
-  return n;
-}
+int FakeChannelKit::CountCalls(std::string_view method) const { return CountCalled(calls_, method); }
 
 }  // namespace engine::channelkit
