@@ -10,6 +10,7 @@
 #include "engine/io/WebRequest.h"
 #include "framework/JsonExtension.h"
 #include "framework/ZvDebug.h"
+#include "platform/bridge/SdkManager.h"
 #include "platform/client/AESHelper.h"
 #include "platform/client/ClientConfigFile.h"
 
@@ -20,17 +21,21 @@ engine::Routine AndroidConfigLoader::Load() {
   while (!request->isDone()) co_await engine::NextFrame{};
   std::string text = request->error().empty() ? request->text() : std::string();
   if (!request->error().empty())
-    ZvLib::ZvDebug::Warn("AndroidConfigLoader: the client configuration could not be read: " + request->error(),
-                  this);
+    ZvLib::ZvDebug::Warn(
+        "AndroidConfigLoader: the client configuration could not be read: " + request->error(), this);
   if (!text.empty()) {
     std::string plain = AESDefKeyVector::AESDecrypt(text);
-    if (plain.empty()) ZvLib::ZvDebug::Warn("AndroidConfigLoader: the client configuration does not decipher", this);
+    if (plain.empty())
+      ZvLib::ZvDebug::Warn("AndroidConfigLoader: the client configuration does not decipher", this);
     if (!ReadData(plain) && !plain.empty())
       ZvLib::ZvDebug::Warn("AndroidConfigLoader: the client configuration is not a JSON object", this);
     ReadCientInfo();
   }
   finished_ = true;
-  if (ZvLib::ISdkManager* sdk = ZvLib::PlatformServices::SdkManager()) sdk->ReadConfigSucc();
+  // The bridge manager on this object; the registered one when the loader stands elsewhere.
+  ZvLib::ISdkManager* sdk = GetComponent<ZvLib::SdkManager>();
+  if (!sdk) sdk = ZvLib::PlatformServices::SdkManager();
+  if (sdk) sdk->ReadConfigSucc();
   co_await engine::EndOfFrame{};
 }
 
