@@ -174,3 +174,26 @@ TEST(DesktopActivity, KeepsItsParametersAndOpensOnlyWebAddresses) {
 }
 
 }  // namespace
+
+namespace {
+
+class DesktopStartUp : public PlatformFixture {};
+
+TEST_F(DesktopStartUp, TheDesktopActivityStartsTheClientAndLogsInWithItsAccount) {
+  engine::android::Activity::SetCurrent(nullptr);  // the desktop stand-in, on the fixture's folder
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(info().channel(), "cf_gravelbloom_official");
+  EXPECT_EQ(info().source(), 1002u);
+  EXPECT_EQ(info().verCode(), 100006500u);
+  EXPECT_EQ(info().deviceId(), "hostdeviceid00112233445566778899");
+  EXPECT_FALSE(sdkManager()->initFailed());
+
+  nlohmann::json kept =
+      nlohmann::json::parse(std::ifstream(engine::Paths::PersistentDir() + "/activity.json"));
+  sdkManager()->Login("");
+  host().Step(2);
+  ASSERT_EQ(login.logins.size(), 1u);
+  EXPECT_EQ(login.logins.front(), "saved " + kept["platformAccount"].get<std::string>() + " - []");
+}
+
+}  // namespace
