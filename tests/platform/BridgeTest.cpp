@@ -46,7 +46,7 @@ TEST_F(AndroidBridge, LoginAnswerHandsTheAccountToTheLoginSide) {
   static const char key = 0;
   ZvLib::OnEventFunc counter =
       ZvLib::OnEventFunc::Make(&loginEvents, &key, [&](int32_t, const std::any&) { ++loginEvents; });
-  ZvLib::EventSystem::Register(Event_Update::recvSDKLoginSucc, counter);
+  ZvLib::EventSystem::RegisterInt("Event_Update", 2, counter);
 
   EXPECT_TRUE(sdkManager()->Login("guest"));
   EXPECT_EQ(activity->calls().back().args, (std::vector<std::string>{"SdkManager", "LoginCallBack", ""}));
@@ -59,7 +59,7 @@ TEST_F(AndroidBridge, LoginAnswerHandsTheAccountToTheLoginSide) {
   EXPECT_TRUE(sdkManager()->Login("guest"));
   EXPECT_EQ(activity->CountCalls("Login"), 1);
   EXPECT_EQ(login.logins.back(), "sdk user-42 - [guest]");
-  ZvLib::EventSystem::UnRegisterEvent(Event_Update::recvSDKLoginSucc, counter);
+  ZvLib::EventSystem::UnRegisterEventInt("Event_Update", 2, counter);
 }
 
 TEST_F(AndroidBridge, OnePlatformLoginWaitsAtATime) {

@@ -117,7 +117,7 @@ void AndroidSDK::LoginCallBack(const std::string& userId) {
   SdkManager* mgr = manager();
   if (!mgr || !mgr->AcceptPlatformAccount(userId)) return;
   mgr->Login("");
-  EventSystem::SendEvent(Event_Update::recvSDKLoginSucc);
+  EventSystem::SendEventInt(SdkManager::kUpdateEventKey, SdkManager::kRecvSdkLoginSucc);
 }
 
 void AndroidSDK::LogoutCallBack(const std::string& data) {

@@ -23,14 +23,6 @@
 #include "platform/bridge/ISdk.h"
 #include "platform/bridge/SdkBase.h"
 
-// The update scene's events; the bridge raises recvSDKLoginSucc after an activity login.
-enum class Event_Update : std::int32_t {
-  connectSucc = 0,
-  readSucc = 1,
-  recvSDKLoginSucc = 2,  // no parameter
-};
-ZV_EVENT_ENUM(Event_Update, "Event_Update")
-
 namespace ZvLib {
 
 // What the bridge manager needs of the login side (the start-up registers the login manager
@@ -65,6 +57,10 @@ class ISdkManagerEx : public IManager, public ISdkManager {
 class SdkManager : public ComponentManagerBase<SdkManager, ISdkManagerEx> {
  public:
   static constexpr const char* kName = "SdkManager";
+  // The update scene's event group and the value raised after an activity login. The start-up
+  // layer above declares the enumeration; this layer raises it by its key.
+  static constexpr const char* kUpdateEventKey = "Event_Update";
+  static constexpr std::uint32_t kRecvSdkLoginSucc = 2;
   // How long a platform's initialisation, or a platform login, may go unanswered.
   static constexpr float kInitTimeoutSeconds = 30.0f;
   static constexpr float kLoginPendingSeconds = 30.0f;
