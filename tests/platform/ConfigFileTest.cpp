@@ -34,6 +34,10 @@ TEST(ConfigCipher, FixedTextKeyAndVectorGiveFixedFileBytesThatReadBack) {
     EXPECT_EQ(AESHelper::AESEncrypt(kJson, c.key, c.iv), c.file);
     EXPECT_EQ(AESHelper::AESDecrypt(c.file, c.key, c.iv), kJson);
   }
+  // A byte-order mark and line breaks around the text are no part of it.
+  EXPECT_EQ(
+      AESHelper::AESDecrypt(std::string("\xEF\xBB\xBF") + cases[0].file + "\n", cases[0].key, cases[0].iv),
+      kJson);
   // The build's own pair reads what it writes.
   EXPECT_EQ(AESDefKeyVector::AESDecrypt(AESDefKeyVector::AESEncrypt(kJson)), kJson);
 }

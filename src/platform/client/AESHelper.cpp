@@ -10,6 +10,8 @@ std::string AESHelper::FitText(std::string_view text, std::size_t width) {
 }
 
 std::string AESHelper::AESDecrypt(std::string_view data, std::string_view key, std::string_view vector) {
+  // A file saved by a text editor may begin with a byte-order mark.
+  if (data.starts_with("\xEF\xBB\xBF")) data.remove_prefix(3);
   engine::CryptoResult raw = engine::Crypto::Base64Decode(data);
   if (!raw || raw.bytes.empty()) return {};
   engine::CryptoResult plain = engine::Crypto::AesCbcDecrypt(
