@@ -1,6 +1,7 @@
 #include "app/startup/StartupRun.h"
 
 #include "app/startup/MainController.h"
+#include "app/startup/PlatformWiring.h"
 #include "app/startup/StartupServices.h"
 #include "config/ClientInfo.h"
 #include "engine/audio/AudioRegistration.h"
@@ -57,14 +58,7 @@ void RegisterAllComponents() {
 
 bool BeginClientRun(const std::vector<std::string>& presses) {
   RegisterAllComponents();
-  if (!MainController::HasClientStarter()) {
-    // Until the platform side is part of the run, start-up ends at once with the client
-    // information's defaults (the debug log on) and the configuration already loaded.
-    MainController::SetClientStarter([] {
-      ClientInfo::Instance()->enableDebug(true);
-      if (MainController* main = MainController::Self()) main->InitFinish();
-    });
-  }
+  InstallPlatformWiring();
   if (!presses.empty()) AutoPress::Start(presses);
   return engine::SceneLoader::LoadSceneAsync("Scenes/Start", engine::LoadSceneMode::Single) != nullptr;
 }
