@@ -73,7 +73,11 @@ void ClipPlayer::Advance(Component& owner, float dt) {
       remaining -= len - local;
       local = 0;
       includeFrom = true;
-      if (remaining <= 0) break;
+      if (remaining <= 0) {
+        // Exactly at the end: the next pass has begun, so its events at 0 are due now.
+        if (clip_ == clip) FireEvents(owner, 0, 0, true);
+        break;
+      }
     }
   }
   if (clip_ == clip) Write(owner);
