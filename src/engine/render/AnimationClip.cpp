@@ -17,18 +17,17 @@ namespace {
 
 using json = nlohmann::json;
 
+// A parsed file with the errors it gave, kept per path.
+template <typename T>
+struct Cached {
+  std::shared_ptr<const T> value;
+  std::vector<std::string> errors;
+};
+
 struct Cache {
   std::mutex mutex;
-  struct ControllerEntry {
-    AnimatorControllerPtr controller;
-    std::vector<std::string> errors;
-  };
-  struct ClipEntry {
-    AnimationClipPtr clip;
-    std::vector<std::string> errors;
-  };
-  std::map<std::string, ControllerEntry, std::less<>> controllers;
-  std::map<std::string, ClipEntry, std::less<>> clips;
+  std::map<std::string, Cached<AnimatorController>, std::less<>> controllers;
+  std::map<std::string, Cached<AnimationClip>, std::less<>> clips;
 };
 
 Cache& TheCache() {
@@ -83,6 +82,26 @@ std::optional<json> ReadJson(std::string_view path, std::vector<std::string>& er
 
 void Report(const std::vector<std::string>& errors, size_t from) {
   for (size_t i = from; i < errors.size(); ++i) Console::Error(errors[i]);
+}
+
+// The cached file at `path`, parsed by `parse(json, errors)` on first use; its errors are
+// logged once and handed to every caller that asks for them.
+template <typename T, typename Parse>
+std::shared_ptr<const T> LoadCached(std::map<std::string, Cached<T>, std::less<>>& map, std::string_view path,
+                                    std::vector<std::string>* errors, Parse parse) {
+  Cache& cache = TheCache();
+  std::unique_lock lock(cache.mutex);
+  auto found = map.find(path);
+  if (found == map.end()) {
+    lock.unlock();  // parsing may load further files
+    Cached<T> entry;
+    if (auto j = ReadJson(path, entry.errors)) entry.value = parse(*j, entry.errors);
+    Report(entry.errors, 0);
+    lock.lock();
+    found = map.emplace(std::string(path), std::move(entry)).first;
+  }
+  if (errors) errors->insert(errors->end(), found->second.errors.begin(), found->second.errors.end());
+  return found->second.value;
 }
 
 }  // namespace
@@ -209,23 +228,11 @@ AnimationClip AnimationClip::Parse(const json& j, std::string name, const std::s
 }
 
 AnimationClipPtr AnimationClip::Load(std::string_view path, std::vector<std::string>* errors) {
-  Cache& cache = TheCache();
-  std::unique_lock lock(cache.mutex);
-  auto found = cache.clips.find(path);
-  if (found == cache.clips.end()) {
-    lock.unlock();
-    Cache::ClipEntry entry;
-    if (auto j = ReadJson(path, entry.errors)) {
-      std::string name(path);
-      if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
-      entry.clip = std::make_shared<AnimationClip>(Parse(*j, name, std::string(path), entry.errors));
-    }
-    Report(entry.errors, 0);  // once, at the first load
-    lock.lock();
-    found = cache.clips.emplace(std::string(path), std::move(entry)).first;
-  }
-  if (errors) errors->insert(errors->end(), found->second.errors.begin(), found->second.errors.end());
-  return found->second.clip;
+  return LoadCached(TheCache().clips, path, errors, [&](const json& j, std::vector<std::string>& errs) {
+    std::string name(path);
+    if (auto slash = name.rfind('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    return std::make_shared<const AnimationClip>(Parse(j, name, std::string(path), errs));
+  });
 }
 
 // ---- controllers ----
@@ -417,19 +424,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const json& 
 }
 
 AnimatorControllerPtr AnimatorController::Load(std::string_view path, std::vector<std::string>* errors) {
-  Cache& cache = TheCache();
-  std::unique_lock lock(cache.mutex);
-  auto found = cache.controllers.find(path);
-  if (found == cache.controllers.end()) {
-    lock.unlock();
-    Cache::ControllerEntry entry;
-    if (auto j = ReadJson(path, entry.errors)) entry.controller = Parse(*j, std::string(path), entry.errors);
-    Report(entry.errors, 0);
-    lock.lock();
-    found = cache.controllers.emplace(std::string(path), std::move(entry)).first;
-  }
-  if (errors) errors->insert(errors->end(), found->second.errors.begin(), found->second.errors.end());
-  return found->second.controller;
+  return LoadCached(TheCache().controllers, path, errors, [&](const json& j, std::vector<std::string>& errs) {
+    return Parse(j, std::string(path), errs);
+  });
 }
 
 void AnimatorController::ClearCache() {

@@ -35,6 +35,48 @@ TweenHandle Make(T* target, Get get, Set set, Value to, int components, float du
   return TweenManager::Instance().Add(tween);
 }
 
+float& Axis(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+// One axis of a vector property, the others left as they are at each write.
+template <typename T, typename V, typename S>
+TweenHandle AxisTween(T* target, V (T::*get)() const, S set, int axis, float to, float duration) {
+  return Make(
+      target,
+      [get, axis](T& x) {
+        V v = (x.*get)();
+        return Value{Axis(v, axis), 0, 0, 0};
+      },
+      [get, set, axis](T& x, const Value& value) {
+        V v = (x.*get)();
+        Axis(v, axis) = value[0];
+        (x.*set)(v);
+      },
+      Value{to, 0, 0, 0}, 1, duration);
+}
+
+template <typename T, typename S>
+TweenHandle AlphaTween(T* target, Color (T::*get)() const, S set, float to, float duration) {
+  return Make(
+      target,
+      [get](T& x) {
+        return Value{(x.*get)().a, 0, 0, 0};
+      },
+      [get, set](T& x, const Value& v) {
+        Color c = (x.*get)();
+        c.a = v[0];
+        (x.*set)(c);
+      },
+      Value{to, 0, 0, 0}, 1, duration);
+}
+
+template <typename T, typename S>
+TweenHandle ColorTween(T* target, Color (T::*get)() const, S set, Color to, float duration) {
+  return Make(
+      target, [get](T& x) { return Of((x.*get)()); }, [set](T& x, const Value& v) { (x.*set)(C(v)); }, Of(to),
+      4, duration);
+}
+
 float ShortAngle(float from, float to, float f) {
   float d = std::fmod(to - from, 360.f);
   if (d > 180) d -= 360;
@@ -65,31 +107,11 @@ TweenHandle DOMove(Transform* t, Vector3 to, float duration) {
 }
 
 TweenHandle DOMoveX(Transform* t, float to, float duration) {
-  return Make(
-      t,
-      [](Transform& x) {
-        return Value{x.position().x, 0, 0, 0};
-      },
-      [](Transform& x, const Value& v) {
-        Vector3 p = x.position();
-        p.x = v[0];
-        x.SetPosition(p);
-      },
-      Value{to, 0, 0, 0}, 1, duration);
+  return AxisTween(t, &Transform::position, &Transform::SetPosition, 0, to, duration);
 }
 
 TweenHandle DOMoveY(Transform* t, float to, float duration) {
-  return Make(
-      t,
-      [](Transform& x) {
-        return Value{x.position().y, 0, 0, 0};
-      },
-      [](Transform& x, const Value& v) {
-        Vector3 p = x.position();
-        p.y = v[0];
-        x.SetPosition(p);
-      },
-      Value{to, 0, 0, 0}, 1, duration);
+  return AxisTween(t, &Transform::position, &Transform::SetPosition, 1, to, duration);
 }
 
 TweenHandle DOLocalMove(Transform* t, Vector3 to, float duration) {
@@ -99,17 +121,7 @@ TweenHandle DOLocalMove(Transform* t, Vector3 to, float duration) {
 }
 
 TweenHandle DOLocalMoveY(Transform* t, float to, float duration) {
-  return Make(
-      t,
-      [](Transform& x) {
-        return Value{x.localPosition().y, 0, 0, 0};
-      },
-      [](Transform& x, const Value& v) {
-        Vector3 p = x.localPosition();
-        p.y = v[0];
-        x.SetLocalPosition(p);
-      },
-      Value{to, 0, 0, 0}, 1, duration);
+  return AxisTween(t, &Transform::localPosition, &Transform::SetLocalPosition, 1, to, duration);
 }
 
 TweenHandle DOScale(Transform* t, Vector3 to, float duration) {
@@ -145,27 +157,11 @@ TweenHandle DOSizeDelta(ui::RectTransform* rect, Vector2 to, float duration) {
 }
 
 TweenHandle DOWidth(ui::RectTransform* rect, float to, float duration) {
-  return Make(
-      rect,
-      [](ui::RectTransform& r) {
-        return Value{r.sizeDelta().x, 0, 0, 0};
-      },
-      [](ui::RectTransform& r, const Value& v) {
-        r.SetSizeDelta({v[0], r.sizeDelta().y});
-      },
-      Value{to, 0, 0, 0}, 1, duration);
+  return AxisTween(rect, &ui::RectTransform::sizeDelta, &ui::RectTransform::SetSizeDelta, 0, to, duration);
 }
 
 TweenHandle DOHeight(ui::RectTransform* rect, float to, float duration) {
-  return Make(
-      rect,
-      [](ui::RectTransform& r) {
-        return Value{r.sizeDelta().y, 0, 0, 0};
-      },
-      [](ui::RectTransform& r, const Value& v) {
-        r.SetSizeDelta({r.sizeDelta().x, v[0]});
-      },
-      Value{to, 0, 0, 0}, 1, duration);
+  return AxisTween(rect, &ui::RectTransform::sizeDelta, &ui::RectTransform::SetSizeDelta, 1, to, duration);
 }
 
 TweenHandle DOFade(ui::CanvasGroup* group, float to, float duration) {
@@ -178,43 +174,19 @@ TweenHandle DOFade(ui::CanvasGroup* group, float to, float duration) {
 }
 
 TweenHandle DOFade(ui::Graphic* graphic, float to, float duration) {
-  return Make(
-      graphic,
-      [](ui::Graphic& g) {
-        return Value{g.color().a, 0, 0, 0};
-      },
-      [](ui::Graphic& g, const Value& v) {
-        Color c = g.color();
-        c.a = v[0];
-        g.SetColor(c);
-      },
-      Value{to, 0, 0, 0}, 1, duration);
+  return AlphaTween(graphic, &ui::Graphic::color, &ui::Graphic::SetColor, to, duration);
 }
 
 TweenHandle DOColor(ui::Graphic* graphic, Color to, float duration) {
-  return Make(
-      graphic, [](ui::Graphic& g) { return Of(g.color()); },
-      [](ui::Graphic& g, const Value& v) { g.SetColor(C(v)); }, Of(to), 4, duration);
+  return ColorTween(graphic, &ui::Graphic::color, &ui::Graphic::SetColor, to, duration);
 }
 
 TweenHandle DOFade(SpriteRenderer* sprite, float to, float duration) {
-  return Make(
-      sprite,
-      [](SpriteRenderer& s) {
-        return Value{s.color().a, 0, 0, 0};
-      },
-      [](SpriteRenderer& s, const Value& v) {
-        Color c = s.color();
-        c.a = v[0];
-        s.SetColor(c);
-      },
-      Value{to, 0, 0, 0}, 1, duration);
+  return AlphaTween(sprite, &SpriteRenderer::color, &SpriteRenderer::SetColor, to, duration);
 }
 
 TweenHandle DOColor(SpriteRenderer* sprite, Color to, float duration) {
-  return Make(
-      sprite, [](SpriteRenderer& s) { return Of(s.color()); },
-      [](SpriteRenderer& s, const Value& v) { s.SetColor(C(v)); }, Of(to), 4, duration);
+  return ColorTween(sprite, &SpriteRenderer::color, &SpriteRenderer::SetColor, to, duration);
 }
 
 }  // namespace engine::tween
