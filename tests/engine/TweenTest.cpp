@@ -311,6 +311,25 @@ TEST_F(TweenTest, UnscaledTweensIgnoreTimeScaleAndWidthKeepsHeight) {
   engine::Time::SetTimeScale(1);
 }
 
+TEST_F(TweenTest, KillingASequenceWithCompleteJumpsEveryStepToItsEnd) {
+  auto* t = SceneObject::Create("column")->transform();
+  for (bool complete : {true, false}) {
+    t->SetLocalPosition({0, 0, 0});
+    log_.clear();
+    auto seq = engine::tween::NewSequence();
+    seq->Append(engine::tween::DOLocalMoveY(t, 5.f, 1.f))
+        .AppendInterval(1.f)
+        .AppendCallback([&] { log_.push_back("hide"); })
+        .OnComplete([&] { log_.push_back("done"); });
+    host_.Step();
+    seq->Kill(complete);
+    host_.Step(10);
+    EXPECT_FLOAT_EQ(t->localPosition().y, complete ? 5.f : 1.25f) << complete;
+    EXPECT_EQ(log_, complete ? (std::vector<std::string>{"hide", "done"}) : std::vector<std::string>{})
+        << complete;
+  }
+}
+
 TEST_F(TweenTest, NestedOrStartedTweensAreRefused) {
   engine::Console::Capture capture;
   TweenHandle step = FloatTween(1.f, 1.f);
