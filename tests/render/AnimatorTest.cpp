@@ -124,6 +124,19 @@ TEST_F(AnimatorTest, DisabledAnimatorHoldsAndUnknownParametersAreLogged) {
   EXPECT_TRUE(capture.Contains("parameter HP has another type"));
 }
 
+TEST_F(AnimatorTest, ReactivatedObjectStartsAgainFromTheDefaults) {
+  Animator* a = Make();
+  a->SetInteger("HP", 0);
+  a->SetBool("die", true);
+  host_.Step();
+  ASSERT_EQ(a->currentStateName(), "Dead");
+  a->gameObject()->SetActive(false);  // handed back to its pool
+  a->gameObject()->SetActive(true);   // and taken again
+  EXPECT_EQ(a->currentStateName(), "Idle");
+  EXPECT_EQ(a->GetInteger("HP"), 2);
+  EXPECT_FALSE(a->GetBool("die"));
+}
+
 TEST_F(AnimatorTest, LoopingClipFiresItsEventOnEveryPass) {
   std::vector<std::string> errors;
   auto clip = std::make_shared<engine::AnimationClip>(engine::AnimationClip::Parse(

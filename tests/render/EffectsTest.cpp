@@ -70,11 +70,15 @@ TEST(Particles, RateLoopPoolLimitStopAndClear) {
   EXPECT_EQ(ps->particleCount(), 8);  // live ones play out
   ps->Clear();
   EXPECT_EQ(ps->particleCount(), 0);
-  // Inactive: nothing steps.
+  // Disabled: nothing steps. Deactivated (back in a pool): stopped and cleared.
   ps->Emit(3);
-  ps->gameObject()->SetActive(false);
+  ps->SetEnabled(false);
   host.Step(200);
   EXPECT_EQ(ps->particleCount(), 3);
+  ps->SetEnabled(true);
+  ps->gameObject()->SetActive(false);
+  EXPECT_EQ(ps->particleCount(), 0);
+  EXPECT_FALSE(ps->isPlaying());
 }
 
 TEST(Lines, LocalPointsFollowTheTransform) {

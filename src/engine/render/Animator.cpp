@@ -118,17 +118,27 @@ void ClipPlayer::Write(Component& owner) const {
 
 void Animator::SetController(AnimatorControllerPtr controller) {
   controller_ = std::move(controller);
+  Reset();
+  if (controller_ && isActiveAndEnabled()) Enter(controller_->defaultState);
+}
+
+void Animator::Reset() {
   values_.clear();
   state_ = -1;
   player_.Clear();
-  if (!controller_) return;
-  for (const auto& p : controller_->parameters) values_.push_back(p.defaultValue);
-  if (isActiveAndEnabled()) Enter(controller_->defaultState);
+  resetPending_ = false;
+  if (controller_)
+    for (const auto& p : controller_->parameters) values_.push_back(p.defaultValue);
 }
 
 void Animator::OnEnable() {
+  if (resetPending_) Reset();
   // Re-enabling goes on where the state machine was; the first enable starts it.
   if (controller_ && state_ < 0) Enter(controller_->defaultState);
+}
+
+void Animator::OnDisable() {
+  if (gameObject() && !gameObject()->activeInHierarchy()) resetPending_ = true;
 }
 
 void Animator::LateUpdate() { Advance(Time::deltaTime()); }

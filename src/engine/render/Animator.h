@@ -16,6 +16,10 @@
 //
 // Parameters: setting or reading a name the controller lacks, or with the wrong type, is
 // logged and changes nothing (reads give 0 / false).
+//
+// Disabling the animator holds it where it is. Deactivating its object (a pooled object
+// handed back) resets it: at the next activation the parameters take their defaults and the
+// default state starts again.
 #pragma once
 
 #include <string>
@@ -79,9 +83,11 @@ class Animator : public Component {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:
+  void Reset();
   int Param(std::string_view name, AnimatorController::ParameterType type, const char* what) const;
   bool Holds(const AnimatorController::Transition& t) const;
   void Enter(int state);
@@ -91,6 +97,7 @@ class Animator : public Component {
   int state_ = -1;
   ClipPlayer player_;
   float speed_ = 1;
+  bool resetPending_ = false;
 };
 
 // Plays one clip, from the start when enabled when playAutomatically is set.

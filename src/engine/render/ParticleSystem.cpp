@@ -90,6 +90,10 @@ void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
 }
 
+void ParticleSystem::OnDisable() {
+  if (gameObject() && !gameObject()->activeInHierarchy()) Stop(true);
+}
+
 void ParticleSystem::LateUpdate() { Simulate(Time::deltaTime()); }
 
 }  // namespace engine

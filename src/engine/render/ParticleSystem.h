@@ -7,7 +7,8 @@
 // pool of `maxParticles` slots made once, so a running system allocates nothing per frame;
 // an emission beyond the pool is dropped. Particles keep their world position once emitted.
 // The system steps in LateUpdate on scaled time and stops stepping while disabled or
-// inactive; with playOnAwake it plays whenever it becomes active.
+// inactive; deactivating its object stops it and clears its particles, and with playOnAwake
+// it plays whenever it becomes active.
 #pragma once
 
 #include <vector>
@@ -62,6 +63,7 @@ class ParticleSystem : public WorldRenderer {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:
