@@ -330,6 +330,21 @@ TEST_F(TweenTest, KillingASequenceWithCompleteJumpsEveryStepToItsEnd) {
   }
 }
 
+TEST_F(TweenTest, SetterThatKillsItsOwnTweenKeepsItsCapturesWhileRunning) {
+  TweenHandle self;
+  std::string seen;
+  std::string name(64, 'x');  // on the heap, so a freed capture shows under the sanitizer
+  self = engine::tween::To([] { return 0.f; },
+                           [&self, &seen, name](float) {
+                             self->Kill();
+                             seen = name;
+                           },
+                           1.f, 1.f);
+  host_.Step();
+  EXPECT_EQ(seen, name);
+  EXPECT_FALSE(self->IsActive());
+}
+
 TEST_F(TweenTest, NestedOrStartedTweensAreRefused) {
   engine::Console::Capture capture;
   TweenHandle step = FloatTween(1.f, 1.f);

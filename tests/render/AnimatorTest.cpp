@@ -137,6 +137,23 @@ TEST_F(AnimatorTest, ReactivatedObjectStartsAgainFromTheDefaults) {
   EXPECT_FALSE(a->GetBool("die"));
 }
 
+TEST_F(AnimatorTest, EventMayDestroyItsOwnObject) {
+  std::vector<std::string> errors;
+  auto clip = std::make_shared<engine::AnimationClip>(engine::AnimationClip::Parse(
+      nlohmann::json::parse(R"({"length": 0.5, "events": [{"time": 0.5, "method": "DestroyNet"},
+                                                         {"time": 0.5, "method": "After"}]})"),
+      "net", "Anim/Net.clip", errors));
+  auto* net = SceneObject::Create("net");
+  auto* anim = net->AddComponent<engine::Animation>();
+  net->transform()->RegisterMethod("DestroyNet", [net] { engine::DestroyImmediate(net); });
+  net->transform()->RegisterMethod("After", [this] { log_.push_back("After"); });
+  anim->SetClip(clip);
+  anim->Play();
+  host_.Step(3);
+  EXPECT_TRUE(log_.empty());  // the object went with the first event
+  EXPECT_EQ(SceneObject::Find("net"), nullptr);
+}
+
 TEST_F(AnimatorTest, LoopingClipFiresItsEventOnEveryPass) {
   std::vector<std::string> errors;
   auto clip = std::make_shared<engine::AnimationClip>(engine::AnimationClip::Parse(

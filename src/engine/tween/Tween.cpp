@@ -53,7 +53,17 @@ bool Tween::Guarded(const std::function<void()>& fn, const char* what) const {
 
 void Tween::Write(const Value& v) {
   if (!setter_) return;
+  ++inCall_;
   Host::Current().Guard(GuardOwner(), "Tween", [&] { setter_(v); });
+  --inCall_;
+  if (!active_) DropValueCalls();
+}
+
+void Tween::DropValueCalls() {
+  if (inCall_ > 0) return;
+  getter_ = nullptr;
+  setter_ = nullptr;
+  mixer_ = nullptr;
 }
 
 int Tween::EffectiveLoops() const {
@@ -71,8 +81,14 @@ double Tween::TotalDuration() const {
 void Tween::Begin() {
   if (getter_) {
     Value start = start_;
+    ++inCall_;
     Host::Current().Guard(GuardOwner(), "Tween", [&] { start = getter_(); });
+    --inCall_;
     start_ = start;
+    if (!active_) {
+      DropValueCalls();
+      return;
+    }
   }
   if (relative_)
     for (int i = 0; i < components_; ++i) end_[i] = start_[i] + endGiven_[i];
@@ -164,9 +180,7 @@ void Tween::Finish(bool runComplete) {
   active_ = false;
   // Drop the callbacks now: they may hold the handle or objects of their own.
   auto complete = std::move(onComplete_);
-  getter_ = nullptr;
-  setter_ = nullptr;
-  mixer_ = nullptr;
+  DropValueCalls();
   onComplete_ = nullptr;
   if (runComplete) {
     completed_ = true;

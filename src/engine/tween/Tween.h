@@ -174,6 +174,10 @@ class Tween {
   friend class Sequence;
   void Step(float delta);
   void Write(const Value& v);
+  // Getter, setter and mixer go when the tween ends, but not while one of them is running
+  // (a setter may kill its own tween): then the call that returns last drops them.
+  void DropValueCalls();
+  int inCall_ = 0;
   Component* GuardOwner() const;
 
   ValueGetter getter_;
