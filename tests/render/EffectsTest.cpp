@@ -7,10 +7,12 @@
 #include "engine/core/Console.h"
 #include "engine/core/Host.h"
 #include "engine/core/Time.h"
+#include "engine/io/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraShake.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistration.h"
 #include "engine/render/TextMesh.h"
 #include "engine/testing/TestHost.h"
 
@@ -162,6 +164,50 @@ TEST(TextMeshes, AnchorPlacesTheTextAroundThePosition) {
   }
   text->SetText("");
   EXPECT_EQ(text->bounds().width, 0.f);
+}
+
+TEST(EffectTemplates, FieldsAreReadAndCopiedToClones) {
+  TestHost host;
+  engine::RegisterRenderComponents();
+  const char* text = R"({"format": "template/1", "root": {"name": "Boom", "components": [
+    {"type": "ParticleSystem", "burstCount": 7, "startSpeed": 3, "startLifetime": 0.4, "startSize": 0.2,
+     "startColor": "#00FF00", "maxParticles": 12, "loop": true, "playOnAwake": false, "sortingOrder": 4},
+    {"type": "LineRenderer", "positions": [[0, 0], [1, 2, 3]], "startWidth": 0.3, "endWidth": 0.1,
+     "color": "#FF0000"},
+    {"type": "CameraShake", "duration": 0.8, "strength": 0.4},
+    {"type": "TextMesh", "text": "+500", "fontSize": 30, "characterSize": 0.2, "anchor": "LowerLeft",
+     "color": "#FFFF00"}]}})";
+  std::vector<std::string> errors;
+  auto tpl = engine::Template::Parse(text, "GameScene/ScoreEffect/Boom", &errors);
+  ASSERT_TRUE(tpl);
+  SceneObject* built = engine::Instantiate(*tpl, nullptr, &errors);
+  ASSERT_TRUE(built && errors.empty()) << (errors.empty() ? "" : errors.front());
+  SceneObject* clone = engine::Instantiate(*built, nullptr, &errors);
+  ASSERT_TRUE(clone && errors.empty()) << (errors.empty() ? "" : errors.front());
+  for (SceneObject* o : {built, clone}) {
+    auto* ps = o->GetComponent<engine::ParticleSystem>();
+    ASSERT_TRUE(ps);
+    EXPECT_EQ(ps->burstCount, 7);
+    EXPECT_EQ(ps->maxParticles(), 12);
+    EXPECT_FLOAT_EQ(ps->startLifetime, 0.4f);
+    EXPECT_EQ(ps->startColor, (engine::Color{0, 1, 0, 1}));
+    EXPECT_TRUE(ps->loop);
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_EQ(ps->sortingOrder(), 4);
+    auto* line = o->GetComponent<engine::LineRenderer>();
+    ASSERT_EQ(line->positionCount(), 2);
+    EXPECT_EQ(line->GetPosition(1), (Vector3{1, 2, 3}));
+    EXPECT_FLOAT_EQ(line->endWidth, 0.1f);
+    EXPECT_EQ(line->endColor, (engine::Color{1, 0, 0, 1}));
+    auto* shake = o->GetComponent<engine::CameraShake>();
+    EXPECT_FLOAT_EQ(shake->defaultDuration, 0.8f);
+    EXPECT_FLOAT_EQ(shake->defaultStrength, 0.4f);
+    auto* mesh = o->GetComponent<engine::TextMesh>();
+    EXPECT_EQ(mesh->text(), "+500");
+    EXPECT_EQ(mesh->fontSize(), 30);
+    EXPECT_EQ(mesh->anchor(), engine::ui::TextAnchor::LowerLeft);
+    EXPECT_EQ(mesh->color(), (engine::Color{1, 1, 0, 1}));
+  }
 }
 
 // ---- named timed calls ----
