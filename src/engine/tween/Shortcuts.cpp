@@ -120,6 +120,10 @@ TweenHandle DOLocalMove(Transform* t, Vector3 to, float duration) {
       [](Transform& x, const Value& v) { x.SetLocalPosition(V3(v)); }, Of(to), 3, duration);
 }
 
+TweenHandle DOLocalMoveX(Transform* t, float to, float duration) {
+  return AxisTween(t, &Transform::localPosition, &Transform::SetLocalPosition, 0, to, duration);
+}
+
 TweenHandle DOLocalMoveY(Transform* t, float to, float duration) {
   return AxisTween(t, &Transform::localPosition, &Transform::SetLocalPosition, 1, to, duration);
 }

@@ -25,6 +25,7 @@ TweenHandle DOMoveX(Transform* t, float to, float duration);
 TweenHandle DOMoveY(Transform* t, float to, float duration);
 // Local position, or one axis of it.
 TweenHandle DOLocalMove(Transform* t, Vector3 to, float duration);
+TweenHandle DOLocalMoveX(Transform* t, float to, float duration);
 TweenHandle DOLocalMoveY(Transform* t, float to, float duration);
 // Local scale (a float scales all three axes).
 TweenHandle DOScale(Transform* t, Vector3 to, float duration);
