@@ -890,10 +890,24 @@ void GameServer::Impl::EnterRoom(const std::shared_ptr<Session>& s, std::uint32_
     room.row = row;
     StartScene(room, 0);
   }
-  const std::uint32_t seat = room.FreeSeat();
+  FillBots(room);
+  std::uint32_t seat = room.FreeSeat();
   if (seat == 0) {
-    answer.intoroom_flag = -4;
-    return s->Send(answer);
+    // People come before bots: a bot gives up its seat.
+    for (auto& [n, q] : room.seats) {
+      if (q.bot) {
+        seat = n;
+        break;
+      }
+    }
+    if (seat == 0) {
+      answer.intoroom_flag = -4;
+      return s->Send(answer);
+    }
+    OutGameRespone gone;
+    gone.uin = room.seats[seat].uin;
+    room.seats.erase(seat);
+    ToRoom(room, gone);
   }
   Player p;
   p.uin = account->uin;
@@ -905,7 +919,6 @@ void GameServer::Impl::EnterRoom(const std::shared_ptr<Session>& s, std::uint32_
   p.enterTime = UnixNow();
   room.seats[seat] = p;
   s->roomId = roomId;
-  FillBots(room);
   answer.intoroom_flag = 1;
   answer.tableId = 1;
   for (const auto& [n, q] : room.seats) {
