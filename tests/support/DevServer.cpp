@@ -1,5 +1,7 @@
 #include "DevServer.h"
 
+#include "platform/client/ClientConfigFile.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -184,6 +186,30 @@ std::string DevServerRunner::ClientConfigJson() const {
                       {"TrackEventServer", {http}},
                       {"debug", {true}}};
   return j.dump();
+}
+
+bool DevServerRunner::MakePackage(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path assets = fs::path(dir) / "assets";
+  fs::create_directories(assets, ec);
+  for (const auto& entry : fs::directory_iterator(FISH_ASSETS_DIR, ec)) {
+    const auto name = entry.path().filename();
+    if (name == ClientConfigFile::kAssetName || fs::exists(assets / name)) continue;
+    fs::create_symlink(entry.path(), assets / name, ec);
+  }
+  const auto written = ClientConfigFile::Encipher(ClientConfigJson());
+  if (!written.ok) {
+    error_ = written.error;
+    return false;
+  }
+  std::ofstream out(assets / ClientConfigFile::kAssetName, std::ios::binary | std::ios::trunc);
+  out << written.text;
+  if (!out) {
+    error_ = "cannot write the client configuration in " + dir;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace fishtest

@@ -39,6 +39,9 @@ class DevServerRunner {
 
   // The client configuration (JSON text, members as one-element arrays) pointing at this server.
   std::string ClientConfigJson() const;
+  // Makes a package folder for fishclient: <dir>/assets holding links to the checkout's assets and
+  // the enciphered client configuration for this server. False with the reason in error().
+  bool MakePackage(const std::string& dir);
 
  private:
   struct Log;
