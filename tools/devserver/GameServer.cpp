@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "devserver/HitRules.h"
 #include "devserver/LoginSign.h"
 
 namespace devserver {
@@ -185,7 +186,6 @@ struct GameServer::Impl {
   void SendScene(Room& room, Session& s);
   void FillBots(Room& room);
   void BotTurn(Room& room, Player& bot, Clock::time_point now);
-  bool FishAlive(const Room& room, std::uint32_t fishId, double seconds, const SceneFish** out) const;
   void ToRoom(Room& room, MsgHead& m, std::uint32_t exceptUin = 0);
   void ToAllLoggedIn(MsgHead& m);
   void PushBalance(std::uint32_t uin, std::int64_t coin);
@@ -1019,22 +1019,6 @@ void GameServer::Impl::FillBots(Room& room) {
   }
 }
 
-bool GameServer::Impl::FishAlive(const Room& room, std::uint32_t fishId, double seconds,
-                                 const SceneFish** out) const {
-  // A little slack on both ends: the client's clock runs a round trip behind or ahead.
-  constexpr double kSlack = 2.0;
-  const SceneScript* scene = tables.scene(room.sceneId);
-  if (!scene || room.dead.count(fishId)) return false;
-  for (const SceneFish& f : scene->fish) {
-    if (f.id == fishId) {
-      if (seconds + kSlack < f.delay || seconds - kSlack > f.delay + f.duration) return false;
-      *out = &f;
-      return true;
-    }
-  }
-  return false;
-}
-
 void GameServer::Impl::Shoot(Room& room, Player& p, std::uint32_t order, std::int32_t x, std::int32_t y) {
   const std::uint32_t cost = tables.gunLevel(p.gun);
   if (order == 0 || p.openShots.count(order)) {
@@ -1072,49 +1056,13 @@ void GameServer::Impl::Hit(Room& room, Player& p, const HitFishRequest& m, std::
   const std::uint32_t gun = shot->second;
   p.openShots.erase(shot);
   const std::uint32_t level = tables.gunLevel(gun);
-  const double seconds = room.SceneSeconds(Clock::now());
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  // A fish is caught with odds of one in its multiple, so every shot returns its cost on average.
-  const auto caughtByDraw = [&](const SceneFish& f) {
-    const FishKind* kind = tables.fishKind(f.typeId);
-    return uniform(draw) < 1.0 / static_cast<double>(kind ? kind->multiple : 1);
-  };
-  std::vector<const SceneFish*> caught;
-  std::set<std::uint32_t> seen;
-  const auto add = [&](std::uint32_t id) {
-    const SceneFish* f = nullptr;
-    if (seen.insert(id).second && FishAlive(room, id, seconds, &f)) caught.push_back(f);
-  };
-  bool freeze = false;
-  const SceneFish* bomb = nullptr;
-  if (m.fishscreendata != 0 && FishAlive(room, m.fishscreendata, seconds, &bomb) && caughtByDraw(*bomb)) {
-    const FishKind* kind = tables.fishKind(bomb->typeId);
-    add(bomb->id);
-    if (kind && kind->kind == 6) {
-      for (const FishData& d : m.fishdata) add(d.fishid);  // the full-screen bomb takes every fish shown
-    } else {
-      freeze = true;
-    }
-  }
-  if (m.fishtypedata != 0 && FishAlive(room, m.fishtypedata, seconds, &bomb) && caughtByDraw(*bomb)) {
-    const FishKind* kind = tables.fishKind(bomb->typeId);
-    const auto targets = ParseIdList(kind ? kind->target : std::string());
-    add(bomb->id);
-    for (const FishData& d : m.fishtypeid) {
-      const SceneFish* f = nullptr;
-      if (FishAlive(room, d.fishid, seconds, &f) &&
-          std::find(targets.begin(), targets.end(), f->typeId) != targets.end()) {
-        add(d.fishid);
-      }
-    }
-  }
-  for (const FishData& d : m.fishdata) {
-    const SceneFish* f = nullptr;
-    if (!seen.count(d.fishid) && FishAlive(room, d.fishid, seconds, &f)) {
-      seen.insert(d.fishid);
-      if (caughtByDraw(*f)) caught.push_back(f);
-    }
-  }
+  // Odds of one in the fish's multiple: every shot returns its cost on average.
+  const HitOutcome outcome =
+      ResolveHit(tables, room.sceneId, room.dead, room.SceneSeconds(Clock::now()), m,
+                 [&](const SceneFish&, std::uint32_t multiple) { return uniform(draw) < 1.0 / multiple; });
+  const auto& caught = outcome.caught;
+  const bool freeze = outcome.freeze;
   if (caught.empty()) return;
   HitFishRespone answer;
   answer.uin = p.uin;
