@@ -313,6 +313,15 @@ TEST(DevServerRoom, BotShotsReachThePlayerAndOwnShotsAreNotEchoed) {
   EXPECT_EQ(s.server.store()->Get(b)->coin, 9999);
 }
 
+// Everything the server sends for the requests before it comes ahead of this echo: after it, what
+// is queued is all there is.
+void Sync(DevClient& c) {
+  ClientHeartbeatRequest beat;
+  beat.time = 1;
+  c.Send(beat);
+  ASSERT_TRUE(c.Expect<ClientHeartbeatRespone>());
+}
+
 // Shoots at the first fish of scene 1 until it is caught; the draws of each shot in order.
 std::vector<bool> HitSequence(std::uint64_t seed, std::int64_t* balance, std::int64_t* expected) {
   auto config = QuietConfig();
@@ -339,7 +348,8 @@ std::vector<bool> HitSequence(std::uint64_t seed, std::int64_t* balance, std::in
     hit.order = order;
     hit.fishdata.push_back({fish[(order - 1) % 3]});
     c->Send(hit);
-    auto answer = c->Expect<HitFishRespone>(150ms);
+    Sync(*c);
+    auto answer = c->Expect<HitFishRespone>(0ms);
     draws.push_back(answer.has_value());
     if (answer) {
       EXPECT_EQ(answer->uin, uin);
@@ -353,7 +363,8 @@ std::vector<bool> HitSequence(std::uint64_t seed, std::int64_t* balance, std::in
   stray.order = 99;
   stray.fishdata.push_back({fish[0]});
   c->Send(stray);
-  EXPECT_FALSE(c->Expect<HitFishRespone>(200ms));
+  Sync(*c);
+  EXPECT_FALSE(c->Expect<HitFishRespone>(0ms));
   *balance = s.server.store()->Get(uin)->coin;
   *expected = coins;
   return draws;
@@ -368,6 +379,47 @@ TEST(DevServerRoom, HitsAreDecidedBySeededDrawsAndCredited) {
   // Each fish dies once: the three clownfish give at most three catches.
   EXPECT_LE(std::count(first.begin(), first.end(), true), 3);
   EXPECT_GE(std::count(first.begin(), first.end(), true), 1);
+}
+
+TEST(DevServerRoom, EnergyGunAfterEnoughShotsAndTimedBroadcasts) {
+  auto config = QuietConfig();
+  config.energyShots = 1;
+  config.energySeconds = 0.5;
+  config.broadcasts = {"Big prizes tonight"};
+  config.broadcastSeconds = 0.2;
+  Started s(config);
+  ASSERT_TRUE(s.ok) << s.server.error();
+  std::uint32_t uin = 0;
+  auto c = Guest(s.server, "device-energy", &uin);
+  auto text = c->Expect<SystemBroadcastRespone>();
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->data, "Big prizes tonight");
+  ASSERT_TRUE(Enter(*c, uin));
+  std::optional<HitFishRespone> catchAnswer;
+  for (std::uint32_t order = 1; order <= 30 && !catchAnswer; ++order) {
+    ShootRequest shot;
+    shot.uin = uin;
+    shot.order = order;
+    c->Send(shot);
+    HitFishRequest hit;
+    hit.uin = uin;
+    hit.order = order;
+    hit.fishdata.push_back({(1u << 20) | (101u << 8) | ((order - 1) % 3)});
+    c->Send(hit);
+    Sync(*c);
+    catchAnswer = c->Expect<HitFishRespone>(0ms);
+  }
+  ASSERT_TRUE(catchAnswer);
+  auto ready = c->Expect<protoDoubleRewardReady>();
+  ASSERT_TRUE(ready);
+  EXPECT_EQ(ready->seatId, 1);
+  EXPECT_EQ(ready->fishInsId, catchAnswer->fishdata.at(0).fishid);
+  auto start = c->Expect<protoDoubleRewardNotice>();
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->timeLeft, 500);
+  auto end = c->Expect<protoDoubleRewardNotice>(2000ms);
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->timeLeft, 0);
 }
 
 TEST(DevServerHall, FiftyConcurrentGiftsMoveCoinsExactlyOnce) {

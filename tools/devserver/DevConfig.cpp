@@ -65,6 +65,10 @@ DevConfig ParseDevConfig(const std::string& jsonText) {
   Take(j, "register_unknown_phones", c.registerUnknownPhones);
   Take(j, "big_catch_score", c.bigCatchScore);
   Take(j, "freeze_seconds", c.freezeSeconds);
+  Take(j, "energy_shots", c.energyShots);
+  Take(j, "energy_seconds", c.energySeconds);
+  Take(j, "broadcasts", c.broadcasts);
+  Take(j, "broadcast_seconds", c.broadcastSeconds);
   Take(j, "customer", c.customer);
   Take(j, "service_time", c.serviceTime);
   Take(j, "hall_notices", c.hallNotices);

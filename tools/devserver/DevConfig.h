@@ -50,6 +50,10 @@ struct DevConfig {
   bool registerUnknownPhones = true;  // first login of a phone number makes its account
   std::uint32_t bigCatchScore = 500;  // catches from this score on are broadcast to the hall
   double freezeSeconds = 5;
+  int energyShots = 50;                 // shots after which the next catch starts the energy gun; 0: never
+  double energySeconds = 10;            // how long the energy gun doubles the catches
+  std::vector<std::string> broadcasts;  // 110029 texts sent to every player in turn
+  double broadcastSeconds = 60;
   std::vector<SwitchSetting> switches;
   std::vector<NoticeSetting> notices;
   std::string customer = "dev support";

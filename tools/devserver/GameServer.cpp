@@ -103,6 +103,9 @@ struct Player {
   std::map<std::uint32_t, std::uint32_t> caught;  // fish type -> count
   std::uint32_t enterTime = 0;
   Clock::time_point nextBotShot{};
+  int shotsSinceEnergy = 0;
+  bool energy = false;  // the energy gun doubles this player's catches until energyUntil
+  Clock::time_point energyUntil{};
 };
 
 struct Room {
@@ -168,6 +171,8 @@ struct GameServer::Impl {
   std::mt19937_64 rng;                  // hit draws of the players
   std::mt19937_64 botRng;               // the bots' choices and draws, apart so they never shift the players'
   std::uint32_t nextBotUin = 900000000;
+  std::size_t nextBroadcast = 0;
+  Clock::time_point broadcastAt = Clock::now();
 
   void Accept(tcp::acceptor& acceptor, Role role);
   void Tick();
@@ -327,6 +332,10 @@ struct Session : std::enable_shared_from_this<Session> {
   }
 };
 
+namespace {
+void Ignore(Session& s, const char* what) { s.server.log.Line(s.name + " ignored: " + what); }
+}  // namespace
+
 GameServer::GameServer(const DevConfig& config, AccountStore& store, const GameTables& tables,
                        TokenBook& tokens, WireLog& log)
     : impl_(std::make_unique<Impl>(config, store, tables, tokens, log)) {}
@@ -447,6 +456,12 @@ void GameServer::Impl::DispatchUpdate(const std::shared_ptr<Session>& s, std::ui
   }
 }
 
+namespace {
+// Room requests can cross the answer to leaving the room (a net bursting as the player leaves):
+// they are logged and dropped, the connection stays.
+void Ignore(Session& s, const char* what);
+}  // namespace
+
 void GameServer::Impl::DispatchGame(const std::shared_ptr<Session>& s, std::uint32_t id,
                                     std::span<const std::uint8_t> frame) {
   if (id == protoAuthorizeReqV2::kId) {
@@ -519,17 +534,17 @@ void GameServer::Impl::DispatchGame(const std::shared_ptr<Session>& s, std::uint
       return LeaveRoom(s, true);
     case ShootRequest::kId: {
       auto m = ParseExact<ShootRequest>(frame);
-      if (!me) return s->Refuse("shot outside a room");
+      if (!me) return Ignore(*s, "shot outside a room");
       return Shoot(*room, *me, m.order, m.x, m.y);
     }
     case HitFishRequest::kId: {
       auto m = ParseExact<HitFishRequest>(frame);
-      if (!me) return s->Refuse("hit outside a room");
+      if (!me) return Ignore(*s, "hit outside a room");
       return Hit(*room, *me, m, rng);
     }
     case ChangeGunRequest::kId: {
       auto m = ParseExact<ChangeGunRequest>(frame);
-      if (!me) return s->Refuse("gun change outside a room");
+      if (!me) return Ignore(*s, "gun change outside a room");
       const auto gun = static_cast<std::uint32_t>(static_cast<std::uint16_t>(m.id));
       if (std::find(room->row->guns.begin(), room->row->guns.end(), gun) == room->row->guns.end()) {
         log.Line(s->name + " gun " + std::to_string(gun) + " is not offered in this room; unchanged");
@@ -545,7 +560,7 @@ void GameServer::Impl::DispatchGame(const std::shared_ptr<Session>& s, std::uint
     }
     case ChangeSeatRequest::kId: {
       auto m = ParseExact<ChangeSeatRequest>(frame);
-      if (!me) return s->Refuse("seat change outside a room");
+      if (!me) return Ignore(*s, "seat change outside a room");
       ChangeSeatRespone answer;
       answer.roomId = s->roomId;
       answer.tableId = 1;
@@ -573,7 +588,7 @@ void GameServer::Impl::DispatchGame(const std::shared_ptr<Session>& s, std::uint
     }
     case protoUserTrackFishNotify::kId: {
       auto m = ParseExact<protoUserTrackFishNotify>(frame);
-      if (!me) return s->Refuse("lock-on outside a room");
+      if (!me) return Ignore(*s, "lock-on outside a room");
       if (m.fishInsId == 0) {
         protoUserTrackSkillEndNotify end;
         end.uin = s->uin;
@@ -1037,6 +1052,7 @@ void GameServer::Impl::Shoot(Room& room, Player& p, std::uint32_t order, std::in
     p.coins = *balance;
   }
   p.cost += cost;
+  ++p.shotsSinceEnergy;
   p.openShots[order] = p.gun;
   ShootRespone notice;
   notice.uin = p.uin;
@@ -1069,9 +1085,10 @@ void GameServer::Impl::Hit(Room& room, Player& p, const HitFishRequest& m, std::
   answer.gunid = gun;
   std::uint32_t total = 0;
   std::uint32_t best = 0, bestType = 0;
+  const std::uint32_t factor = p.energy ? 2 : 1;
   for (const SceneFish* f : caught) {
     const FishKind* kind = tables.fishKind(f->typeId);
-    const std::uint32_t score = (kind ? kind->multiple : 1) * level;
+    const std::uint32_t score = (kind ? kind->multiple : 1) * level * factor;
     answer.fishdata.push_back({f->id, score});
     total += score;
     room.dead.insert(f->id);
@@ -1089,6 +1106,21 @@ void GameServer::Impl::Hit(Room& room, Player& p, const HitFishRequest& m, std::
   }
   p.score += total;
   ToRoom(room, answer);
+  if (!p.bot && !p.energy && config.energyShots > 0 && p.shotsSinceEnergy >= config.energyShots) {
+    // The energy flies from the caught fish to the gun, then the gun doubles for a while.
+    p.energy = true;
+    p.shotsSinceEnergy = 0;
+    p.energyUntil = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(config.energySeconds));
+    protoDoubleRewardReady ready;
+    ready.seatId = static_cast<std::int16_t>(p.seat);
+    ready.fishInsId = caught.front()->id;
+    ToRoom(room, ready);
+    protoDoubleRewardNotice start;
+    start.seatId = static_cast<std::int16_t>(p.seat);
+    start.timeLeft = static_cast<std::int32_t>(config.energySeconds * 1000);
+    ToRoom(room, start);
+  }
   if (freeze && !room.frozen) {
     room.baseSeconds = room.SceneSeconds(Clock::now());
     room.frozen = true;
@@ -1166,7 +1198,20 @@ void GameServer::Impl::Tick() {
       }
       for (auto& [seat, p] : room.seats) {
         if (p.bot) BotTurn(room, p, now);
+        if (p.energy && now >= p.energyUntil) {
+          p.energy = false;
+          protoDoubleRewardNotice end;
+          end.seatId = static_cast<std::int16_t>(p.seat);
+          ToRoom(room, end);
+        }
       }
+    }
+    if (!config.broadcasts.empty() && now >= broadcastAt) {
+      broadcastAt = now + std::chrono::duration_cast<Clock::duration>(
+                              std::chrono::duration<double>(std::max(1.0, config.broadcastSeconds)));
+      SystemBroadcastRespone text;
+      text.data = config.broadcasts[nextBroadcast++ % config.broadcasts.size()];
+      ToAllLoggedIn(text);
     }
     Tick();
   });
