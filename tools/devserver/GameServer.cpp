@@ -108,6 +108,17 @@ struct Player {
   Clock::time_point energyUntil{};
 };
 
+// What the others in the room hear when a player sits down.
+PlayerJoinRespone JoinNotice(const Player& p) {
+  PlayerJoinRespone join;
+  join.uin = p.uin;
+  join.name = p.name;
+  join.seatid = p.seat;
+  join.bullet = p.coins;
+  join.gunid = static_cast<std::int16_t>(p.gun);
+  return join;
+}
+
 struct Room {
   const RoomRow* row = nullptr;
   std::size_t sceneIndex = 0;
@@ -575,12 +586,7 @@ void GameServer::Impl::DispatchGame(const std::shared_ptr<Session>& s, std::uint
       OutGameRespone gone;
       gone.uin = moved.uin;
       ToRoom(*room, gone, moved.uin);
-      PlayerJoinRespone join;
-      join.uin = moved.uin;
-      join.name = moved.name;
-      join.seatid = moved.seat;
-      join.bullet = moved.coins;
-      join.gunid = static_cast<std::int16_t>(moved.gun);
+      PlayerJoinRespone join = JoinNotice(moved);
       room->seats[moved.seat] = std::move(moved);
       ToRoom(*room, join, s->uin);
       answer.result = 0;
@@ -941,12 +947,7 @@ void GameServer::Impl::EnterRoom(const std::shared_ptr<Session>& s, std::uint32_
   }
   s->Send(answer);
   SendScene(room, *s);
-  PlayerJoinRespone join;
-  join.uin = p.uin;
-  join.name = p.name;
-  join.seatid = p.seat;
-  join.bullet = p.coins;
-  join.gunid = static_cast<std::int16_t>(p.gun);
+  PlayerJoinRespone join = JoinNotice(p);
   ToRoom(room, join, p.uin);
 }
 
@@ -1022,12 +1023,7 @@ void GameServer::Impl::FillBots(Room& room) {
     bot.gun = room.row->guns.empty() ? 1 : room.row->guns.back();
     bot.bot = true;
     bot.nextBotShot = Clock::now() + std::chrono::milliseconds(300 + 400 * bots);
-    PlayerJoinRespone join;
-    join.uin = bot.uin;
-    join.name = bot.name;
-    join.seatid = seat;
-    join.bullet = bot.coins;
-    join.gunid = static_cast<std::int16_t>(bot.gun);
+    PlayerJoinRespone join = JoinNotice(bot);
     room.seats[seat] = bot;
     ToRoom(room, join, bot.uin);
     ++bots;
