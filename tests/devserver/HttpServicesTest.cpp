@@ -30,6 +30,9 @@ HttpAnswer Get(const std::string& url) {
   HttpAnswer answer;
   CURL* curl = curl_easy_init();
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  // The server's certificate is made at its start; the test trusts it blindly.
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
   curl_easy_setopt(
       curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t n, void* out) {
@@ -45,8 +48,9 @@ HttpAnswer Get(const std::string& url) {
 // A signed query the way the client signs one: the values in the order of their sorted names,
 // then the token, under MD5.
 std::string SignedUrl(std::uint16_t port, const std::string& path,
-                      const std::map<std::string, std::string>& params, const std::string& token) {
-  std::string url = "http://127.0.0.1:" + std::to_string(port) + path + "?";
+                      const std::map<std::string, std::string>& params, const std::string& token,
+                      const char* scheme = "http") {
+  std::string url = std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + path + "?";
   std::string text;
   for (const auto& [name, value] : params) {
     url += name + "=" + value + "&";
@@ -116,6 +120,19 @@ TEST(DevServerHttp, CatalogueAndPaidOrder) {
   EXPECT_EQ(std::to_string(recharge->recharge_id), rechargeId);
   EXPECT_EQ(recharge->coin, static_cast<std::uint32_t>(login.coin + item["money"].get<std::int64_t>()));
   EXPECT_EQ(server.store()->Get(login.uin)->coin, login.coin + item["money"].get<std::int64_t>());
+}
+
+TEST(DevServerHttp, HttpsOnACertificateMadeAtStart) {
+  devserver::DevConfig config;
+  config.botCount = 0;
+  config.https = true;
+  DevServerRunner server(config);
+  ASSERT_TRUE(server.Start()) << server.error();
+  ASSERT_NE(server.ports().https, 0);
+  auto catalogue = Get(SignedUrl(server.ports().https, "/fish/recharge_item.aspx",
+                                 {{"uin", "0"}, {"item_type", "90"}}, ZvBuild::kLogoutToken, "https"));
+  EXPECT_EQ(catalogue.status, 200);
+  EXPECT_EQ(nlohmann::json::parse(catalogue.body)["itemlist"].size(), 4u);
 }
 
 TEST(DevServerHttp, PackageHoldsTheConfigurationForTheChosenPorts) {
