@@ -610,6 +610,20 @@ TEST(DevServerBadInput, RefusedClosedNothingWrittenOthersServed) {
   EXPECT_TRUE(s.server.LogContains("refused: frame check failed"));
   EXPECT_TRUE(s.server.LogContains("refused: unknown message id 5"));
   EXPECT_TRUE(s.server.LogContains("before login"));
+
+  // After login, a server message is refused too; a request without a service is only logged.
+  DevClient c;
+  ASSERT_TRUE(c.Connect(s.server.ports().game));
+  ASSERT_EQ(c.Login(DevClient::GuestLogin("device-late")).errcode, 0);
+  protoMoneyTreeInfoRequest unserved;
+  c.Send(unserved);
+  ClientHeartbeatRequest beat;
+  beat.time = 2;
+  c.Send(beat);
+  EXPECT_TRUE(c.Expect<ClientHeartbeatRespone>());
+  EXPECT_TRUE(s.server.LogContains("not served: 35011"));
+  c.SendRaw(Frame(110001, {0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_TRUE(c.WaitClosed());
 }
 
 TEST(DevServerUpdate, SwitchesAndNoticesFromConfiguration) {

@@ -82,6 +82,21 @@ T ParseExact(std::span<const std::uint8_t> frame) {
 
 enum class Role { Game, Update };
 
+// True for the ids of the structures the client sends; the others are the servers' own.
+bool IsClientRequest(std::uint32_t id) {
+#define FISH_DIRECTION_ToServer true
+#define FISH_DIRECTION_ToClient false
+#define FISH_RECORD(name, ...)
+#define FISH_MESSAGE(name, msgId, direction, ...) \
+  if (FISH_DIRECTION_##direction && name::kId == id && id != 0) return true;
+#include "protocol/MessageTable.def"
+#undef FISH_RECORD
+#undef FISH_MESSAGE
+#undef FISH_DIRECTION_ToServer
+#undef FISH_DIRECTION_ToClient
+  return false;
+}
+
 }  // namespace
 
 struct Session;
@@ -790,7 +805,11 @@ void GameServer::Impl::Hall(const std::shared_ptr<Session>& s, std::uint32_t id,
       return s->Send(answer);
     }
     default:
-      return s->Refuse("message " + std::to_string(id) + " is not a request this server serves");
+      if (!IsClientRequest(id)) return s->Refuse("message " + std::to_string(id) + " is a server message");
+      // A request of the protocol that this server has no service for: the client waits in vain,
+      // which is what it meets when a real server lacks the feature.
+      log.Line(s->name + " not served: " + std::to_string(id));
+      return;
   }
 }
 
