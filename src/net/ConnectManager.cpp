@@ -124,8 +124,8 @@ bool ConnectManager::Disconnect(ServerType type) {
   if (!net) return false;
   auto client = net->GetClient(type);
   if (!client) return false;
+  if (!client->askedToConnect()) return false;
   const ServInfo info = client->server();
-  if (info.strServer.empty() && info.strIp.empty()) return false;
   net->DisConnect(type);
   Manager::Instance()->MgrFunc()->OnDisconnect(info);
   return true;

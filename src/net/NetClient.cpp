@@ -186,6 +186,7 @@ void NetClient::Connect(const ServInfo* info) {
     std::lock_guard lock(mutex_);
     if (session_ && status_ == NetState::ESTABLISHED && server_.Equals(info)) return;
     if (status_ == NetState::CONNECTING) return;
+    askedToConnect_ = true;
     server_ = *info;
     replaced = std::move(session_);
     session = std::make_shared<NetSession>(io_, weak_from_this(), host_, *info);
@@ -323,6 +324,11 @@ ServInfo NetClient::server() const {
 void NetClient::setServer(const ServInfo& info) {
   std::lock_guard lock(mutex_);
   server_ = info;
+}
+
+bool NetClient::askedToConnect() const {
+  std::lock_guard lock(mutex_);
+  return askedToConnect_;
 }
 
 bool NetClient::isSending() const {
