@@ -9,6 +9,7 @@
 #include "data/DataRoomList.h"
 #include "data/DataUser.h"
 #include "data/MessageBox.h"
+#include "framework/AsciiText.h"
 #include "framework/Events.h"
 #include "framework/IMainController.h"
 #include "framework/Manager.h"
@@ -71,13 +72,7 @@ std::optional<float> ParseFloat(const std::string& text) {
 
 // Only an http or https address may be handed on for the update.
 bool IsWebAddress(const std::string& url) {
-  auto startsWith = [&](std::string_view p) {
-    if (url.size() < p.size()) return false;
-    for (std::size_t i = 0; i < p.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
-    return true;
-  };
-  return startsWith("http://") || startsWith("https://");
+  return ZvLib::StartsWithNoCase(url, "http://") || ZvLib::StartsWithNoCase(url, "https://");
 }
 
 }  // namespace

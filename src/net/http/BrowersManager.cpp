@@ -7,6 +7,7 @@
 #include "data/MessageBox.h"
 #include "data/RoomServices.h"
 #include "engine/android/Activity.h"
+#include "framework/AsciiText.h"
 #include "framework/ZvDebug.h"
 #include "net/http/HttpGetMode.h"
 
@@ -32,11 +33,9 @@ std::string MessageForLog(const std::string& strMsg) {
 }  // namespace
 
 bool BrowersManager::IsWebUrl(const std::string& url) {
+  // Something must follow the scheme.
   auto startsNoCase = [&](std::string_view prefix) {
-    if (url.size() <= prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-    return true;
+    return url.size() > prefix.size() && StartsWithNoCase(url, prefix);
   };
   return startsNoCase("http://") || startsNoCase("https://");
 }
