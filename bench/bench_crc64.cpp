@@ -1,7 +1,8 @@
-// CRC-64 throughput of the frame check's sliced computation, against a plain byte-at-a-time table
-// loop and against ISA-L's crc64_ecma_norm (the same CRC-64/WE with seed 0), on 64 B, 1 KiB and
-// 64 KiB buffers. Each case is the minimum over repetitions after a warm-up; the ratios of the
-// three are printed at the end of the run.
+// CRC-64 throughput of the frame check (CRC64::Compute), of its table-driven form
+// (CRC64::UpdateTable, eight bytes at a time), of a plain byte-at-a-time table loop and of ISA-L's
+// crc64_ecma_norm called directly (the same CRC-64/WE with seed 0), on 64 B, 1 KiB and 64 KiB
+// buffers. Each case is the minimum over repetitions after a warm-up; the ratios are printed at
+// the end of the run.
 #include <benchmark/benchmark.h>
 #include <isa-l/crc64.h>
 
@@ -31,9 +32,16 @@ std::uint64_t Bytewise(const std::uint8_t* p, std::size_t n) {
   return ~reg;
 }
 
-void Sliced(benchmark::State& state) {
+void FrameCheck(benchmark::State& state) {
   const auto data = RandomBytes(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(Crc64::CRC64::Compute(data));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+void Sliced(benchmark::State& state) {
+  const auto data = RandomBytes(static_cast<std::size_t>(state.range(0)));
+  using Crc64::CRC64;
+  for (auto _ : state) benchmark::DoNotOptimize(CRC64::Finish(CRC64::UpdateTable(CRC64::kInit, data)));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
@@ -61,6 +69,7 @@ double Min(const std::vector<double>& v) { return *std::min_element(v.begin(), v
       ->ComputeStatistics("min", Min) \
       ->ReportAggregatesOnly(true)
 
+FISH_CRC_CASE(FrameCheck);
 FISH_CRC_CASE(Sliced);
 FISH_CRC_CASE(ByteAtATime);
 FISH_CRC_CASE(IsaL);
@@ -78,15 +87,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintRatios() const {
-    std::printf("\nCRC-64 time ratios (lower is faster for the sliced computation):\n");
-    std::printf("%10s  %22s  %22s\n", "bytes", "sliced / byte-at-a-time", "sliced / ISA-L");
+    std::printf("\nCRC-64 time ratios (lower is faster):\n");
+    std::printf("%10s  %20s  %16s  %24s\n", "bytes", "frame check / ISA-L", "sliced / ISA-L",
+                "sliced / byte-at-a-time");
     for (const char* size : {"64", "1024", "65536"}) {
       const auto it = best_.find(size);
       if (it == best_.end()) continue;
       const auto& m = it->second;
-      if (!m.count("Sliced") || !m.count("ByteAtATime") || !m.count("IsaL")) continue;
-      std::printf("%10s  %22.3f  %22.3f\n", size, m.at("Sliced") / m.at("ByteAtATime"),
-                  m.at("Sliced") / m.at("IsaL"));
+      if (!m.count("FrameCheck") || !m.count("Sliced") || !m.count("ByteAtATime") || !m.count("IsaL"))
+        continue;
+      std::printf("%10s  %20.3f  %16.3f  %24.3f\n", size, m.at("FrameCheck") / m.at("IsaL"),
+                  m.at("Sliced") / m.at("IsaL"), m.at("Sliced") / m.at("ByteAtATime"));
     }
   }
 
@@ -97,10 +108,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The three must compute the same CRC, or the comparison means nothing.
+  // All must compute the same CRC, or the comparison means nothing.
   const auto sample = RandomBytes(1000);
-  const std::uint64_t ours = Crc64::CRC64::Compute(sample);
+  using Crc64::CRC64;
+  const std::uint64_t ours = CRC64::Compute(sample);
   if (ours != Bytewise(sample.data(), sample.size()) ||
+      ours != CRC64::Finish(CRC64::UpdateTable(CRC64::kInit, sample)) ||
       ours != crc64_ecma_norm(0, sample.data(), sample.size())) {
     std::fprintf(stderr, "CRC-64 implementations disagree\n");
     return 1;

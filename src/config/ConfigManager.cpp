@@ -4,8 +4,8 @@
 
 #include "config/ClientInfo.h"
 #include "config/PlatformServices.h"
-#include "engine/io/Resources.h"
 #include "framework/ZvDebug.h"
+#include "resources/ResourceManager.h"
 
 namespace ZvLib {
 
@@ -25,7 +25,7 @@ bool ConfigManager::ReadJsonConfig() {
 
 bool ReadJsonConfig::readConfig(std::string_view configFile) {
   if (configFile.empty()) return false;
-  std::optional<std::string> text = engine::Resources::LoadText(configFile);
+  std::optional<std::string> text = ZvLib::LoadTextResource(std::string(configFile));
   if (!text) return false;
   bool ok = loadFile(&*text);
   ReadCientInfo();
@@ -33,7 +33,7 @@ bool ReadJsonConfig::readConfig(std::string_view configFile) {
 }
 
 namespace {
-std::string ElementText(const nlohmann::json& v) {
+std::string ElementText(const nlohmann::ordered_json& v) {
   if (v.is_string()) return v.get<std::string>();
   if (v.is_null()) return {};
   return v.dump();
@@ -42,17 +42,20 @@ std::string ElementText(const nlohmann::json& v) {
 
 bool ReadJsonConfig::loadFile(const std::string* fileText) {
   if (!fileText) return false;
-  nlohmann::json doc = nlohmann::json::parse(*fileText, nullptr, false);
+  // Document order, so that of two spellings of one key (the store ignores letter case) the
+  // later member wins.
+  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(*fileText, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     ZvDebug::Error("client configuration: the text is not a JSON object");
     return false;
   }
   IConfigManager* mgr = ConfigManager::Instance();
   for (auto it = doc.begin(); it != doc.end(); ++it) {
-    const nlohmann::json& v = it.value();
+    const nlohmann::ordered_json& v = it.value();
     if (!v.is_array() && !v.is_object()) {
-      ZvDebug::WarnF("client configuration: member {0} is not a one-element list; skipped", it.key());
-      continue;
+      // The members before it stay stored.
+      ZvDebug::ErrorF("client configuration: member {0} is not a list; reading stopped", it.key());
+      return false;
     }
     if (v.size() != 1) continue;
     mgr->setValue(it.key(), ConfigData::Value(ElementText(*v.begin())));

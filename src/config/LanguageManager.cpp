@@ -6,8 +6,8 @@
 #include "config/PlatformServices.h"
 #include "config/TextParse.h"
 #include "engine/core/Console.h"
-#include "engine/io/Resources.h"
 #include "framework/ZvDebug.h"
+#include "resources/ResourceManager.h"
 
 namespace ZvLib {
 
@@ -63,8 +63,10 @@ void LanguageItem::ResetSystemLanguage() { SystemLanguage().clear(); }
 std::int32_t LanguageItem::GetCacheLanguageType() {
   std::string code = GetSystemLanguage();
   std::int32_t def = LanguageTypeDefine::LAN_en_us;
-  if (code == "zh") def = LanguageTypeDefine::LAN_zh_cn;
-  else if (code == "in") def = LanguageTypeDefine::LAN_in;
+  if (code == "zh")
+    def = LanguageTypeDefine::LAN_zh_cn;
+  else if (code == "in")
+    def = LanguageTypeDefine::LAN_in;
   ZvDebug::Debug("GetSystemLanguage end =" + std::to_string(def));
   return LocalSettings::ReadInt(CONST_CUR_TYPE_SETTING, def);
 }
@@ -101,7 +103,7 @@ bool LanguageManager::InitLanguageList() {
   languageItemList_.clear();
   std::int32_t cached = LanguageItem::GetCacheLanguageType();
   std::string path = LanguagePath(kLanguageListFile);
-  std::optional<std::string> text = engine::Resources::LoadText(path);
+  std::optional<std::string> text = ZvLib::LoadTextResource(path);
   if (!text) {
     ZvDebug::Error("initLanguageList Exception: resource " + path + " not found");
     return false;
@@ -132,7 +134,7 @@ bool LanguageManager::LoadLanguage(const std::shared_ptr<LanguageItem>& item) {
   curLanguageItem_ = item;
   dictLang_.clear();
   std::string path = LanguagePath(item->filename);
-  std::optional<std::string> text = item->filename.empty() ? std::nullopt : engine::Resources::LoadText(path);
+  std::optional<std::string> text = item->filename.empty() ? std::nullopt : ZvLib::LoadTextResource(path);
   if (!text) {
     ZvDebug::Error("language file " + path + " not found; texts show their keys");
     loadFailed_ = true;

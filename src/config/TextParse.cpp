@@ -57,12 +57,4 @@ std::optional<bool> ToBool(std::string_view s) {
   return std::nullopt;
 }
 
-std::string ToLowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 }  // namespace ZvLib::TextParse

@@ -8,7 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "framework/AsciiText.h"
+
 namespace ZvLib::TextParse {
+
+using ZvLib::ToLowerAscii;
 
 std::string_view Trim(std::string_view s);
 std::optional<std::int32_t> ToInt32(std::string_view s);
@@ -17,6 +21,5 @@ std::optional<std::int64_t> ToInt64(std::string_view s);
 std::optional<float> ToFloat(std::string_view s);
 // "true" / "false" in any letter case.
 std::optional<bool> ToBool(std::string_view s);
-std::string ToLowerAscii(std::string_view s);
 
 }  // namespace ZvLib::TextParse

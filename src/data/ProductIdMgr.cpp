@@ -6,8 +6,8 @@
 
 #include "config/ClientInfo.h"
 #include "engine/core/Console.h"
-#include "engine/io/Resources.h"
 #include "framework/ZvDebug.h"
+#include "resources/ResourceManager.h"
 
 bool ProductIdMgr::read() {
   Instance()->dict_.clear();
@@ -23,7 +23,7 @@ std::string TextOf(const nlohmann::json& v) {
 
 bool ProductIdMgr::readAndroid() {
   std::string path = productPath_ + "/product_" + std::to_string(ZvLib::ClientInfo::Instance()->source());
-  std::optional<std::string> text = engine::Resources::LoadText(path);
+  std::optional<std::string> text = ZvLib::LoadTextResource(path);
   if (!text) return false;
   nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || text->empty()) {

@@ -39,12 +39,8 @@ NetSession::~NetSession() = default;
 
 template <typename F>
 void NetSession::Post(F&& f) {
-  if (io_->running()) {
-    asio::post(strand_, std::forward<F>(f));
-  } else {
-    // No completion thread any more (the manager has shut down): nothing can race with us.
-    closed_ = true;
-  }
+  // Once the completion thread is stopping nothing runs on the strand any more.
+  if (!io_->Post(strand_, std::forward<F>(f))) closed_ = true;
 }
 
 std::shared_ptr<NetClient> NetSession::Owner() const {
@@ -160,9 +156,7 @@ void NetSession::Close() {
   Post([self = shared_from_this()] { self->CloseNow(); });
 }
 
-void NetSession::Barrier(std::function<void()> f) {
-  if (io_->running()) asio::post(strand_, std::move(f));
-}
+void NetSession::Barrier(std::function<void()> f) { io_->Post(strand_, std::move(f)); }
 
 void NetSession::CloseNow() {
   closed_ = true;
@@ -192,6 +186,7 @@ void NetClient::Connect(const ServInfo* info) {
     std::lock_guard lock(mutex_);
     if (session_ && status_ == NetState::ESTABLISHED && server_.Equals(info)) return;
     if (status_ == NetState::CONNECTING) return;
+    askedToConnect_ = true;
     server_ = *info;
     replaced = std::move(session_);
     session = std::make_shared<NetSession>(io_, weak_from_this(), host_, *info);
@@ -329,6 +324,11 @@ ServInfo NetClient::server() const {
 void NetClient::setServer(const ServInfo& info) {
   std::lock_guard lock(mutex_);
   server_ = info;
+}
+
+bool NetClient::askedToConnect() const {
+  std::lock_guard lock(mutex_);
+  return askedToConnect_;
 }
 
 bool NetClient::isSending() const {

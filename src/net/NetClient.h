@@ -78,6 +78,8 @@ class NetClient : public std::enable_shared_from_this<NetClient> {
   bool TakeStatusChange(NetState& status);
   ServInfo server() const;
   void setServer(const ServInfo& info);
+  // Whether Connect was ever asked of this connection (whatever its record holds).
+  bool askedToConnect() const;
   bool isSending() const;
   void setIsSending(bool value);
 
@@ -121,6 +123,7 @@ class NetClient : public std::enable_shared_from_this<NetClient> {
   bool isSending_ = false;
   bool reading_ = false;
   ServInfo server_;
+  bool askedToConnect_ = false;
 
   mutable std::mutex sendMutex_;
   std::deque<std::unique_ptr<FishStructs::MsgHead>> sendList_;

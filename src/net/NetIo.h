@@ -4,6 +4,7 @@
 #pragma once
 
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -37,6 +38,17 @@ class NetIo {
   bool OnIoThread() const { return std::this_thread::get_id() == ioThreadId_.load(); }
 
   void Track(const std::shared_ptr<NetSession>& session);
+
+  // Posts `f` to `executor` unless the completion thread is stopping; false when it is. Taken
+  // under the lock that Stop takes, so a post either comes before the last run of the queued
+  // handlers or not at all (no handler is left queued holding its session).
+  template <typename Executor, typename F>
+  bool Post(const Executor& executor, F&& f) {
+    std::lock_guard lock(mutex_);
+    if (stopped_ || !running()) return false;
+    asio::post(executor, std::forward<F>(f));
+    return true;
+  }
 
  private:
   asio::io_context io_;

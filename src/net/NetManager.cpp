@@ -1,7 +1,8 @@
 #include "net/NetManager.h"
 
+#include <thread>
+
 #include "framework/ZvDebug.h"
-#include "net/LoginPacketManager.h"
 #include "net/NetIo.h"
 #include "net/NetText.h"
 #include "net/PacketManager.h"
@@ -48,8 +49,6 @@ void NetManager::Update() {
   CheckState();
   while (DispatchPack()) {
   }
-  // The after-login wait ends by itself when its answers do not come.
-  if (auto* login = Manager::Instance()->MgrList()->GetManager<LoginPacketManager>()) login->CheckTimeout();
 }
 
 void NetManager::onDestroy() {
@@ -57,12 +56,16 @@ void NetManager::onDestroy() {
   ComponentManagerBase::onDestroy();
 }
 
-void NetManager::StopThreads() {
-  // The worker first (it posts to the sockets), then the completion thread.
+void NetManager::StopWorker() {
   if (worker_ != 0) {
     if (auto* threads = ThreadManager::Instance()) threads->StopThread(worker_);
     worker_ = 0;
   }
+}
+
+void NetManager::StopThreads() {
+  // The worker first (it posts to the sockets), then the completion thread.
+  StopWorker();
   if (io_) io_->Stop();
 }
 
@@ -172,25 +175,54 @@ TRHEAD_RESULT NetManager::ThreadMain() {
   return TRHEAD_RESULT::SLEEP;
 }
 
+bool NetManager::SendNext(NetClient& client) {
+  if (!client.HasSend() || !client.TryBeginSend()) return false;
+  std::unique_ptr<FishStructs::MsgHead> message = client.PopSend();
+  if (!message) {
+    client.setIsSending(false);
+    return false;
+  }
+  std::vector<std::uint8_t> frame;
+  try {
+    FishStructs::ByteArray writer;
+    message->packData(writer);
+    frame = writer.takeBytes();
+  } catch (...) {
+    // The message cannot be packed: it is lost, the connection stays usable.
+    client.setIsSending(false);
+    throw;
+  }
+  client.SendData(std::move(frame));
+  return true;
+}
+
 void NetManager::ThreadSendPack() {
-  for (const auto& client : Snapshot()) {
-    if (!client->HasSend() || !client->TryBeginSend()) continue;
-    std::unique_ptr<FishStructs::MsgHead> message = client->PopSend();
-    if (!message) {
-      client->setIsSending(false);
-      continue;
+  for (const auto& client : Snapshot()) SendNext(*client);
+}
+
+void NetManager::FlushSends(std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  const auto clients = Snapshot();
+  for (;;) {
+    bool pending = false;
+    for (const auto& client : clients) {
+      if (!client->IsConn()) continue;
+      try {
+        SendNext(*client);
+      } catch (const std::exception& e) {
+        ZvDebug::ErrorF("NetManger Release Exception {0}", e.what());
+      }
+      // A write in flight or a message behind it keeps the flush going.
+      pending = pending || client->isSending() || client->HasSend();
     }
-    std::vector<std::uint8_t> frame;
-    try {
-      FishStructs::ByteArray writer;
-      message->packData(writer);
-      frame = writer.takeBytes();
-    } catch (...) {
-      // The message cannot be packed: it is lost, the connection stays usable.
-      client->setIsSending(false);
-      throw;
+    if (!pending) return;
+    if (std::chrono::steady_clock::now() >= until) {
+      std::size_t left = 0;
+      for (const auto& client : clients) left += client->SendCount() + (client->isSending() ? 1 : 0);
+      ZvDebug::WarnF("NetManger Release: {0} messages not written in time", left);
+      return;
     }
-    client->SendData(std::move(frame));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 
@@ -249,7 +281,10 @@ bool NetManager::DispatchPack() {
 }
 
 void NetManager::Release() {
-  ThreadSendPack();
+  // Closing a socket aborts the write in flight, so the queues are written out first; the
+  // worker is stopped so that this thread alone sends meanwhile.
+  StopWorker();
+  FlushSends(kReleaseFlushTime);
   std::map<ServerType, std::shared_ptr<NetClient>> clients;
   {
     std::lock_guard lock(tableMutex_);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -70,9 +71,11 @@ class NetManager : public ComponentManagerBase<NetManager, INetManager> {
   // Dispatches the oldest waiting frame; false when none was waiting.
   bool DispatchPack();
 
-  // One last send pass, every connection closed, the table emptied, the worker and the
-  // completion thread stopped; then the object is destroyed.
+  // The worker stopped, the frames still queued on established connections written out (for
+  // at most kReleaseFlushTime), every connection closed, the table emptied, the completion
+  // thread stopped; then the object is destroyed.
   void Release() override;
+  static constexpr std::chrono::milliseconds kReleaseFlushTime{2000};
 
   std::size_t ClientCount() const;
   std::size_t PoolCount() const;
@@ -91,6 +94,13 @@ class NetManager : public ComponentManagerBase<NetManager, INetManager> {
   std::vector<std::shared_ptr<NetClient>> Snapshot() const;
   void SendEvent(Events::EventsNetState state, const ServInfo& info);
   void StopThreads();
+  void StopWorker();
+  // Packs and writes the connection's next queued message when no write is in flight; false
+  // when there was nothing it could write.
+  bool SendNext(NetClient& client);
+  // Writes out every connection's queue, one write in flight each, until all are written or
+  // the time is up.
+  void FlushSends(std::chrono::milliseconds limit);
 
   std::shared_ptr<NetIo> io_;
 

@@ -6,6 +6,7 @@
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/strand.hpp>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -56,8 +57,10 @@ class NetSession : public std::enable_shared_from_this<NetSession> {
   INetClientHost* host_;
   const ServInfo info_;
   FrameAssembler assembler_;
-  bool closed_ = false;
-  bool timedOut_ = false;
+  // Set on the strand, by CloseNow, or by Post on the caller's thread once the completion
+  // thread is stopping, and read on the strand: so it is atomic.
+  std::atomic<bool> closed_{false};
+  bool timedOut_ = false;  // strand only
 };
 
 }  // namespace ZvLib

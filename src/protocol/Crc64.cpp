@@ -1,5 +1,7 @@
 #include "protocol/Crc64.h"
 
+#include <isa-l/crc64.h>
+
 #include <string>
 
 #include "protocol/ByteArray.h"
@@ -43,6 +45,12 @@ inline std::uint64_t LoadBig64(const std::uint8_t* p) {
 const std::array<std::uint64_t, 256>& CRC64::s_CRC64Table() { return kSlices[0]; }
 
 std::uint64_t CRC64::Update(std::uint64_t reg, std::span<const std::uint8_t> bytes) {
+  // The library takes and returns the finished form (it inverts on the way in and out).
+  if (bytes.empty()) return reg;
+  return ~crc64_ecma_norm(~reg, bytes.data(), bytes.size());
+}
+
+std::uint64_t CRC64::UpdateTable(std::uint64_t reg, std::span<const std::uint8_t> bytes) {
   const std::uint8_t* p = bytes.data();
   std::size_t n = bytes.size();
   while (n >= 8) {

@@ -1,6 +1,8 @@
 // CRC-64/WE (polynomial 0x42F0E1EBA9EA3693, initial value and final XOR all ones, most significant
-// bit first) and the frame check built on it. Safe to call from any thread: the tables are built
-// at compile time and only read.
+// bit first) and the frame check built on it. Compute and Update run on ISA-L's crc64_ecma_norm
+// (the same CRC, carry-less multiplication where the processor has it); the table-driven form
+// stays available as UpdateTable. Safe to call from any thread: the tables are built at compile
+// time and only read.
 #pragma once
 
 #include <array>
@@ -28,6 +30,8 @@ class CRC64 {
   // piece in order, finish with Finish.
   static constexpr std::uint64_t kInit = ~0ull;
   static std::uint64_t Update(std::uint64_t reg, std::span<const std::uint8_t> bytes);
+  // The same register step from the tables, eight bytes at a time (no library).
+  static std::uint64_t UpdateTable(std::uint64_t reg, std::span<const std::uint8_t> bytes);
   static constexpr std::uint64_t Finish(std::uint64_t reg) { return ~reg; }
 
   // True when the frame at the start of the bytes passes the frame check: the CRC of its first

@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
 #include <zip.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Console.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Zip.h"
+#include "framework/AsciiText.h"
 #include "framework/Utility/PathTool.h"
 #include "framework/Utility/Utility.h"
 #include "framework/ZvDebug.h"
@@ -139,7 +140,8 @@ bool StampEntry(zip_t* archive, zip_int64_t index, bool compress, const std::str
   if (compress && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) != 0)
     return false;
   if (compress && !password.empty() &&
-      zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, password.c_str()) != 0)
+      zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, password.c_str()) !=
+          0)
     return false;
   return true;
 }
@@ -697,12 +699,7 @@ void AssetBundleUpdateManager::Init() {
 }
 
 bool AssetBundleUpdateManager::SetServerRootUrl(const std::string& url) {
-  const std::string lower = [&] {
-    std::string s = url.substr(0, 8);
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-  }();
-  if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) return false;
+  if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://")) return false;
   _strServerRootUrl = url;
   _strRemoteUrl = url;
   return true;

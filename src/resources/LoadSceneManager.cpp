@@ -6,6 +6,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/Host.h"
 #include "engine/core/SceneLoader.h"
+#include "framework/AsciiText.h"
 #include "framework/ZvDebug.h"
 #include "resources/AssetBundleLoaderManager.h"
 #include "resources/ResourceManager.h"
@@ -38,10 +39,7 @@ constexpr SceneEntry kScenes[] = {
     {SCENE::GAME_SKIN, "GAME_SKIN", "Skins/Scenes/Game_Skin"},
 };
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(std::string_view s) { return ToLowerAscii(s); }
 
 }  // namespace
 

@@ -54,4 +54,16 @@ void ResourceManager::unloadResource(const std::string& path) {
     if (IAssetBundleLoaderManager* loader = AssetBundleLoaderManager::Instance()) loader->unloadResouce(path);
 }
 
+std::optional<std::string> LoadTextResource(const std::string& path) {
+  IResourceManager* res = ResourceManager::Instance();
+  if (res && res->useAssetBundle()) {
+    if (auto text = res->getResource<engine::TextAsset>(path)) {
+      std::string copy = text->text;
+      res->unloadResource(path);
+      return copy;
+    }
+  }
+  return engine::Resources::LoadText(path);
+}
+
 }  // namespace ZvLib

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -59,5 +60,12 @@ class ResourceManager : public ManagerBase<ResourceManager, IResourceManager> {
  private:
   bool useAssetBundle_ = false;
 };
+
+// The text of a text resource (configuration tables, language files, the product ids, the
+// client configuration), through the resource manager so that the asset-bundle switch serves
+// it too: with the switch on, the bundles first (their reference is given back once the text is
+// copied); else, or when they lack it, the built-in resource, which may also be a file at the
+// exact path. Empty when there is none.
+std::optional<std::string> LoadTextResource(const std::string& path);
 
 }  // namespace ZvLib

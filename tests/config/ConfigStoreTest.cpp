@@ -79,7 +79,7 @@ struct SdkStandIn : ZvLib::ISdkManager {
 TEST_F(ReadJsonConfigTest, StoresOneElementMembersAndTellsTheSdkManager) {
   pkg_.Write("Json/ClientConfig/tDictClientConfig.json",
              R"({"GameServer":["1.2.3.4"],"GameServerPorts":[18081],"Two":["a","b"],"Empty":[],)"
-             R"("Scalar":"x","Obj":{"k":"v"},"PayChannelName":["devpay"]})");
+             R"("Obj":{"k":"v"},"PayChannelName":["devpay"]})");
   SdkStandIn sdk;
   ZvLib::PlatformServices::SetSdkManager(&sdk);
   ZvLib::IConfigManager* cfg = ZvLib::ConfigManager::Instance();
@@ -92,10 +92,32 @@ TEST_F(ReadJsonConfigTest, StoresOneElementMembersAndTellsTheSdkManager) {
   EXPECT_EQ(cfg->getString("GameServerPorts", ""), "18081");
   EXPECT_EQ(cfg->getString("Two", "-"), "-");
   EXPECT_EQ(cfg->getString("Empty", "-"), "-");
-  EXPECT_EQ(cfg->getString("Scalar", "-"), "-");  // skipped; the rest is still read
   EXPECT_EQ(cfg->getString("Obj", "-"), "v");
   EXPECT_EQ(cfg->getString("Stale", "-"), "-");
   EXPECT_EQ(ZvLib::ClientInfo::Instance()->tuziChannelName(), "devpay");
+}
+
+// Members are read in document order: of two spellings of one key the later wins, and a member
+// that is no list stops the reading with the members before it kept.
+TEST_F(ReadJsonConfigTest, DocumentOrderDecidesDuplicatesAndAScalarStopsTheReading) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* gameServer;
+    const char* after;
+  };
+  const Case cases[] = {
+      {R"({"gameserver":["b"],"GameServer":["a"],"After":["x"]})", true, "a", "x"},
+      {R"({"GameServer":["a"],"gameserver":["b"],"After":["x"]})", true, "b", "x"},
+      {R"({"GameServer":["a"],"Scalar":"x","After":["x"]})", false, "a", "-"},
+  };
+  ZvLib::IConfigManager* cfg = ZvLib::ConfigManager::Instance();
+  for (const auto& c : cases) {
+    pkg_.Write("Json/ClientConfig/tDictClientConfig.json", c.text);
+    EXPECT_EQ(cfg->ReadJsonConfig(), c.ok) << c.text;
+    EXPECT_EQ(cfg->getString("GAMESERVER", "-"), c.gameServer) << c.text;
+    EXPECT_EQ(cfg->getString("after", "-"), c.after) << c.text;
+  }
 }
 
 TEST_F(ReadJsonConfigTest, ChannelKitLeavesTheStoreAndMissingFileEmptiesIt) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "EnglishTexts.h"
+#include "config/LanguageManager.h"
 #include "data/DataNewBroadcast.h"
+#include "engine/io/Paths.h"
 #include "framework/Manager.h"
 
 namespace {
@@ -82,11 +85,12 @@ TEST_F(BroadcastTest, IdleQueuesReplayTheHistoryOrFallBack) {
   for (int i = 0; i < 4; ++i) seen += b_->GetData(BroadcastPos::Hall, true)->content;
   EXPECT_EQ(seen, "ABCABCA");
 
+  datatest::EnglishTexts texts;
   auto def = b_->GetData(BroadcastPos::Hall, false);
   ASSERT_TRUE(def);
   EXPECT_EQ(def->func, BroadcastFunc::All);
   EXPECT_EQ(def->pos, 1);
-  EXPECT_FALSE(def->content.empty());  // the text of key 130469, or the key itself
+  EXPECT_EQ(def->content, "Welcome to the ocean hall!");
   EXPECT_NE(b_->GetData(BroadcastPos::Fish, false), nullptr);
   EXPECT_EQ(b_->GetData(BroadcastPos::Mall, false), nullptr);
 

@@ -3,7 +3,10 @@
 #include <limits>
 
 #include "../config/TempPackage.h"
+#include "EnglishTexts.h"
 #include "config/ClientInfo.h"
+#include "config/ConfigManager.h"
+#include "config/LanguageManager.h"
 #include "config/LocalSettings.h"
 #include "config/PlatformServices.h"
 #include "data/Currency.h"
@@ -12,6 +15,7 @@
 #include "data/ItemsManager.h"
 #include "data/ProductIdMgr.h"
 #include "engine/core/Console.h"
+#include "engine/io/Paths.h"
 
 namespace {
 
@@ -138,7 +142,12 @@ TEST(Currency, DescriptorsAndBalances) {
   EXPECT_EQ(trumpet.resImage, "");
   CurrencyData need{Currency::getCurrency(Currency::CurrencyType::Diamond), 4};
   EXPECT_FALSE(need.IsEnough());
-  EXPECT_FALSE(need.GetNotEnoughMsg().empty());
+  {
+    datatest::EnglishTexts texts;
+    EXPECT_EQ(need.GetNotEnoughMsg(), "Not enough diamonds.");
+    EXPECT_EQ((CurrencyData{Currency::getCurrency(Currency::CurrencyType::Coin), 1}).GetNotEnoughMsg(),
+              "Not enough coins.");
+  }
   EXPECT_EQ((CurrencyData{Currency::getCurrency(4u), 0}).GetNotEnoughMsg(), "");
   user->Clear();
 }
@@ -146,9 +155,10 @@ TEST(Currency, DescriptorsAndBalances) {
 TEST(ProductIdMgr, ReadsTheFileOfTheClientSource) {
   fishtest::TempPackage pkg;
   ZvLib::ClientInfo::Instance()->source(7);
-  pkg.Write("Json/ProductId/product_7.json",
-            R"([{"VipRecharge_ID":101,"item":"coins_1"},{"VipRecharge_ID":"102","item":"coins_2"},{"item":"orphan"},)"
-            R"({"VipRecharge_ID":103,"item":"never"}])");
+  pkg.Write(
+      "Json/ProductId/product_7.json",
+      R"([{"VipRecharge_ID":101,"item":"coins_1"},{"VipRecharge_ID":"102","item":"coins_2"},{"item":"orphan"},)"
+      R"({"VipRecharge_ID":103,"item":"never"}])");
   engine::Console::Capture capture;
   EXPECT_FALSE(ProductIdMgr::read());  // the row without an id stops the reading
   EXPECT_EQ(ProductIdMgr::getProductId(101), "coins_1");
@@ -165,6 +175,25 @@ TEST(ProductIdMgr, ReadsTheFileOfTheClientSource) {
   EXPECT_FALSE(ProductIdMgr::read());
   EXPECT_EQ(ProductIdMgr::getProductId(101), "");
   ZvLib::ClientInfo::Instance()->source(0);
+}
+
+// The package's own sample files read cleanly: the client configuration and the product ids of
+// source 0.
+TEST(SampleFiles, ClientConfigurationAndProductIdsOfThePackageRead) {
+  engine::Paths::SetPackageDir(FISH_SOURCE_DIR);
+  engine::Console::Capture capture;
+  ZvLib::ClientInfo::Instance()->source(0);
+  ZvLib::ClientInfo::Instance()->isChannelKit(false);
+  ZvLib::IConfigManager* cfg = ZvLib::ConfigManager::Instance();
+  EXPECT_TRUE(cfg->ReadJsonConfig());
+  EXPECT_EQ(cfg->getString("gameserver", ""), "127.0.0.1");
+  EXPECT_EQ(cfg->getInt("GameServerPorts", 0), 18081);
+  EXPECT_EQ(cfg->getString("UpdateServerPorts", ""), "8081");
+  EXPECT_TRUE(ProductIdMgr::read());
+  EXPECT_EQ(ProductIdMgr::getProductId(101), "coins_1");
+  EXPECT_EQ(ProductIdMgr::getProductId(103), "coins_3");
+  EXPECT_FALSE(capture.Contains(engine::LogKind::Error, ""));
+  cfg->Release();
 }
 
 }  // namespace

@@ -55,6 +55,12 @@ TEST_F(ConnectPolicyTest, DisconnectOfANeverConnectedServerReturnsFalseAndBroadc
   EXPECT_FALSE(connect_->Disconnect(ServerType::GAME_SERVER));
   EXPECT_EQ(log_.calls, (std::vector<std::string>{"onDisconnect "}));
   EXPECT_TRUE(loginMgr_->calls.empty());
+
+  // Asked to connect, even with a record that names no host: closed on request.
+  ZvLib::ServInfo nameless;
+  nameless.nType = ServerType::UPDATE_SERVER;
+  net_->GetClient(ServerType::UPDATE_SERVER)->Connect(&nameless);
+  EXPECT_TRUE(connect_->Disconnect(ServerType::UPDATE_SERVER));
 }
 
 }  // namespace

@@ -263,6 +263,38 @@ TEST_F(NetManagerTest, ReleaseClosesEverythingAndJoinsTheThreads) {
   EXPECT_FALSE(ZvLib::NetManager::IsCreatedInstance());
 }
 
+// A message with a body of `size` bytes (a multiple of 8), packed quickly enough that the
+// release's time-out is spent on writing, not on packing under the sanitizers.
+class LargeMessage : public FishStructs::MsgHead {
+ public:
+  explicit LargeMessage(std::size_t size) : size_(size) { protocol_id = 10021; }
+  void packData(FishStructs::ByteArray& writer) override {
+    packHeader(writer);
+    for (std::size_t i = 0; i < size_ / 8; ++i) writer.write(static_cast<std::uint64_t>(i));
+    packTail(writer);
+  }
+
+ private:
+  std::size_t size_;
+};
+
+TEST_F(NetManagerTest, FramesQueuedRightBeforeReleaseAreAllWritten) {
+  LoopbackPeer peer(fishtest::kCheckCode);
+  Establish(peer, ServerType::GAME_SERVER);
+  constexpr std::size_t kFrames = 10;
+  constexpr std::size_t kBody = 120 * 1024;
+  for (std::size_t i = 0; i < kFrames; ++i)
+    ASSERT_TRUE(net_->SendMessage(std::make_unique<LargeMessage>(kBody), ServerType::GAME_SERVER));
+  net_->Release();
+  peer.WaitForFrames(kFrames);
+  ASSERT_EQ(peer.Frames().size(), kFrames);
+  for (const auto& f : peer.Frames()) {
+    EXPECT_TRUE(f.checkOk);
+    EXPECT_EQ(f.len, kBody + 16);
+  }
+  EXPECT_TRUE(peer.WaitForClientClosed(0));
+}
+
 TEST_F(NetManagerTest, DestroyingTheManagerStopsItsThreads) {
   LoopbackPeer peer(fishtest::kCheckCode);
   Establish(peer, ServerType::GAME_SERVER);

@@ -206,7 +206,8 @@ TEST(Crc64, CheckValueAndTable) {
   EXPECT_EQ(CRC64::ComputeAsAsciiString(""), 0u);
 }
 
-TEST(Crc64, SlicedComputationEqualsBitByBit) {
+// The library and the table-driven form against a bit-by-bit reference, at every alignment.
+TEST(Crc64, LibraryAndTableComputationsEqualBitByBit) {
   std::mt19937 rng(12345);
   Bytes buffer(4096 + 7);
   for (auto& b : buffer) b = static_cast<std::uint8_t>(rng());
@@ -214,14 +215,19 @@ TEST(Crc64, SlicedComputationEqualsBitByBit) {
     for (std::size_t len : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 63u, 64u, 65u, 1000u, 4096u}) {
       const auto piece = std::span<const std::uint8_t>(buffer).subspan(offset, len);
       ASSERT_EQ(CRC64::Compute(piece), wiretest::ReferenceCrc(piece)) << offset << "+" << len;
+      ASSERT_EQ(CRC64::Finish(CRC64::UpdateTable(CRC64::kInit, piece)), wiretest::ReferenceCrc(piece))
+          << offset << "+" << len;
     }
   }
   // Feeding pieces one after another is the same as one pass.
   const std::span<const std::uint8_t> all(buffer);
   std::uint64_t reg = CRC64::kInit;
   reg = CRC64::Update(reg, all.first(13));
+  reg = CRC64::Update(reg, {});
   reg = CRC64::Update(reg, all.subspan(13));
   EXPECT_EQ(CRC64::Finish(reg), CRC64::Compute(all));
+  EXPECT_EQ(CRC64::UpdateTable(CRC64::UpdateTable(CRC64::kInit, all.first(13)), all.subspan(13)),
+            CRC64::Update(CRC64::kInit, all));
 }
 
 // The reference frame check itself, against a frame worked out independently for the constant

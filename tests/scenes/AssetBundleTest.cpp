@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ScenesFixture.h"
+#include "config/dict/DictManager.h"
 #include "engine/core/Console.h"
 #include "engine/io/Template.h"
 #include "net/http/HttpFile.h"
@@ -142,6 +143,22 @@ TEST_F(AssetBundleTest, ResourceManagerAsksTheBundlesFirstWhenSwitchedOn) {
   // Below the version, the built-in resources serve.
   ZvLib::AssetBundleUpdateManager::Instance()->setAbVersion(100006499);
   EXPECT_EQ(res->getResource<engine::TextAsset>("Json/only")->text, "builtin");
+  res->setUseAssetBundle(false);
+}
+
+// The tables, language files, product ids and client configuration are text resources read
+// through the resource manager, so the switch serves them from the bundles too.
+TEST_F(AssetBundleTest, TextResourcesFollowTheSwitch) {
+  scenestest::WriteFile(package() + "/assets/Json/only.json", "builtin");
+  WriteCache({{"json/only", MakeZip({{"only.json", "bundled"}}), {}}});
+  ZvLib::IResourceManager* res = ZvLib::ResourceManager::Instance();
+  EXPECT_EQ(ZvDict::LoadTableResource("Json/only"), "builtin");
+  res->setUseAssetBundle(true);
+  EXPECT_EQ(ZvDict::LoadTableResource("Json/only"), "bundled");
+  EXPECT_EQ(ZvLib::LoadTextResource("Json/only"), "bundled");
+  // The text is a copy: the bundle's reference is given back at once.
+  EXPECT_EQ(loader()->GetCacheItem("json/only"), nullptr);
+  EXPECT_EQ(ZvLib::LoadTextResource("Json/none"), std::nullopt);
   res->setUseAssetBundle(false);
 }
 

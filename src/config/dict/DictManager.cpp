@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "config/TextParse.h"
-#include "engine/io/Resources.h"
 #include "framework/ZvDebug.h"
+#include "resources/ResourceManager.h"
 
 namespace ZvDict {
 
@@ -22,16 +22,23 @@ std::string FloatKey(float f) {
 }
 
 std::string TextOfReal(double d) {
-  if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<std::int64_t>(d));
+  if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+    return std::to_string(static_cast<std::int64_t>(d));
   return nlohmann::json(d).dump();
 }
 }  // namespace
 
 bool CellKey(ColKind kind, std::int32_t i, const std::string* s, float f, std::string& out) {
   switch (kind) {
-    case ColKind::Int: out = std::to_string(i); return true;
-    case ColKind::Text: out = s ? *s : std::string(); return true;
-    case ColKind::Float: out = FloatKey(f); return true;
+    case ColKind::Int:
+      out = std::to_string(i);
+      return true;
+    case ColKind::Text:
+      out = s ? *s : std::string();
+      return true;
+    case ColKind::Float:
+      out = FloatKey(f);
+      return true;
   }
   return false;
 }
@@ -50,17 +57,22 @@ bool QueryKey(ColKind kind, const DictValue& value, std::string& out) {
       } else {
         double d = std::get<double>(v);
         if (!std::isfinite(d) || d != std::floor(d)) return false;
-        if (d < std::numeric_limits<std::int32_t>::min() || d > std::numeric_limits<std::int32_t>::max()) return false;
+        if (d < std::numeric_limits<std::int32_t>::min() || d > std::numeric_limits<std::int32_t>::max())
+          return false;
         n = static_cast<std::int64_t>(d);
       }
-      if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) return false;
+      if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max())
+        return false;
       out = std::to_string(n);
       return true;
     }
     case ColKind::Text:
-      if (auto* i = std::get_if<std::int64_t>(&v)) out = std::to_string(*i);
-      else if (auto* s = std::get_if<std::string>(&v)) out = *s;
-      else out = TextOfReal(std::get<double>(v));
+      if (auto* i = std::get_if<std::int64_t>(&v))
+        out = std::to_string(*i);
+      else if (auto* s = std::get_if<std::string>(&v))
+        out = *s;
+      else
+        out = TextOfReal(std::get<double>(v));
       return true;
     case ColKind::Float: {
       float f = 0.0f;
@@ -120,7 +132,9 @@ std::size_t NextTypeSlot() {
 
 }  // namespace detail
 
-std::optional<std::string> LoadTableResource(const std::string& path) { return engine::Resources::LoadText(path); }
+std::optional<std::string> LoadTableResource(const std::string& path) {
+  return ZvLib::LoadTextResource(path);
+}
 
 void DictManager::Clear() {
   ForgetSlots();

@@ -7,6 +7,7 @@
 
 #include "engine/io/Paths.h"
 #include "engine/io/Zip.h"
+#include "framework/AsciiText.h"
 #include "framework/ZvDebug.h"
 #include "resources/AssetBundleUpdateManager.h"
 
@@ -65,10 +66,7 @@ std::vector<char16_t> ToUtf16(std::string_view s) {
   return out;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(std::string_view s) { return ToLowerAscii(s); }
 
 }  // namespace
 

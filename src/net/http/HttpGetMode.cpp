@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "ZvBuildSettings.h"
+#include "framework/AsciiText.h"
 #include "framework/ZvDebug.h"
 #include "net/http/HttpEnvironment.h"
 
@@ -151,8 +152,7 @@ std::string HttpGetMode::MaskUrlForLog(std::string_view url) {
     if (end == std::string_view::npos) end = query.size();
     std::string_view pair = query.substr(start, end - start);
     const size_t eq = pair.find('=');
-    std::string name(pair.substr(0, eq));
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = ZvLib::ToLowerAscii(pair.substr(0, eq));
     if (start > 0) out += '&';
     if (eq != std::string_view::npos && IsMaskedParam(name)) {
       out += pair.substr(0, eq + 1);

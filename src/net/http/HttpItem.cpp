@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Time.h"
+#include "framework/AsciiText.h"
 #include "framework/ZvDebug.h"
 
 namespace ZvLib {
@@ -65,11 +66,7 @@ int HttpItem::ParseHttpRet() const {
   // Local "file:///" and "jar:file://" reads have no status line. The scheme is compared
   // without letter case, as the transfer compares it: "HTTP://" is an HTTP request too.
   const std::string& url = _webRequest->url();
-  if (url.size() < 4 || std::tolower(static_cast<unsigned char>(url[0])) != 'h' ||
-      std::tolower(static_cast<unsigned char>(url[1])) != 't' ||
-      std::tolower(static_cast<unsigned char>(url[2])) != 't' ||
-      std::tolower(static_cast<unsigned char>(url[3])) != 'p')
-    return 200;
+  if (!StartsWithNoCase(url, "http")) return 200;
   const auto& headers = _webRequest->responseHeaders();
   auto it = headers.find("STATUS");
   if (it == headers.end() || it->second.empty()) return 0;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "framework/AsciiText.h"
 #include "framework/ZvDebug.h"
 #include "net/http/HttpEnvironment.h"
 #include "net/http/HttpGetMode.h"
@@ -11,10 +12,7 @@ namespace ZvLib {
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+std::string Lower(std::string_view s) { return ToLowerAscii(s); }
 
 void EraseAll(std::string& text, const std::string& what) {
   if (what.empty()) return;
