@@ -17,6 +17,9 @@
 //   order Box2D reported them. Box2D's callbacks only buffer (its fixtures' user data hold
 //   our collider slot, not a pointer). A callback may destroy or deactivate either object;
 //   events of a collider that is gone by then are dropped.
+// - Bodies are not swept between frames (no continuous collision): a body moving faster per
+//   frame than the thickness of what it should hit can pass through it. The screen borders
+//   are made a world unit thick or more.
 // - Queries return colliders in a stable order: by creation (instance id).
 // Main thread only.
 #pragma once

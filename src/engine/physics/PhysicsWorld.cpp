@@ -42,6 +42,10 @@ Vector2 ToVec(b2Vec2 v) { return {v.x, v.y}; }
 PhysicsWorld::PhysicsWorld(Host* host) : host_(host), world_(b2Vec2(0, 0)) {
   world_.SetContactFilter(this);
   world_.SetContactListener(this);
+  // No swept (continuous) collision: against hundreds of touching fish bodies it costs
+  // several milliseconds a frame. A body may sink up to one frame's travel into what it hits
+  // before it is pushed out and reflected, so borders are made thicker than that.
+  world_.SetContinuousPhysics(false);
   colliders_.reserve(256);
   bodies_.reserve(256);
   events_.reserve(64);
@@ -97,12 +101,12 @@ int PhysicsWorld::FindBody(SceneObject* o) const {
   return -1;
 }
 
-void PhysicsWorld::ReadPose(const SceneObject* o, b2Vec2& pos, float& angle, b2Vec2& scale) const {
+void PhysicsWorld::ReadPose(const SceneObject* o, b2Vec2& pos, Quaternion& rot, b2Vec2& scale) const {
   Transform* t = o->transform();
   Vector3 p = t->position();
   Vector3 s = t->lossyScale();
   pos.Set(p.x, p.y);
-  angle = ZAngle(t->rotation());
+  rot = t->rotation();
   scale.Set(s.x, s.y);
 }
 
@@ -133,7 +137,8 @@ void PhysicsWorld::MakeBody(int index) {
       break;
     }
   }
-  ReadPose(o, b.pos, b.angle, b.scale);
+  ReadPose(o, b.pos, b.rot, b.scale);
+  b.angle = ZAngle(b.rot);
   b.layer = o->layer();
   b2BodyDef def;
   def.position = b.pos;
@@ -155,8 +160,6 @@ void PhysicsWorld::MakeBody(int index) {
     def.angularVelocity = rb->angularVelocity_ / kRadToDeg;
     def.gravityScale = rb->gravityScale_;
     def.fixedRotation = rb->freezeRotation_;
-    // Fast bodies (bullets) must not tunnel through thin borders.
-    def.bullet = def.type == b2_dynamicBody;
   } else {
     def.type = b2_staticBody;
   }
@@ -304,16 +307,21 @@ void PhysicsWorld::Sync() {
     BodySlot& b = bodies_[i];
     if (!b.body) continue;
     b2Vec2 pos, scale;
-    float angle;
-    ReadPose(b.object, pos, angle, scale);
+    Quaternion rot;
+    ReadPose(b.object, pos, rot, scale);
     if (b.object->layer() != b.layer) {
       b.layer = b.object->layer();
       for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     }
-    if (Differs(pos, b.pos) || std::fabs(angle - b.angle) > kPoseEpsilon) {
+    // The angle is worked out only when the rotation changed (most bodies only move).
+    bool turned = !(rot == b.rot);
+    if (Differs(pos, b.pos) || turned) {
       b.pos = pos;
-      b.angle = angle;
-      b.body->SetTransform(pos, angle);
+      if (turned) {
+        b.rot = rot;
+        b.angle = ZAngle(rot);
+      }
+      b.body->SetTransform(pos, b.angle);
       if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
     }
     if (Differs(scale, b.scale)) {
@@ -353,8 +361,8 @@ void PhysicsWorld::WriteBack() {
     }
     // What the transform now says (parents may round it) is the pose the body has.
     b2Vec2 scale;
-    ReadPose(b.object, b.pos, b.angle, scale);
-    if (b.body->IsFixedRotation()) b.angle = angle;
+    ReadPose(b.object, b.pos, b.rot, scale);
+    b.angle = ZAngle(b.rot);
   }
 }
 

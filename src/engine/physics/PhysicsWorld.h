@@ -55,7 +55,8 @@ class PhysicsWorld : public b2ContactFilter, public b2ContactListener {
     int layer = 0;
     int fixtures = 0;
     b2Vec2 pos{0, 0};
-    float angle = 0;
+    float angle = 0;  // radians, of rot
+    Quaternion rot;
     b2Vec2 scale{1, 1};
   };
   struct Side {
@@ -85,7 +86,7 @@ class PhysicsWorld : public b2ContactFilter, public b2ContactListener {
   void DestroyBodyOf(int index);
   void MakeFixture(int colliderSlot);
   void DestroyFixture(int colliderSlot);
-  void ReadPose(const SceneObject* o, b2Vec2& pos, float& angle, b2Vec2& scale) const;
+  void ReadPose(const SceneObject* o, b2Vec2& pos, Quaternion& rot, b2Vec2& scale) const;
   void WriteBack();
   void Deliver();
   bool Alive(const Side& s) const;
