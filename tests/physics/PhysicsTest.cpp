@@ -57,6 +57,20 @@ TEST_F(PhysicsTest, FreeBulletBouncesOffTheBordersAndKeepsItsSpeed) {
   EXPECT_NEAR(rec->enterPoints.front().x, 17.778f / 2, 0.4f);
 }
 
+TEST_F(PhysicsTest, LongFrameDoesNotCarryABulletThroughABorder) {
+  Borders();
+  host_.SetDelta(1.0 / 3);  // the host's longest frame
+  auto* bullet = Make("bullet", {0, 0}, "Bullets");
+  auto* rb = Bullet(bullet, {15, 1});
+  for (int i = 0; i < 20; ++i) {
+    host_.Step();
+    Vector2 p(bullet->transform()->position());
+    ASSERT_LT(std::fabs(p.x), 8.889f + 0.5f) << "frame " << i;
+    ASSERT_LT(std::fabs(p.y), 5.5f) << "frame " << i;
+  }
+  EXPECT_NEAR(rb->velocity().magnitude(), std::sqrt(226.f), 0.2f);
+}
+
 TEST_F(PhysicsTest, ContactsFollowTheLayerTable) {
   struct Case {
     const char* bullet;

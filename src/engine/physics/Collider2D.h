@@ -63,6 +63,7 @@ class Rigidbody2D : public Component {
   float gravityScale_ = 1;
   bool freezeRotation_ = false;
   std::optional<PhysicsMaterial2D> material_;
+  int bodySlot_ = -1;  // the world's body made with it, while there is one
 };
 
 class Collider2D : public Component {

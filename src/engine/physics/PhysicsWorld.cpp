@@ -63,7 +63,10 @@ PhysicsWorld::~PhysicsWorld() {
       c.collider->slot_ = -1;
     }
   for (auto& b : bodies_)
-    if (b.rigidbody) b.rigidbody = nullptr;
+    if (b.rigidbody) {
+      b.rigidbody->bodySlot_ = -1;
+      b.rigidbody = nullptr;
+    }
   world_.SetContactListener(nullptr);
 }
 
@@ -88,9 +91,9 @@ Collider2D* PhysicsWorld::ColliderOf(const b2Fixture* f) const {
 }
 
 b2Body* PhysicsWorld::BodyOf(const Rigidbody2D* rb) const {
-  for (auto& b : bodies_)
-    if (b.rigidbody == rb && b.body) return b.body;
-  return nullptr;
+  int i = rb->bodySlot_;
+  if (i < 0 || i >= static_cast<int>(bodies_.size()) || bodies_[i].rigidbody != rb) return nullptr;
+  return bodies_[i].body;
 }
 
 int PhysicsWorld::FindBody(SceneObject* o) const {
@@ -134,6 +137,7 @@ void PhysicsWorld::MakeBody(int index) {
     auto* rb = dynamic_cast<Rigidbody2D*>(c.get());
     if (rb && !rb->IsDestroyed() && rb->isActiveAndEnabled()) {
       b.rigidbody = rb;
+      rb->bodySlot_ = index;
       break;
     }
   }
@@ -175,6 +179,7 @@ void PhysicsWorld::DestroyBodyOf(int index) {
     b.rigidbody->velocity_ = ToVec(b.body->GetLinearVelocity());
     b.rigidbody->angularVelocity_ = b.body->GetAngularVelocity() * kRadToDeg;
   }
+  if (b.rigidbody) b.rigidbody->bodySlot_ = -1;
   b2Body* body = b.body;
   b.body = nullptr;
   for (auto& c : colliders_)
@@ -369,7 +374,11 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::RunPhase(float dt) {
   if (dt > 0 && bodyCount_ > 0) {
     Sync();
-    world_.Step(dt, 8, 3);
+    // A long frame (a hitch, up to the host's maximum delta) is stepped in pieces no longer
+    // than a normal frame, so fast bodies do not jump through borders.
+    constexpr float kMaxStep = 1.f / 30;
+    int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep - 1e-3f)));
+    for (int i = 0; i < steps; ++i) world_.Step(dt / static_cast<float>(steps), 8, 3);
     WriteBack();
   }
   Deliver();
@@ -545,7 +554,7 @@ void PhysicsWorld::Deliver() {
     if (!Registered(e.a) || !Registered(e.b)) continue;
     if (!p.trigger) {
       auto* fa = static_cast<b2Fixture*>(e.a.collider->fixture_);
-      for (b2ContactEdge* ce = fa->GetBody()->GetContactList(); ce; ce = ce->next) {
+      for (b2ContactEdge* ce = fa ? fa->GetBody()->GetContactList() : nullptr; ce; ce = ce->next) {
         b2Contact* c = ce->contact;
         if (c->GetFixtureA() != fa || c->GetFixtureB() != e.b.collider->fixture_ || !c->IsTouching())
           continue;
