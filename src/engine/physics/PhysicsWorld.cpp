@@ -113,15 +113,22 @@ void PhysicsWorld::ReadPose(const SceneObject* o, b2Vec2& pos, Quaternion& rot, 
   scale.Set(s.x, s.y);
 }
 
-int PhysicsWorld::NewBody(SceneObject* o) {
-  int index;
-  if (!freeBodies_.empty()) {
-    index = freeBodies_.back();
-    freeBodies_.pop_back();
-  } else {
-    index = static_cast<int>(bodies_.size());
-    bodies_.emplace_back();
+namespace {
+// A slot of a table with a free list: a freed one again, else a new one at the end.
+template <typename T>
+int TakeSlot(std::vector<T>& table, std::vector<int>& freed) {
+  if (!freed.empty()) {
+    int i = freed.back();
+    freed.pop_back();
+    return i;
   }
+  table.emplace_back();
+  return static_cast<int>(table.size()) - 1;
+}
+}  // namespace
+
+int PhysicsWorld::NewBody(SceneObject* o) {
+  int index = TakeSlot(bodies_, freeBodies_);
   BodySlot& b = bodies_[index];
   b = BodySlot{};
   b.object = o;
@@ -258,14 +265,7 @@ void PhysicsWorld::Register(Collider2D* c) {
   SceneObject* o = c->gameObject();
   int body = FindBody(o);
   if (body < 0) body = NewBody(o);
-  int slot;
-  if (!freeColliders_.empty()) {
-    slot = freeColliders_.back();
-    freeColliders_.pop_back();
-  } else {
-    slot = static_cast<int>(colliders_.size());
-    colliders_.emplace_back();
-  }
+  int slot = TakeSlot(colliders_, freeColliders_);
   ColliderSlot& cs = colliders_[slot];
   cs.collider = c;
   ++cs.gen;
