@@ -7,6 +7,9 @@
 //   without one the body is static and follows its object's transform. Colliders on child
 //   objects have bodies of their own (they move with their object, not with the parent's
 //   simulation).
+// - Contacts need a dynamic body on one side: kinematic and static bodies never meet each other.
+//   A bullet that bounces off the borders is dynamic (the world has no gravity); fish moved by
+//   their transforms are kinematic or static.
 // - A body exists while its object is active in the hierarchy and the collider enabled; it
 //   goes with OnDisable (deactivation, pooling, destruction), so queries never see it.
 // - Transforms are read before each step and before each query: moving an object by its
