@@ -6,6 +6,7 @@
 #include "config/ClientInfo.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "framework/PoolManager.h"
@@ -50,6 +51,8 @@ void RegisterAllComponents() {
   engine::RegisterUiComponents();
   engine::RegisterRenderComponents();
   engine::RegisterAudioComponents();
+  // After the resource folder is set: it reads the physics layer names from the assets.
+  engine::RegisterPhysicsComponents();
   RegisterPoolComponents();
   RegisterScreenComponents();
   RegisterWidgetComponents();
