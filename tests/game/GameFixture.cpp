@@ -51,7 +51,7 @@ void WriteTables(const fishtest::TempPackage& pkg) {
     {"SceneID":2,"TotalTime":30,"BackgroundID":"bkg2"}])");
   pkg.Write("Json/tDictSceneShoal.json", R"([
     {"SceneID":1,"ShoalID":1,"Delay":1,"PerSpeed":0.1,"Formation":"1"},
-    {"SceneID":1,"ShoalID":2,"Delay":1,"PerSpeed":0.1,"Formation":"2"},
+    {"SceneID":1,"ShoalID":2,"Delay":1.01,"PerSpeed":0.1,"Formation":"2"},
     {"SceneID":1,"ShoalID":3,"Delay":20,"PerSpeed":0.05,"Formation":"3"},
     {"SceneID":1,"ShoalID":4,"Delay":50,"PerSpeed":0.1,"Formation":"4"},
     {"SceneID":2,"ShoalID":1,"Delay":0.5,"PerSpeed":0.2,"Formation":"5"}])");
@@ -108,7 +108,8 @@ void GameWorld::SetUp() {
   sceneRoot_ = engine::SceneObject::Create("Game");
   engine::SceneObject* sm = engine::SceneObject::Create("GameSceneMgr", sceneRoot_);
   engine::SceneObject* effects = engine::SceneObject::Create("EffectMgr", sm);
-  for (const char* kind : {"GameCoinEffectMgr", "ScoreEffectMgr", "DiedEffectMgr", "BombBurstMgr", "TypeBombEffectMgr"}) {
+  for (const char* kind :
+       {"GameCoinEffectMgr", "ScoreEffectMgr", "DiedEffectMgr", "BombBurstMgr", "TypeBombEffectMgr"}) {
     auto* rec = engine::SceneObject::Create(kind, effects)->AddComponent<RecordingEffects>();
     rec->kind = kind;
     rec->log = &log_;
@@ -130,8 +131,10 @@ void GameWorld::SetUp() {
 }
 
 void GameWorld::TearDown() {
-  ZvLib::EventSystem::UnRegisterEvent(Event_GAME::CreateFishFinish, ZvLib::OnEventFunc::Make(&kKey, &kKey, {}));
-  ZvLib::EventSystem::UnRegisterEvent(Event_GAME::sceneChange, ZvLib::OnEventFunc::Make(&kKey, &kKey + 1, {}));
+  ZvLib::EventSystem::UnRegisterEvent(Event_GAME::CreateFishFinish,
+                                      ZvLib::OnEventFunc::Make(&kKey, &kKey, {}));
+  ZvLib::EventSystem::UnRegisterEvent(Event_GAME::sceneChange,
+                                      ZvLib::OnEventFunc::Make(&kKey, &kKey + 1, {}));
   engine::Console::RemoveSink(logSink_);
   ZvData::DataGame::Instance()->Clear();
   host_.reset();
@@ -141,7 +144,8 @@ void GameWorld::TearDown() {
   engine::Resources::ClearCache();
 }
 
-void GameWorld::ApplyScene(std::uint32_t sceneId, std::uint32_t usetimeMs, const std::vector<std::uint32_t>& dead) {
+void GameWorld::ApplyScene(std::uint32_t sceneId, std::uint32_t usetimeMs,
+                           const std::vector<std::uint32_t>& dead) {
   FishStructs::SceneRespone msg;
   msg.sceneid = sceneId;
   msg.usetime = usetimeMs;

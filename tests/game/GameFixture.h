@@ -35,7 +35,8 @@ class RecordingEffects : public engine::Component,
                   const std::string& effect) override {
     log->push_back(kind + " " + effect + " " + std::to_string(score));
   }
-  void playEffect(const engine::Vector3&, std::uint32_t uin, std::uint32_t score, const std::string& effect) override {
+  void playEffect(const engine::Vector3&, std::uint32_t uin, std::uint32_t score,
+                  const std::string& effect) override {
     log->push_back(kind + " " + effect + " uin=" + std::to_string(uin) + " " + std::to_string(score));
   }
   void play(const engine::Vector3& from, const std::vector<engine::Vector3>& positions) override {
@@ -63,7 +64,8 @@ class GameWorld : public ::testing::Test {
   GameFishMgr* fishMgr() { return fishMgr_; }
   // A scene answer for the scene id at `usetimeMs` with the dead fish ids, as the handler
   // applies it (the sceneChange event is raised), then the scene manager applies it.
-  void ApplyScene(std::uint32_t sceneId, std::uint32_t usetimeMs, const std::vector<std::uint32_t>& dead = {});
+  void ApplyScene(std::uint32_t sceneId, std::uint32_t usetimeMs,
+                  const std::vector<std::uint32_t>& dead = {});
   void Step(int frames = 1) { host_->Step(frames); }
   // Steps until the scene clock reaches `seconds`.
   void RunTo(float seconds);

@@ -52,8 +52,12 @@ TEST_F(Paths, SplinePointsOfAThreePointPath) {
   struct Case {
     float t;
     Vector3 at;
-  } cases[] = {{0, {0, 0, 0}},          {0.25f, {5.625f, -0.3125f, 0}}, {0.5f, {10, 0, 0}},
-               {0.75f, {10.625f, 2.1875f, 0}}, {1, {10, 5, 0}},       {1.1f, {10.24f, 5.88f, 0}},
+  } cases[] = {{0, {0, 0, 0}},
+               {0.25f, {5.625f, -0.3125f, 0}},
+               {0.5f, {10, 0, 0}},
+               {0.75f, {10.625f, 2.1875f, 0}},
+               {1, {10, 5, 0}},
+               {1.1f, {10.24f, 5.88f, 0}},
                {-0.1f, {-1.76f, -0.12f, 0}}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.t);
@@ -97,8 +101,9 @@ TEST_F(Paths, PointTexts) {
     const char* text;
     bool ok;
     Vector3 v;
-  } cases[] = {{"1;2", true, {1, 2, 0}},     {"1.5;-2;3", true, {1.5f, -2, 3}}, {"1;2;3;4", true, {1, 2, 3}},
-               {"1", false, {}},             {"1;x", false, {}},             {"", false, {}},
+  } cases[] = {{"1;2", true, {1, 2, 0}},     {"1.5;-2;3", true, {1.5f, -2, 3}},
+               {"1;2;3;4", true, {1, 2, 3}}, {"1", false, {}},
+               {"1;x", false, {}},           {"", false, {}},
                {"1,5;2", false, {}},         {";2", false, {}}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.text);
@@ -120,8 +125,8 @@ TEST_F(Paths, EntrySides) {
   struct Case {
     std::uint32_t path;
     D side;
-  } cases[] = {{1, D::FromLeft}, {6, D::FromUp}, {7, D::FromDown}, {8, D::FromRight}, {9, D::FromLeft},
-               {12, D::FromRight}};
+  } cases[] = {{1, D::FromLeft},  {6, D::FromUp},   {7, D::FromDown},
+               {8, D::FromRight}, {9, D::FromLeft}, {12, D::FromRight}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.path);
     EXPECT_EQ(tools()->getPathDirect(k.path), k.side);

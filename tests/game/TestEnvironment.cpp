@@ -12,5 +12,6 @@ class SettingsEnvironment : public ::testing::Environment {
     std::filesystem::remove_all(engine::Paths::PersistentDir(), ec);
   }
 };
-[[maybe_unused]] ::testing::Environment* const kEnv = ::testing::AddGlobalTestEnvironment(new SettingsEnvironment);
+[[maybe_unused]] ::testing::Environment* const kEnv =
+    ::testing::AddGlobalTestEnvironment(new SettingsEnvironment);
 }  // namespace

@@ -36,7 +36,8 @@ float FishCollider::worldRadius() const {
   return radius * std::max(std::fabs(s.x), std::fabs(s.y));
 }
 
-void FishCollider::OverlapCircle(engine::Vector2 c, float r, std::uint32_t mask, std::vector<FishCollider*>& out) {
+void FishCollider::OverlapCircle(engine::Vector2 c, float r, std::uint32_t mask,
+                                 std::vector<FishCollider*>& out) {
   for (FishCollider* col : Live()) {
     if (!(mask & FishLayers::Mask(col->gameObject()->layer()))) continue;
     const float rr = r + col->worldRadius();

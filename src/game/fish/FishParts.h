@@ -32,8 +32,10 @@ class FishCollider : public engine::Component {
 
   // Every enabled collider whose layer is in the mask and whose circle overlaps the query
   // shape, appended to `out` in the order they were enabled.
-  static void OverlapCircle(engine::Vector2 center, float radius, std::uint32_t mask, std::vector<FishCollider*>& out);
-  static void OverlapArea(engine::Vector2 a, engine::Vector2 b, std::uint32_t mask, std::vector<FishCollider*>& out);
+  static void OverlapCircle(engine::Vector2 center, float radius, std::uint32_t mask,
+                            std::vector<FishCollider*>& out);
+  static void OverlapArea(engine::Vector2 a, engine::Vector2 b, std::uint32_t mask,
+                          std::vector<FishCollider*>& out);
   static bool AnyInArea(engine::Vector2 a, engine::Vector2 b, std::uint32_t mask);
 
  protected:
@@ -56,7 +58,9 @@ class FishAnimator : public engine::Component {
   bool hasHP = true;
   bool hasDie = true;
 
-  bool HasParameter(const std::string& name) const { return (name == "HP" && hasHP) || (name == "die" && hasDie); }
+  bool HasParameter(const std::string& name) const {
+    return (name == "HP" && hasHP) || (name == "die" && hasDie);
+  }
   void SetInteger(const std::string& name, int value);
   int GetInteger(const std::string& name) const { return name == "HP" ? hp_ : 0; }
   void SetBool(const std::string& name, bool value);

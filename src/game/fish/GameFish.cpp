@@ -76,7 +76,8 @@ bool GameFish::init(const ZvData::DataFishPtr& data) {
 void GameFish::EnableAnmator(bool flag) {
   if (!_animatorsFound) {
     _animatorsFound = true;
-    for (FishAnimator* a : gameObject()->GetComponentsInChildren<FishAnimator>(false)) _animators.emplace_back(a);
+    for (FishAnimator* a : gameObject()->GetComponentsInChildren<FishAnimator>(false))
+      _animators.emplace_back(a);
   }
   for (auto& a : _animators)
     if (FishAnimator* p = a.get()) p->SetEnabled(flag);
@@ -181,33 +182,55 @@ void GameFishFullScreen::onKindCatch(std::uint32_t uin, std::uint32_t score) {
 
 GameFish* AddFishKind(engine::SceneObject& o, FishType type) {
   switch (type) {
-    case FishType::Normal: return o.AddComponent<GameFishNormal>();
-    case FishType::Group: return o.AddComponent<GameFishGroup>();
-    case FishType::TypeBomb: return o.AddComponent<GameFishTypeBomb>();
-    case FishType::FreezenBomb: return o.AddComponent<GameFishFreezenBomb>();
-    case FishType::Card: return o.AddComponent<GameFishCard>();
-    case FishType::Fullscreen: return o.AddComponent<GameFishFullScreen>();
-    case FishType::Chest: return o.AddComponent<GameFishChest>();
-    case FishType::Guessing: return o.AddComponent<GameFishGuessing>();
-    case FishType::RedBag: return o.AddComponent<GameFishRedBag>();
-    case FishType::Boat: return o.AddComponent<GameFishDeathless>();
-    default: return nullptr;
+    case FishType::Normal:
+      return o.AddComponent<GameFishNormal>();
+    case FishType::Group:
+      return o.AddComponent<GameFishGroup>();
+    case FishType::TypeBomb:
+      return o.AddComponent<GameFishTypeBomb>();
+    case FishType::FreezenBomb:
+      return o.AddComponent<GameFishFreezenBomb>();
+    case FishType::Card:
+      return o.AddComponent<GameFishCard>();
+    case FishType::Fullscreen:
+      return o.AddComponent<GameFishFullScreen>();
+    case FishType::Chest:
+      return o.AddComponent<GameFishChest>();
+    case FishType::Guessing:
+      return o.AddComponent<GameFishGuessing>();
+    case FishType::RedBag:
+      return o.AddComponent<GameFishRedBag>();
+    case FishType::Boat:
+      return o.AddComponent<GameFishDeathless>();
+    default:
+      return nullptr;
   }
 }
 
 bool IsFishKind(const GameFish& f, FishType type) {
   const std::type_info& t = typeid(f);
   switch (type) {
-    case FishType::Normal: return t == typeid(GameFishNormal);
-    case FishType::Group: return t == typeid(GameFishGroup);
-    case FishType::TypeBomb: return t == typeid(GameFishTypeBomb);
-    case FishType::FreezenBomb: return t == typeid(GameFishFreezenBomb);
-    case FishType::Card: return t == typeid(GameFishCard);
-    case FishType::Fullscreen: return t == typeid(GameFishFullScreen);
-    case FishType::Chest: return t == typeid(GameFishChest);
-    case FishType::Guessing: return t == typeid(GameFishGuessing);
-    case FishType::RedBag: return t == typeid(GameFishRedBag);
-    case FishType::Boat: return t == typeid(GameFishDeathless);
-    default: return false;
+    case FishType::Normal:
+      return t == typeid(GameFishNormal);
+    case FishType::Group:
+      return t == typeid(GameFishGroup);
+    case FishType::TypeBomb:
+      return t == typeid(GameFishTypeBomb);
+    case FishType::FreezenBomb:
+      return t == typeid(GameFishFreezenBomb);
+    case FishType::Card:
+      return t == typeid(GameFishCard);
+    case FishType::Fullscreen:
+      return t == typeid(GameFishFullScreen);
+    case FishType::Chest:
+      return t == typeid(GameFishChest);
+    case FishType::Guessing:
+      return t == typeid(GameFishGuessing);
+    case FishType::RedBag:
+      return t == typeid(GameFishRedBag);
+    case FishType::Boat:
+      return t == typeid(GameFishDeathless);
+    default:
+      return false;
   }
 }

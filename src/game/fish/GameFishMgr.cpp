@@ -6,8 +6,8 @@
 #include "data/GameTypes.h"
 #include "framework/PoolManager.h"
 #include "framework/ZvDebug.h"
-#include "ui/UIDepth.h"
 #include "game/scene/GameSceneMgr.h"
+#include "ui/UIDepth.h"
 #include "ui/UITools.h"
 
 void GameFishMgr::onAwake() {
@@ -65,7 +65,8 @@ bool GameFishMgr::createFish(std::uint32_t id) {
 GameFish* GameFishMgr::createFishObject(FishType type, const std::string& res) {
   if (res.empty()) return nullptr;
   const auto value = static_cast<std::int32_t>(type);
-  if (value < static_cast<std::int32_t>(FishType::Normal) || value > static_cast<std::int32_t>(FishType::Boat))
+  if (value < static_cast<std::int32_t>(FishType::Normal) ||
+      value > static_cast<std::int32_t>(FishType::Boat))
     return nullptr;
   ZvLib::IPoolManager* pools = ZvLib::PoolManager::Instance();
   if (!pools) return nullptr;
@@ -161,7 +162,8 @@ std::vector<std::uint32_t> GameFishMgr::getTypeIds(std::string_view target) {
   std::size_t start = 0;
   while (start <= target.size() && !target.empty()) {
     std::size_t sep = target.find(';', start);
-    std::string_view part = target.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
+    std::string_view part =
+        target.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
     std::uint32_t v = 0;
     auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
     if (!part.empty() && ec == std::errc() && end == part.data() + part.size()) ids.push_back(v);
@@ -188,7 +190,9 @@ std::vector<GameFish*> GameFishMgr::getTypeFishes(const std::vector<std::uint32_
   return out;
 }
 
-std::vector<GameFish*> GameFishMgr::getTypeFishes(std::string_view target) { return getTypeFishes(getTypeIds(target)); }
+std::vector<GameFish*> GameFishMgr::getTypeFishes(std::string_view target) {
+  return getTypeFishes(getTypeIds(target));
+}
 
 bool GameFishMgr::FishIsInArea(std::uint32_t layerMask) {
   engine::Vector3 a, b;

@@ -27,7 +27,8 @@ bool MovePathTools::parseVec3(std::string_view text, engine::Vector3& out) {
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t sep = text.find(';', start);
-    std::string_view part = text.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
+    std::string_view part =
+        text.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start);
     if (n < 3) {
       if (!ParseFloat(part, v[n])) return false;
     }
@@ -56,10 +57,11 @@ PathPoints MovePathTools::PathControlPointGenerator(const PathPoints& p) {
 }
 
 bool MovePathTools::readPath(std::uint32_t pathid) {
-  auto row = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictPath>(ZvDict::tDictPath::ItemDefine::PathID,
-                                                                               pathid);
+  auto row = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictPath>(
+      ZvDict::tDictPath::ItemDefine::PathID, pathid);
   if (!row) return false;
-  const std::string texts[] = {row->Point1(), row->Point2(), row->Point3(), row->Point4(), row->Point5(), row->Point6()};
+  const std::string texts[] = {row->Point1(), row->Point2(), row->Point3(),
+                               row->Point4(), row->Point5(), row->Point6()};
   PathPoints source;
   for (int i = 0; i < 6; ++i) {
     if (texts[i].empty()) continue;
@@ -67,8 +69,8 @@ bool MovePathTools::readPath(std::uint32_t pathid) {
     if (!parseVec3(texts[i], v)) {
       // A path with a point that does not read cannot be followed as authored; its fish are
       // skipped rather than sent along a different line.
-      ZvLib::ZvDebug::Warn("path " + std::to_string(pathid) + ": Point" + std::to_string(i + 1) + " \"" + texts[i] +
-                           "\" is not a point x;y or x;y;z; the path is unusable");
+      ZvLib::ZvDebug::Warn("path " + std::to_string(pathid) + ": Point" + std::to_string(i + 1) + " \"" +
+                           texts[i] + "\" is not a point x;y or x;y;z; the path is unusable");
       return false;
     }
     source.push_back(v);

@@ -45,5 +45,6 @@ void GameCameraShake::Update() {
   }
   const float fade = left_ / kDuration;
   const float a = kAmplitude * fade;
-  transform()->SetLocalPosition(rest_ + engine::Vector3{a * std::sin(phase_ * 61.0f), a * std::cos(phase_ * 47.0f), 0});
+  transform()->SetLocalPosition(
+      rest_ + engine::Vector3{a * std::sin(phase_ * 61.0f), a * std::cos(phase_ * 47.0f), 0});
 }

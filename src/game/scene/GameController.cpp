@@ -75,9 +75,8 @@ void GameController::onAwake() {
   _seatPanel.Reset(FindImpl<IUserSeatMgr>(root, "GameUI/UserSeatPanel"));
   _inputPanel.Reset(FindImpl<IUserInputMgr>(root, "GameUI/InputPanel"));
   _textPanel.Reset(FindImpl<IShowTextMgr>(root, "GameUI/ShowTextPanel"));
-  _caustics.Reset(FindWith(root, "GameUI/Caustics_UI", [](engine::Component* c) {
-    return c != c->gameObject()->transform();
-  }));
+  _caustics.Reset(FindWith(root, "GameUI/Caustics_UI",
+                           [](engine::Component* c) { return c != c->gameObject()->transform(); }));
 }
 
 void GameController::onStart() {
@@ -104,7 +103,8 @@ engine::Routine GameController::EnterRoutine() {
 void GameController::changeScene() {
   ZvData::ISceneInfo* timeline = ZvData::DataGame::Instance()->scene();
   GameSceneMgr* m = _sceneMgr.get();
-  if (GameBackPanel* bg = _backgroundMgr.get()) bg->setBackPic(timeline->backPic(), !m || m->curSceneId() == 0);
+  if (GameBackPanel* bg = _backgroundMgr.get())
+    bg->setBackPic(timeline->backPic(), !m || m->curSceneId() == 0);
   if (m) m->initScene(timeline->id());
 }
 

@@ -67,7 +67,8 @@ void GameSceneMgr::initScene(std::uint32_t id) {
     timeline.onUpdate();
     bool toCome = false;
     for (const auto& shoal : timeline.getSoalList())
-      if (shoal && shoal->config() && shoal->config()->Delay() + shoal->duration() >= timeline.runTime()) toCome = true;
+      if (shoal && shoal->config() && shoal->config()->Delay() + shoal->duration() >= timeline.runTime())
+        toCome = true;
     if (!toCome) {
       _inputPaused = false;
       if (IUserInputMgr* in = Input()) in->resume();
