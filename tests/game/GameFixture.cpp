@@ -126,7 +126,7 @@ void GameWorld::SetUp() {
                                }));
   ZvLib::EventSystem::Register(Event_GAME::sceneChange,
                                ZvLib::OnEventFunc::Make(&kKey, &kKey + 1, [this](int32_t, const std::any&) {
-                                 sceneMgr_->initScene(timeline().id());
+                                 if (autoApply_) sceneMgr_->initScene(timeline().id());
                                }));
 }
 

@@ -80,6 +80,9 @@ class GameWorld : public ::testing::Test {
   GameSceneMgr* sceneMgr_ = nullptr;
   GameFishMgr* fishMgr_ = nullptr;
   std::vector<std::uint32_t> created_;
+  // Whether the fixture applies each scene answer to the scene manager itself (as the game
+  // controller does once it has entered).
+  bool autoApply_ = true;
   int logSink_ = 0;
 };
 
