@@ -89,8 +89,12 @@ void GameWorld::SetUp() {
   engine::RegisterRenderComponents();
   ZvLib::RegisterPoolComponents();
   RegisterGameComponents();
-  package_ = std::make_unique<fishtest::TempPackage>();
-  WriteTables(*package_);
+  if (sampleWorld_) {
+    engine::Paths::SetPackageDir(FISH_SOURCE_DIR);
+  } else {
+    package_ = std::make_unique<fishtest::TempPackage>();
+    WriteTables(*package_);
+  }
   engine::Resources::ClearCache();
   ZvDict::DictManager::Instance()->Clear();
   ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
@@ -99,6 +103,7 @@ void GameWorld::SetUp() {
   host_->AdvanceClock(100);  // the scene clock never starts at 0
   logSink_ = engine::Console::AddSink([this](const engine::ConsoleLine& l) {
     if (l.kind == engine::LogKind::Warning) warnings_.push_back(l.text);
+    if (l.kind == engine::LogKind::Error) errors_.push_back(l.text);
   });
 
   engine::SceneObject* managers = engine::SceneObject::Create("GlobalManagers");

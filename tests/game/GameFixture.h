@@ -74,6 +74,7 @@ class GameWorld : public ::testing::Test {
 
   Log log_;
   std::vector<std::string> warnings_;
+  std::vector<std::string> errors_;
   std::unique_ptr<fishtest::TempPackage> package_;
   std::unique_ptr<engine::testing::TestHost> host_;
   engine::SceneObject* sceneRoot_ = nullptr;
@@ -83,6 +84,8 @@ class GameWorld : public ::testing::Test {
   // Whether the fixture applies each scene answer to the scene manager itself (as the game
   // controller does once it has entered).
   bool autoApply_ = true;
+  // The sample world of assets/ (its tables and fish templates) instead of the small tables.
+  bool sampleWorld_ = false;
   int logSink_ = 0;
 };
 
