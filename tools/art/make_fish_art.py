@@ -219,9 +219,13 @@ def background(index):
         t = y / (h - 1)
         d.line([(0, y), (w, y)], fill=tuple(int(top[i] + (bottom[i] - top[i]) * t) for i in range(3)) + (255,))
     # light rays and a sandy floor with rocks and weeds, different per scene
+    rays = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    rd = ImageDraw.Draw(rays)
     for i in range(5):
         x = 60 + i * 130 + index * 40
-        d.polygon([(x, 0), (x + 40, 0), (x - 60, h * 0.8), (x - 110, h * 0.8)], fill=(255, 255, 255, 14))
+        rd.polygon([(x, 0), (x + 40, 0), (x - 60, h * 0.8), (x - 110, h * 0.8)], fill=(255, 255, 255, 18))
+    img.alpha_composite(rays)
+    d = ImageDraw.Draw(img)
     sand = [(194, 170, 110), (170, 160, 120)][index]
     d.ellipse([-100, h * 0.84, w + 100, h * 1.3], fill=sand + (255,))
     for i in range(7):
