@@ -130,7 +130,7 @@ TEST_F(FishScene, ADyingFishIsFoundForFourSecondsThenGoneAlsoWhenItsObjectIsReus
   ASSERT_NE(reused, nullptr);
   auto rec = std::make_shared<ZvData::DataFish>(9, 9, 9);
   rec->setTypeid(1);
-  rec->pathid = 13;
+  rec->pathid = 1013;
   rec->delay = timeline().runTime();
   rec->duration = 20;
   ASSERT_TRUE(reused->init(rec));

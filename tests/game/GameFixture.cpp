@@ -22,20 +22,20 @@ constexpr char kKey = 0;
 
 void WriteTables(const fishtest::TempPackage& pkg) {
   pkg.Write("Json/tDictPath.json", R"([
-    {"PathID":1,"Point1":"0;0","Point2":"10;0","Point3":"10;5"},
-    {"PathID":2,"Point1":"0;0","Point3":"10;0"},
-    {"PathID":3,"Point1":"0;0","Point2":"4;0","Point3":"4;4","Point4":"0;0"},
-    {"PathID":4,"Point1":"1;1"},
-    {"PathID":5,"Point1":"0;0","Point2":"1;x","Point3":"5;5"},
-    {"PathID":6,"Point1":"0;5","Point2":"0;-5"},
-    {"PathID":7,"Point1":"0;-5","Point2":"0;5"},
-    {"PathID":8,"Point1":"5;0","Point2":"-5;0"},
-    {"PathID":9,"Point1":"0;-5","Point2":"0.01;5"},
-    {"PathID":10,"Point1":"10;0;3","Point2":"20;0"},
-    {"PathID":11,"Point1":"-10;0","Point2":"0;1","Point3":"10;0"},
-    {"PathID":12,"Point1":"10;2","Point2":"0;3","Point3":"-10;2"},
-    {"PathID":13,"Point1":"-10;-2","Point2":"10;-2"},
-    {"PathID":14,"Point1":"5;0","Point2":"0;0","Point3":"-5;0"}])");
+    {"PathID":1001,"Point1":"0;0","Point2":"10;0","Point3":"10;5"},
+    {"PathID":1002,"Point1":"0;0","Point3":"10;0"},
+    {"PathID":1003,"Point1":"0;0","Point2":"4;0","Point3":"4;4","Point4":"0;0"},
+    {"PathID":1004,"Point1":"1;1"},
+    {"PathID":1005,"Point1":"0;0","Point2":"1;x","Point3":"5;5"},
+    {"PathID":1006,"Point1":"0;5","Point2":"0;-5"},
+    {"PathID":1007,"Point1":"0;-5","Point2":"0;5"},
+    {"PathID":1008,"Point1":"5;0","Point2":"-5;0"},
+    {"PathID":1009,"Point1":"0;-5","Point2":"0.01;5"},
+    {"PathID":1010,"Point1":"10;0;3","Point2":"20;0"},
+    {"PathID":1011,"Point1":"-10;0","Point2":"0;1","Point3":"10;0"},
+    {"PathID":1012,"Point1":"10;2","Point2":"0;3","Point3":"-10;2"},
+    {"PathID":1013,"Point1":"-10;-2","Point2":"10;-2"},
+    {"PathID":1014,"Point1":"5;0","Point2":"0;0","Point3":"-5;0"}])");
   pkg.Write("Json/tDictFish.json", R"([
     {"FishTypeID":1,"Type":1,"Res":"fish_a"},
     {"FishTypeID":2,"Type":3,"Res":"fish_b","Target":"1;4"},
@@ -56,20 +56,20 @@ void WriteTables(const fishtest::TempPackage& pkg) {
     {"SceneID":1,"ShoalID":4,"Delay":50,"PerSpeed":0.1,"Formation":"4"},
     {"SceneID":2,"ShoalID":1,"Delay":0.5,"PerSpeed":0.2,"Formation":"5"}])");
   pkg.Write("Json/tDictFormation.json", R"([
-    {"FormationID":1,"FormationIndex":0,"FishID":1,"PathID":11,"Type":0},
-    {"FormationID":1,"FormationIndex":1,"FishID":1,"PathID":12,"Type":0,"Per":0.1},
-    {"FormationID":1,"FormationIndex":2,"FishID":2,"PathID":13,"Type":0},
-    {"FormationID":1,"FormationIndex":3,"FishID":1,"PathID":5,"Type":0},
-    {"FormationID":1,"FormationIndex":4,"FishID":5,"PathID":11,"Type":0},
-    {"FormationID":1,"FormationIndex":5,"FishID":1,"PathID":999,"Type":0},
-    {"FormationID":2,"FormationIndex":0,"FishID":3,"PathID":11,"Type":0},
-    {"FormationID":2,"FormationIndex":1,"FishID":4,"PathID":12,"Type":0},
-    {"FormationID":3,"FormationIndex":0,"FishID":1,"PathID":11,"Type":1,"Radius":1,"R_Velocity":0,"Angle":0,"A_Velocity":90},
-    {"FormationID":3,"FormationIndex":1,"FishID":4,"PathID":13,"Type":1,"Radius":0.5,"R_Velocity":0.01,"Angle":45,"A_Velocity":-60},
-    {"FormationID":4,"FormationIndex":0,"FishID":1,"PathID":13,"Type":0},
-    {"FormationID":4,"FormationIndex":1,"FishID":4,"PathID":11,"Type":0,"Per":0.2},
-    {"FormationID":5,"FormationIndex":0,"FishID":1,"PathID":11,"Type":0},
-    {"FormationID":5,"FormationIndex":1,"FishID":4,"PathID":12,"Type":0}])");
+    {"FormationID":1,"FormationIndex":0,"FishID":1,"PathID":1011,"Type":0},
+    {"FormationID":1,"FormationIndex":1,"FishID":1,"PathID":1012,"Type":0,"Per":0.1},
+    {"FormationID":1,"FormationIndex":2,"FishID":2,"PathID":1013,"Type":0},
+    {"FormationID":1,"FormationIndex":3,"FishID":1,"PathID":1005,"Type":0},
+    {"FormationID":1,"FormationIndex":4,"FishID":5,"PathID":1011,"Type":0},
+    {"FormationID":1,"FormationIndex":5,"FishID":1,"PathID":1999,"Type":0},
+    {"FormationID":2,"FormationIndex":0,"FishID":3,"PathID":1011,"Type":0},
+    {"FormationID":2,"FormationIndex":1,"FishID":4,"PathID":1012,"Type":0},
+    {"FormationID":3,"FormationIndex":0,"FishID":1,"PathID":1011,"Type":1,"Radius":1,"R_Velocity":0,"Angle":0,"A_Velocity":90},
+    {"FormationID":3,"FormationIndex":1,"FishID":4,"PathID":1013,"Type":1,"Radius":0.5,"R_Velocity":0.01,"Angle":45,"A_Velocity":-60},
+    {"FormationID":4,"FormationIndex":0,"FishID":1,"PathID":1013,"Type":0},
+    {"FormationID":4,"FormationIndex":1,"FishID":4,"PathID":1011,"Type":0,"Per":0.2},
+    {"FormationID":5,"FormationIndex":0,"FishID":1,"PathID":1011,"Type":0},
+    {"FormationID":5,"FormationIndex":1,"FishID":4,"PathID":1012,"Type":0}])");
   for (const char* name : {"fish_a", "fish_b", "fish_c", "fish_d"})
     pkg.Write(std::string("GameScene/Fish/") + name + ".tpl.json", FishTemplate(name, 0.5f));
 }

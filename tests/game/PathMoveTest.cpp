@@ -44,7 +44,7 @@ class Paths : public ::testing::Test {
 };
 
 TEST_F(Paths, SplinePointsOfAThreePointPath) {
-  const PathPoints* c = tools()->getPathList(1);
+  const PathPoints* c = tools()->getPathList(1001);
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(c->size(), 5u);
   ExpectNear((*c)[0], {-10, 0, 0});
@@ -66,10 +66,10 @@ TEST_F(Paths, SplinePointsOfAThreePointPath) {
 }
 
 TEST_F(Paths, EmptyColumnsLeaveNoGapAndTwoPointsMakeALine) {
-  const PathPoints* s = tools()->getSourcePathList(2);
+  const PathPoints* s = tools()->getSourcePathList(1002);
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->size(), 2u);
-  const PathPoints* c = tools()->getPathList(2);
+  const PathPoints* c = tools()->getPathList(1002);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->size(), 4u);
   ExpectNear(MovePathTools::Interp(*c, 0.5f), {5, 0, 0});
@@ -77,7 +77,7 @@ TEST_F(Paths, EmptyColumnsLeaveNoGapAndTwoPointsMakeALine) {
 }
 
 TEST_F(Paths, AClosedLoopWrapsItsPads) {
-  const PathPoints* c = tools()->getPathList(3);
+  const PathPoints* c = tools()->getPathList(1003);
   ASSERT_NE(c, nullptr);
   const PathPoints expect = {{4, 4, 0}, {0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 0, 0}, {4, 0, 0}};
   ASSERT_EQ(c->size(), expect.size());
@@ -85,15 +85,15 @@ TEST_F(Paths, AClosedLoopWrapsItsPads) {
 }
 
 TEST_F(Paths, MissingShortAndUnreadablePathsHaveNoControlPoints) {
-  EXPECT_EQ(tools()->getPathList(4), nullptr);
-  ASSERT_NE(tools()->getSourcePathList(4), nullptr);
-  EXPECT_EQ(tools()->getSourcePathList(4)->size(), 1u);
-  EXPECT_EQ(tools()->getPathList(999), nullptr);
-  EXPECT_EQ(tools()->getSourcePathList(999), nullptr);
+  EXPECT_EQ(tools()->getPathList(1004), nullptr);
+  ASSERT_NE(tools()->getSourcePathList(1004), nullptr);
+  EXPECT_EQ(tools()->getSourcePathList(1004)->size(), 1u);
+  EXPECT_EQ(tools()->getPathList(1999), nullptr);
+  EXPECT_EQ(tools()->getSourcePathList(1999), nullptr);
   // A point that does not read makes the whole path unusable, not a shorter one.
-  EXPECT_EQ(tools()->getPathList(5), nullptr);
-  EXPECT_EQ(tools()->getSourcePathList(5), nullptr);
-  EXPECT_EQ(tools()->getPathDirect(999), MovePathTools::MoveDirect::Unkown);
+  EXPECT_EQ(tools()->getPathList(1005), nullptr);
+  EXPECT_EQ(tools()->getSourcePathList(1005), nullptr);
+  EXPECT_EQ(tools()->getPathDirect(1999), MovePathTools::MoveDirect::Unkown);
 }
 
 TEST_F(Paths, PointTexts) {
@@ -115,7 +115,7 @@ TEST_F(Paths, PointTexts) {
 
 TEST_F(Paths, ScreenRatiosScaleXAndYButNotZ) {
   ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S * 1.1f);
-  const PathPoints* c = tools()->getPathList(10);
+  const PathPoints* c = tools()->getPathList(1010);
   ASSERT_NE(c, nullptr);
   ExpectNear(MovePathTools::Interp(*c, 0), {11, 0, 3});
 }
@@ -125,8 +125,8 @@ TEST_F(Paths, EntrySides) {
   struct Case {
     std::uint32_t path;
     D side;
-  } cases[] = {{1, D::FromLeft},  {6, D::FromUp},   {7, D::FromDown},
-               {8, D::FromRight}, {9, D::FromLeft}, {12, D::FromRight}};
+  } cases[] = {{1001, D::FromLeft},  {1006, D::FromUp},   {1007, D::FromDown},
+               {1008, D::FromRight}, {1009, D::FromLeft}, {1012, D::FromRight}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.path);
     EXPECT_EQ(tools()->getPathDirect(k.path), k.side);
@@ -195,7 +195,7 @@ TEST_F(Movement, FractionsBeforeInsideAndAfterTheShoal) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
     Clock(k.R);
-    auto* m = Fish(Record(13, k.delay, k.duration, k.start));
+    auto* m = Fish(Record(1013, k.delay, k.duration, k.start));
     EXPECT_NEAR(m->curPercent(), k.percent, 1e-5f);
     Clock(k.R + 0.01f);
     m->onUpdate();
@@ -205,7 +205,7 @@ TEST_F(Movement, FractionsBeforeInsideAndAfterTheShoal) {
 
 TEST_F(Movement, AStartPercentEndsThePathBeforeTheShoalTime) {
   Clock(10);
-  auto* m = Fish(Record(13, 10, 20, 0.3f));
+  auto* m = Fish(Record(1013, 10, 20, 0.3f));
   Clock(23.9f);
   m->onUpdate();
   EXPECT_FALSE(m->finished());
@@ -216,7 +216,7 @@ TEST_F(Movement, AStartPercentEndsThePathBeforeTheShoalTime) {
 
 TEST_F(Movement, TheLastSecondsMoveEveryFishOutAtAFixedSpeed) {
   Clock(50);
-  auto* m = Fish(Record(13, 15, 100));  // 0.35 at 50 s, a slow path
+  auto* m = Fish(Record(1013, 15, 100));  // 0.35 at 50 s, a slow path
   for (int i = 1; i <= 49; ++i) {
     Clock(50 + i * 0.1f);
     m->onUpdate();
@@ -239,13 +239,13 @@ TEST_F(Movement, TheLastSecondsMoveEveryFishOutAtAFixedSpeed) {
 TEST_F(Movement, AFishBuiltDuringTheLastSecondsStartsWhereTheOthersShowIt) {
   // The client that was there when the near end began.
   Clock(50);
-  auto* early = Fish(Record(13, 40, 30));
+  auto* early = Fish(Record(1013, 40, 30));
   for (float t = 50.05f; t <= 56.001f; t += 0.05f) {
     Clock(t);
     early->onUpdate();
   }
   // A client joining at 56 s builds the fish then.
-  auto* late = Fish(Record(13, 40, 30));
+  auto* late = Fish(Record(1013, 40, 30));
   EXPECT_NEAR(late->curPercent(), (55.0f - 40) / 30 + 0.3f * 1.0f, 1e-4f);
   EXPECT_NEAR(late->curPercent(), early->curPercent(), 0.02f);
   ExpectNear(late->transform()->position(), early->transform()->position(), 0.5f);
@@ -253,7 +253,7 @@ TEST_F(Movement, AFishBuiltDuringTheLastSecondsStartsWhereTheOthersShowIt) {
 
 TEST_F(Movement, AClockGoingBackNeverMovesAFishBackwards) {
   Clock(20);
-  auto* m = Fish(Record(13, 10, 20));
+  auto* m = Fish(Record(1013, 10, 20));
   Clock(21);
   m->onUpdate();
   const Vector3 at = m->transform()->position();
@@ -272,7 +272,7 @@ TEST_F(Movement, AClockGoingBackNeverMovesAFishBackwards) {
 
 TEST_F(Movement, AFrozenClockKeepsPlaceAndFacing) {
   Clock(20);
-  auto* m = Fish(Record(11, 10, 20));
+  auto* m = Fish(Record(1011, 10, 20));
   Clock(20.5f);
   m->onUpdate();
   const Vector3 at = m->transform()->position();
@@ -283,7 +283,7 @@ TEST_F(Movement, AFrozenClockKeepsPlaceAndFacing) {
 TEST_F(Movement, TwoPointPathsFollowTheScaledSegment) {
   ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S * 1.2f);
   Clock(10);
-  auto* m = Fish(Record(13, 0, 20));  // (-10,-2) to (10,-2), half way
+  auto* m = Fish(Record(1013, 0, 20));  // (-10,-2) to (10,-2), half way
   ExpectNear(m->transform()->position(), {0, -2, 0});
   Clock(15);
   m->onUpdate();
@@ -299,11 +299,11 @@ TEST_F(Movement, FacingRules) {
     Vector3 forward, up;
   } cases[] = {
       // Heading right: unturned.
-      {"from the left", 13, false, {1, 0, 0}, {0, 1, 0}},
+      {"from the left", 1013, false, {1, 0, 0}, {0, 1, 0}},
       // Heading exactly left: turned in the plane, then flipped over its own x: upright.
-      {"from the right", 8, false, {-1, 0, 0}, {0, 1, 0}},
+      {"from the right", 1008, false, {-1, 0, 0}, {0, 1, 0}},
       // With text: the half turn is about its own z, so the picture is not mirrored.
-      {"from the right with text", 8, true, {1, 0, 0}, {0, 1, 0}},
+      {"from the right with text", 1008, true, {1, 0, 0}, {0, 1, 0}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
@@ -317,7 +317,7 @@ TEST_F(Movement, FacingRules) {
 
 TEST_F(Movement, FacingTurnsAtMostEveryTwentiethOfASecond) {
   Clock(0);
-  auto* m = Fish(Record(11, 0, 20));
+  auto* m = Fish(Record(1011, 0, 20));
   const engine::Quaternion first = m->transform()->localRotation();
   Clock(0.04f);
   m->onUpdate();
@@ -330,8 +330,8 @@ TEST_F(Movement, FacingTurnsAtMostEveryTwentiethOfASecond) {
 TEST_F(Movement, CirclingDoesNotDependOnTheFrameRate) {
   using MT = ZvData::DataFish::MoveType;
   Clock(0);
-  auto* a = Fish<GameFishMoveCircle>(Record(14, 0, 10, 0.5f, MT::CircularRotate, 3, 0));
-  auto* b = Fish<GameFishMoveCircle>(Record(14, 0, 10, 0.5f, MT::CircularRotate, 3, 0));
+  auto* a = Fish<GameFishMoveCircle>(Record(1014, 0, 10, 0.5f, MT::CircularRotate, 3, 0));
+  auto* b = Fish<GameFishMoveCircle>(Record(1014, 0, 10, 0.5f, MT::CircularRotate, 3, 0));
   // Centre (0,0) at the start, radius 1, angle 0: on the -x side.
   ExpectNear(a->transform()->position(), {-1, 0, 0});
   for (int i = 1; i <= 30; ++i) {
