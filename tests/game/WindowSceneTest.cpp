@@ -34,6 +34,7 @@ class GameWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (sdltest::XvfbDisplay::display().empty()) GTEST_SKIP() << "no X display (set DISPLAY or install Xvfb)";
+    Screen::Reset();
     RegisterRenderComponents();
     ZvLib::RegisterPoolComponents();
     RegisterGameComponents();
