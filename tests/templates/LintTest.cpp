@@ -14,6 +14,7 @@
 #include "engine/testing/TestHost.h"
 #include "engine/ui/UiRegistration.h"
 #include "framework/PoolManager.h"
+#include "game/scene/GameSceneRegistration.h"
 #include "ui/ScaleView.h"
 #include "ui/WidgetRegistration.h"
 
@@ -27,6 +28,7 @@ void RegisterEverything() {
   ZvLib::RegisterPoolComponents();
   ZvLib::RegisterScreenComponents();
   ZvLib::RegisterWidgetComponents();
+  RegisterGameComponents();
 }
 
 struct LintResult {
