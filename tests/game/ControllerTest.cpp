@@ -1,6 +1,7 @@
 // The game controller on the headless host: the hand-over with the hall, the first and later
 // scenes with their backgrounds, input paused at a scene's near end and resumed, leaving with
 // the question and the overlay's time-out, and the lookups after the scene is gone.
+#include "../room/RoomFixture.h"
 #include "GameFixture.h"
 #include "data/DataUser.h"
 #include "data/RoomServices.h"
@@ -11,23 +12,6 @@
 
 namespace gametest {
 namespace {
-
-class RecordingMain : public ZvLib::ZvBehaviour, public IMainController {
- public:
-  Log* log = nullptr;
-  engine::Transform* GlobalUITrans() override { return nullptr; }
-  IController* curController() override { return nullptr; }
-  void SetCurController(IController*) override {}
-  IWindowManager* windowMgr() override { return nullptr; }
-  IWindowManager* globalWindowMgr() override { return nullptr; }
-  void loadScene(ZvLib::SCENE scene) override {
-    log->push_back("main.loadScene " + std::to_string(static_cast<int>(scene)));
-  }
-  void JumpErrorScene(std::function<void()>) override {}
-  void goNextScene() override { log->push_back("main.goNextScene"); }
-  void quitGame(bool) override {}
-  void AutoUpdate(const std::string&) override {}
-};
 
 class RecordingInput : public engine::Component, public IUserInputMgr {
  public:
@@ -75,7 +59,7 @@ class Controller : public GameWorld {
   void SetUp() override {
     GameWorld::SetUp();
     autoApply_ = false;
-    auto* main = engine::SceneObject::Create("Main")->AddComponent<RecordingMain>();
+    auto* main = engine::SceneObject::Create("Main")->AddComponent<roomtest::RecordingMain>();
     main->log = &log_;
     ZvLib::InterfaceInstance<IMainController>::Set(main, main);
     box_.log = &log_;

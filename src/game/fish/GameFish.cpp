@@ -180,57 +180,42 @@ void GameFishFullScreen::onKindCatch(std::uint32_t uin, std::uint32_t score) {
   GameCameraShake::Shake();
 }
 
+namespace {
+struct Kind {
+  FishType type;
+  GameFish* (*add)(engine::SceneObject&);
+  const std::type_info& cls;
+};
+template <typename T>
+GameFish* Add(engine::SceneObject& o) {
+  return o.AddComponent<T>();
+}
+// The component class of each fish kind.
+const Kind kKinds[] = {
+    {FishType::Normal, &Add<GameFishNormal>, typeid(GameFishNormal)},
+    {FishType::Group, &Add<GameFishGroup>, typeid(GameFishGroup)},
+    {FishType::TypeBomb, &Add<GameFishTypeBomb>, typeid(GameFishTypeBomb)},
+    {FishType::FreezenBomb, &Add<GameFishFreezenBomb>, typeid(GameFishFreezenBomb)},
+    {FishType::Card, &Add<GameFishCard>, typeid(GameFishCard)},
+    {FishType::Fullscreen, &Add<GameFishFullScreen>, typeid(GameFishFullScreen)},
+    {FishType::Chest, &Add<GameFishChest>, typeid(GameFishChest)},
+    {FishType::Guessing, &Add<GameFishGuessing>, typeid(GameFishGuessing)},
+    {FishType::RedBag, &Add<GameFishRedBag>, typeid(GameFishRedBag)},
+    {FishType::Boat, &Add<GameFishDeathless>, typeid(GameFishDeathless)},
+};
+const Kind* KindOf(FishType type) {
+  for (const Kind& k : kKinds)
+    if (k.type == type) return &k;
+  return nullptr;
+}
+}  // namespace
+
 GameFish* AddFishKind(engine::SceneObject& o, FishType type) {
-  switch (type) {
-    case FishType::Normal:
-      return o.AddComponent<GameFishNormal>();
-    case FishType::Group:
-      return o.AddComponent<GameFishGroup>();
-    case FishType::TypeBomb:
-      return o.AddComponent<GameFishTypeBomb>();
-    case FishType::FreezenBomb:
-      return o.AddComponent<GameFishFreezenBomb>();
-    case FishType::Card:
-      return o.AddComponent<GameFishCard>();
-    case FishType::Fullscreen:
-      return o.AddComponent<GameFishFullScreen>();
-    case FishType::Chest:
-      return o.AddComponent<GameFishChest>();
-    case FishType::Guessing:
-      return o.AddComponent<GameFishGuessing>();
-    case FishType::RedBag:
-      return o.AddComponent<GameFishRedBag>();
-    case FishType::Boat:
-      return o.AddComponent<GameFishDeathless>();
-    default:
-      return nullptr;
-  }
+  const Kind* k = KindOf(type);
+  return k ? k->add(o) : nullptr;
 }
 
 bool IsFishKind(const GameFish& f, FishType type) {
-  const std::type_info& t = typeid(f);
-  switch (type) {
-    case FishType::Normal:
-      return t == typeid(GameFishNormal);
-    case FishType::Group:
-      return t == typeid(GameFishGroup);
-    case FishType::TypeBomb:
-      return t == typeid(GameFishTypeBomb);
-    case FishType::FreezenBomb:
-      return t == typeid(GameFishFreezenBomb);
-    case FishType::Card:
-      return t == typeid(GameFishCard);
-    case FishType::Fullscreen:
-      return t == typeid(GameFishFullScreen);
-    case FishType::Chest:
-      return t == typeid(GameFishChest);
-    case FishType::Guessing:
-      return t == typeid(GameFishGuessing);
-    case FishType::RedBag:
-      return t == typeid(GameFishRedBag);
-    case FishType::Boat:
-      return t == typeid(GameFishDeathless);
-    default:
-      return false;
-  }
+  const Kind* k = KindOf(type);
+  return k && typeid(f) == k->cls;
 }
