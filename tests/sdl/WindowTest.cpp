@@ -423,5 +423,43 @@ TEST_F(WindowTest, AudioPlaysThroughTheMixerWhileTheWindowLives) {
   unsetenv("SDL_AUDIODRIVER");
 }
 
+// World sprites under a named camera that is not at the origin: the sorting layer decides
+// first, then the order, whatever the order in the tree.
+TEST_F(WindowTest, SpriteRenderersDrawByLayerThenOrderUnderTheNamedCamera) {
+  if (!OpenWindow()) return;
+  constexpr const char* kSorted = R"({"format": "template/1", "root": {
+    "name": "Sorted",
+    "children": [
+      {"name": "GameCamera", "transform": {"localPosition": [2, 1, -10]},
+       "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#203040"}]},
+      {"name": "onTop", "transform": {"localPosition": [2, 1, 0], "localScale": [3, 3, 1]},
+       "components": [{"type": "SpriteRenderer", "sprite": {"atlas": "Atlas/Common/Common2", "name": "Icon_Exp"},
+                       "sortingLayerName": "fish_front", "sortingOrder": 0}]},
+      {"name": "below", "transform": {"localPosition": [2, 1, 0], "localScale": [3, 3, 1]},
+       "components": [{"type": "SpriteRenderer", "sprite": {"atlas": "Atlas/Common/Common2", "name": "Icon_Diamonds"},
+                       "sortingLayerName": "fish_back", "sortingOrder": 100}]},
+      {"name": "higherOrder", "transform": {"localPosition": [6, 1, 0], "localScale": [3, 3, 1]},
+       "components": [{"type": "SpriteRenderer", "sprite": {"atlas": "Atlas/Common/Common2", "name": "Icon_Diamonds"},
+                       "sortingLayerName": "fish_body", "sortingOrder": 2}]},
+      {"name": "lowerOrder", "transform": {"localPosition": [6, 1, 0], "localScale": [3, 3, 1]},
+       "components": [{"type": "SpriteRenderer", "sprite": {"atlas": "Atlas/Common/Common2", "name": "Icon_Exp"},
+                       "sortingLayerName": "fish_body", "sortingOrder": 1}]}
+    ]}})";
+  ASSERT_FALSE(Near(SpriteCentre("Icon_Exp"), SpriteCentre("Icon_Diamonds")));  // told apart
+  ASSERT_NE(Build(kSorted), nullptr);
+  window_->SetCaptureFrames(true);
+  Step();
+  ASSERT_NE(window_->lastFrame(), nullptr);
+  // The camera's centre (2, 1) is the screen's centre; 72 pixels per world unit.
+  EXPECT_TRUE(Near(PixelAt(0, 0), SpriteCentre("Icon_Exp")));
+  EXPECT_TRUE(Near(PixelAt(4 * 72, 0), SpriteCentre("Icon_Diamonds")));
+  EXPECT_TRUE(Near(PixelAt(-4 * 72, 0), kBackground));
+  // Moving the camera moves the picture the other way.
+  SceneObject::Find("GameCamera")->transform()->SetLocalPosition({6, 1, -10});
+  Step();
+  EXPECT_TRUE(Near(PixelAt(0, 0), SpriteCentre("Icon_Diamonds")));
+  EXPECT_TRUE(Near(PixelAt(-4 * 72, 0), SpriteCentre("Icon_Exp")));
+}
+
 }  // namespace
 }  // namespace sdltest
