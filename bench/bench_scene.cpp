@@ -15,6 +15,7 @@
 #include "engine/core/Console.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/testing/TestHost.h"
 #include "framework/Manager.h"
@@ -48,6 +49,7 @@ class SceneBench {
     engine::Console::SetEcho(false);
     engine::Paths::SetPackageDir(std::string(FISH_ASSETS_DIR) + "/..");
     engine::RegisterRenderComponents();
+    engine::RegisterPhysicsComponents();
     ZvLib::RegisterPoolComponents();
     RegisterGameComponents();
     ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);

@@ -5,6 +5,7 @@
 #include "config/dict/DictManager.h"
 #include "engine/core/Console.h"
 #include "engine/io/Resources.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "framework/EventSystem.h"
 #include "framework/Manager.h"
@@ -78,7 +79,7 @@ std::string FishTemplate(const std::string& name, float radius) {
   return R"({"format": "template/1", "root": {"name": ")" + name + R"(", "children": [
     {"name": "shadow", "components": [{"type": "SpriteRenderer"}]},
     {"name": "body", "layer": "Fishs", "components": [
-      {"type": "SpriteRenderer"}, {"type": "FishCollider", "radius": )" +
+      {"type": "SpriteRenderer"}, {"type": "CircleCollider2D", "radius": )" +
          std::to_string(radius) + R"(}, {"type": "FishAnimator"}]},
     {"name": "Background"},
     {"name": "lockPoint", "transform": {"localPosition": [0.25, 0, 0]}}]}})";
@@ -87,6 +88,7 @@ std::string FishTemplate(const std::string& name, float radius) {
 void GameWorld::SetUp() {
   fishtest::UseTestPersistentDir();
   engine::RegisterRenderComponents();
+  engine::RegisterPhysicsComponents();
   ZvLib::RegisterPoolComponents();
   RegisterGameComponents();
   if (sampleWorld_) {

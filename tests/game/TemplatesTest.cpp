@@ -5,6 +5,7 @@
 #include "config/dict/DictManager.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "game/scene/GameBackPanel.h"
 #include "game/scene/GameController.h"
@@ -33,8 +34,8 @@ TEST_F(Templates, EveryFishRowHasAFishTemplateWithItsParts) {
     EXPECT_TRUE(errors.empty()) << errors.front();
     engine::SceneObject* body = o->FindChild("body");
     ASSERT_TRUE(body);
-    EXPECT_EQ(body->layer(), FishLayers::kFishs);
-    ASSERT_TRUE(body->GetComponent<FishCollider>());
+    EXPECT_EQ(body->layer(), engine::LayerMask::NameToLayer("Fishs"));
+    ASSERT_TRUE(body->GetComponent<engine::Collider2D>());
     auto* anim = body->GetComponent<FishAnimator>();
     ASSERT_TRUE(anim);
     EXPECT_TRUE(anim->HasParameter("HP"));

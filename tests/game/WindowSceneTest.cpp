@@ -14,6 +14,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/Screen.h"
 #include "framework/Manager.h"
@@ -36,6 +37,7 @@ class GameWindow : public ::testing::Test {
     if (sdltest::XvfbDisplay::display().empty()) GTEST_SKIP() << "no X display (set DISPLAY or install Xvfb)";
     Screen::Reset();
     RegisterRenderComponents();
+    engine::RegisterPhysicsComponents();
     ZvLib::RegisterPoolComponents();
     RegisterGameComponents();
     Paths::SetPackageDir(FISH_SOURCE_DIR);

@@ -270,7 +270,7 @@ def fish_template(res, spec):
     radius = round(min(w, h) * 0.42 / 100, 3)
     body = {"name": "body", "layer": "Fishs", "components": [
         {"type": "SpriteRenderer", "sprite": sprite(res + "_0"), "sortingLayerName": "fish_body"},
-        {"type": "FishCollider", "radius": radius},
+        {"type": "CircleCollider2D", "radius": radius},
         dict({"type": "FishAnimator", "framesPerSecond": 6, "deathFrame": sprite(res + "_dead")},
              **{"frame%d" % i: sprite("%s_%d" % (res, i)) for i in range(3)})]}
     children = [
@@ -280,7 +280,7 @@ def fish_template(res, spec):
     # Long fish get a second body circle along their length.
     if w > 1.8 * h:
         children.append({"name": "tail", "layer": "Fishs", "transform": {"localPosition": [-(w - h) / 2 / 100 * 0.8, 0, 0]},
-                         "components": [{"type": "FishCollider", "radius": radius}]})
+                         "components": [{"type": "CircleCollider2D", "radius": radius}]})
     children += [{"name": "Background"},
                  {"name": "lockPoint", "transform": {"localPosition": [round(w * 0.1 / 100, 3), 0, 0]}}]
     return {"format": "template/1", "root": {"name": res, "children": children}}

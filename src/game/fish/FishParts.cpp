@@ -4,71 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
 
-// ---- colliders ----
-
-std::vector<FishCollider*>& FishCollider::Live() {
-  static std::vector<FishCollider*> live;
-  return live;
-}
-
-void FishCollider::OnEnable() {
-  if (!listed_) {
-    Live().push_back(this);
-    listed_ = true;
-  }
-}
-
-void FishCollider::OnDisable() {
-  if (!listed_) return;
-  auto& live = Live();
-  live.erase(std::remove(live.begin(), live.end(), this), live.end());
-  listed_ = false;
-}
-
-engine::Vector2 FishCollider::center() const {
-  const engine::Vector3 p = transform()->TransformPoint({offset.x, offset.y, 0});
-  return {p.x, p.y};
-}
-
-float FishCollider::worldRadius() const {
-  const engine::Vector3 s = transform()->lossyScale();
-  return radius * std::max(std::fabs(s.x), std::fabs(s.y));
-}
-
-void FishCollider::OverlapCircle(engine::Vector2 c, float r, std::uint32_t mask,
-                                 std::vector<FishCollider*>& out) {
-  for (FishCollider* col : Live()) {
-    if (!(mask & FishLayers::Mask(col->gameObject()->layer()))) continue;
-    const float rr = r + col->worldRadius();
-    if ((col->center() - c).sqrMagnitude() <= rr * rr) out.push_back(col);
-  }
-}
-
-namespace {
-bool CircleInRect(engine::Vector2 c, float r, engine::Vector2 a, engine::Vector2 b) {
-  const float minX = std::min(a.x, b.x), maxX = std::max(a.x, b.x);
-  const float minY = std::min(a.y, b.y), maxY = std::max(a.y, b.y);
-  const float nx = std::clamp(c.x, minX, maxX), ny = std::clamp(c.y, minY, maxY);
-  const float dx = c.x - nx, dy = c.y - ny;
-  return dx * dx + dy * dy <= r * r;
-}
-}  // namespace
-
-void FishCollider::OverlapArea(engine::Vector2 a, engine::Vector2 b, std::uint32_t mask,
-                               std::vector<FishCollider*>& out) {
-  for (FishCollider* col : Live()) {
-    if (!(mask & FishLayers::Mask(col->gameObject()->layer()))) continue;
-    if (CircleInRect(col->center(), col->worldRadius(), a, b)) out.push_back(col);
-  }
-}
-
-bool FishCollider::AnyInArea(engine::Vector2 a, engine::Vector2 b, std::uint32_t mask) {
-  for (FishCollider* col : Live()) {
-    if (!(mask & FishLayers::Mask(col->gameObject()->layer()))) continue;
-    if (CircleInRect(col->center(), col->worldRadius(), a, b)) return true;
-  }
-  return false;
+int FishLayers::FishsMask() {
+  const int layer = engine::LayerMask::NameToLayer(kFishsName);
+  return layer >= 0 ? 1 << layer : 0;
 }
 
 // ---- frame animation ----
@@ -158,7 +98,7 @@ void FishEffect::Gather() {
   engine::SceneObject* self = gameObject();
   for (int i = 0; i < self->childCount(); ++i) {
     engine::SceneObject* child = self->GetChild(i);
-    if (auto* c = child->GetComponent<FishCollider>()) _bodyColliders.emplace_back(c);
+    if (auto* c = child->GetComponent<engine::Collider2D>()) _bodyColliders.emplace_back(c);
     if (auto* a = child->GetComponent<FishAnimator>()) {
       if (a->HasParameter("HP")) _bodyHPAnimators.emplace_back(a);
       if (a->HasParameter("die")) _bodyDieAnimators.emplace_back(a);

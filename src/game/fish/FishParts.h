@@ -1,5 +1,4 @@
-// The parts of a fish object: its body colliders on the fish layer (with the overlap queries
-// the fish manager asks), the swim animation with its "HP" and "die" parameters, the hurt
+// The parts of a fish object: the swim animation with its "HP" and "die" parameters, the hurt
 // flash, the body-part switcher and the text marker. Main thread only.
 #pragma once
 
@@ -10,42 +9,16 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/render/Renderer.h"
 #include "framework/ZvBehaviour.h"
 
-// The named physics layers of the game scene.
+// The physics layer of the fish bodies.
 namespace FishLayers {
-inline constexpr int kFishs = 8;
 inline constexpr const char* kFishsName = "Fishs";
-inline constexpr std::uint32_t Mask(int layer) { return 1u << layer; }
+// The layer's mask (0 while the physics settings do not name it).
+int FishsMask();
 }  // namespace FishLayers
-
-// A circle body collider of a fish part. Enabled colliders on active objects take part in
-// the overlap queries; the circle follows the object's world position and scale.
-class FishCollider : public engine::Component {
- public:
-  float radius = 0.5f;
-  engine::Vector2 offset;
-
-  engine::Vector2 center() const;
-  float worldRadius() const;
-
-  // Every enabled collider whose layer is in the mask and whose circle overlaps the query
-  // shape, appended to `out` in the order they were enabled.
-  static void OverlapCircle(engine::Vector2 center, float radius, std::uint32_t mask,
-                            std::vector<FishCollider*>& out);
-  static void OverlapArea(engine::Vector2 a, engine::Vector2 b, std::uint32_t mask,
-                          std::vector<FishCollider*>& out);
-  static bool AnyInArea(engine::Vector2 a, engine::Vector2 b, std::uint32_t mask);
-
- protected:
-  void OnEnable() override;
-  void OnDisable() override;
-
- private:
-  static std::vector<FishCollider*>& Live();
-  bool listed_ = false;
-};
 
 // The frame animation of a fish part: it cycles its swim frames on the sprite renderer of its
 // object while enabled and alive, and shows the death frame once "die" is set. Parameters are
@@ -119,7 +92,7 @@ class FishEffect : public ZvLib::ZvBehaviour {
   void initFish();
   // Dead: HP 0, "die" set, colliders off, backgrounds hidden.
   void onDead();
-  const std::vector<engine::Ref<FishCollider>>& colliders() const { return _bodyColliders; }
+  const std::vector<engine::Ref<engine::Collider2D>>& colliders() const { return _bodyColliders; }
 
  protected:
   void onAwake() override;
@@ -128,7 +101,7 @@ class FishEffect : public ZvLib::ZvBehaviour {
  private:
   void Gather();
   bool gathered_ = false;
-  std::vector<engine::Ref<FishCollider>> _bodyColliders;
+  std::vector<engine::Ref<engine::Collider2D>> _bodyColliders;
   std::vector<engine::Ref<FishAnimator>> _bodyHPAnimators;
   std::vector<engine::Ref<FishAnimator>> _bodyDieAnimators;
   std::vector<engine::Ref<engine::SceneObject>> _bgTransforms;

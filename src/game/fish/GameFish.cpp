@@ -21,7 +21,7 @@ engine::Vector3 GameFish::lockPoint() const {
   return lp ? lp->position() : position();
 }
 
-const std::vector<engine::Ref<FishCollider>>* GameFish::Colliders() const {
+const std::vector<engine::Ref<engine::Collider2D>>* GameFish::Colliders() const {
   FishEffect* e = _theEffect.get();
   return e ? &e->colliders() : nullptr;
 }

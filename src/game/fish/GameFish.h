@@ -33,7 +33,7 @@ class GameFish : public ZvLib::ZvBehaviour, public IGameFish {
   bool isDead() const { return _isDead; }
   GameFish* FishObj() { return this; }
   engine::Vector3 lockPoint() const;
-  const std::vector<engine::Ref<FishCollider>>* Colliders() const;
+  const std::vector<engine::Ref<engine::Collider2D>>* Colliders() const;
   GameFishMove* mover() const { return _fishMove.get(); }
   FishColor* color() const { return _theColor.get(); }
   // The manager whose map holds this fish (set when it is built).

@@ -4,6 +4,7 @@
 
 #include "data/DataGame.h"
 #include "data/GameTypes.h"
+#include "engine/physics/Physics2D.h"
 #include "framework/PoolManager.h"
 #include "framework/ZvDebug.h"
 #include "game/scene/GameSceneMgr.h"
@@ -123,8 +124,8 @@ void GameFishMgr::changeScene() {
 }
 
 namespace {
-void Collect(std::vector<FishCollider*>& hits, std::vector<GameFish*>& list) {
-  for (FishCollider* c : hits) {
+void Collect(std::vector<engine::Collider2D*>& hits, std::vector<GameFish*>& list) {
+  for (engine::Collider2D* c : hits) {
     engine::SceneObject* parent = c->gameObject()->parent();
     GameFish* f = parent ? parent->GetComponent<GameFish>() : nullptr;
     if (f && !f->isDead() && f->data()) list.push_back(f);
@@ -135,14 +136,14 @@ void Collect(std::vector<FishCollider*>& hits, std::vector<GameFish*>& list) {
 void GameFishMgr::getInCircleFish(std::vector<GameFish*>& list, engine::Vector3 center, float radius) {
   list.clear();
   _hits.clear();
-  FishCollider::OverlapCircle({center.x, center.y}, radius, FishLayers::Mask(FishLayers::kFishs), _hits);
+  engine::Physics2D::OverlapCircleAll({center.x, center.y}, radius, FishLayers::FishsMask(), _hits);
   Collect(_hits, list);
 }
 
 void GameFishMgr::getInAreaFish(std::vector<GameFish*>& list, engine::Vector3 a, engine::Vector3 b) {
   list.clear();
   _hits.clear();
-  FishCollider::OverlapArea({a.x, a.y}, {b.x, b.y}, FishLayers::Mask(FishLayers::kFishs), _hits);
+  engine::Physics2D::OverlapAreaAll({a.x, a.y}, {b.x, b.y}, FishLayers::FishsMask(), _hits);
   Collect(_hits, list);
 }
 
@@ -194,8 +195,8 @@ std::vector<GameFish*> GameFishMgr::getTypeFishes(std::string_view target) {
   return getTypeFishes(getTypeIds(target));
 }
 
-bool GameFishMgr::FishIsInArea(std::uint32_t layerMask) {
+bool GameFishMgr::FishIsInArea(int layerMask) {
   engine::Vector3 a, b;
   BorderCorners(a, b);
-  return FishCollider::AnyInArea({a.x, a.y}, {b.x, b.y}, layerMask);
+  return engine::Physics2D::OverlapArea({a.x, a.y}, {b.x, b.y}, layerMask) != nullptr;
 }

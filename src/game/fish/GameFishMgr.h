@@ -43,7 +43,7 @@ class GameFishMgr : public ZvLib::ZvBehaviour, public IGameFishMgr {
   std::vector<GameFish*> getTypeFishes(const std::vector<std::uint32_t>& typeIds);
   std::vector<GameFish*> getTypeFishes(std::string_view target);
   // Whether any collider of the layers overlaps the screen rectangle between the anchors.
-  bool FishIsInArea(std::uint32_t layerMask);
+  bool FishIsInArea(int layerMask);
 
   // Builds one fish of the timeline; false (with nothing left behind) when it cannot be built.
   bool createFish(std::uint32_t id);
@@ -74,5 +74,5 @@ class GameFishMgr : public ZvLib::ZvBehaviour, public IGameFishMgr {
   engine::Ref<engine::Transform> _rightBottom;
   // Bumped by every scene change, so a build in progress stops when one happens inside it.
   std::uint32_t _generation = 0;
-  std::vector<FishCollider*> _hits;
+  std::vector<engine::Collider2D*> _hits;
 };

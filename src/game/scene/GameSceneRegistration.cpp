@@ -20,7 +20,6 @@ void RegisterPlain(const char* name) {
 
 void RegisterGameComponents() {
   auto& reg = engine::ComponentRegistry::Instance();
-  reg.RegisterLayer(FishLayers::kFishsName, FishLayers::kFishs);
   RegisterPlain<GameController>("GameController");
   RegisterPlain<GameSceneMgr>("GameSceneMgr");
   RegisterPlain<GameFishMgr>("GameFishMgr");
@@ -36,16 +35,6 @@ void RegisterGameComponents() {
         }
       },
       [](const GameBackPanel& f, GameBackPanel& t, engine::CloneContext&) { t.pictures = f.pictures; });
-  reg.Register<FishCollider>(
-      "FishCollider",
-      [](FishCollider& c, engine::FieldReader& r) {
-        r.Read("radius", c.radius);
-        r.Read("offset", c.offset);
-      },
-      [](const FishCollider& f, FishCollider& t, engine::CloneContext&) {
-        t.radius = f.radius;
-        t.offset = f.offset;
-      });
   reg.Register<FishAnimator>(
       "FishAnimator",
       [](FishAnimator& c, engine::FieldReader& r) {
