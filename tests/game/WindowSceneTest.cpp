@@ -1,6 +1,6 @@
 // The game scene of the sample world in a real window: the scene template with its background
 // and the fish of the first shoals, which move along their paths between two frames. The
-// frames are written as PNGs next to the test program for a look.
+// frames are written as PNGs to the temporary folder for a look.
 #include <cstdlib>
 #include <filesystem>
 
@@ -112,11 +112,11 @@ TEST_F(GameWindow, FishSwimAlongTheirPaths) {
   EXPECT_GE(fish->fishCount(), 4u);
   auto first = window_->lastFrame();
   ASSERT_TRUE(first);
-  const std::string dir = std::filesystem::current_path().string();
-  window_->SaveLastFrame(dir + "/game_scene_a.png");
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  window_->SaveLastFrame(dir + "/fish_game_scene_a.png");
   Step(30);
   auto second = window_->lastFrame();
-  window_->SaveLastFrame(dir + "/game_scene_b.png");
+  window_->SaveLastFrame(dir + "/fish_game_scene_b.png");
   // Fish moved: many pixels changed, but far from all (the background stays).
   const int changed = Changed(*first, *second);
   EXPECT_GT(changed, 2000);
