@@ -4,7 +4,6 @@
 // 60-fish shoal in one frame.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -119,16 +118,8 @@ void BM_SceneFrame(benchmark::State& state) {
   state.counters["fish"] = static_cast<double>(bench.fishMgr_->fishCount());
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
-BENCHMARK(BM_SceneFrame)
-    ->Arg(100)
-    ->Arg(300)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("median", [](const std::vector<double>& v) {
-      std::vector<double> s = v;
-      std::sort(s.begin(), s.end());
-      return s[s.size() / 2];
-    });
+BENCHMARK(BM_SceneFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+});
 
 // The fish's own per-frame step (movement, facing), without the rest of the host's frame.
 void BM_FishStep(benchmark::State& state) {
