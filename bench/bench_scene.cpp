@@ -119,7 +119,6 @@ void BM_SceneFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
 BENCHMARK(BM_SceneFrame)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
-});
 
 // The fish's own per-frame step (movement, facing), without the rest of the host's frame.
 void BM_FishStep(benchmark::State& state) {
