@@ -1,36 +1,34 @@
 #include "config/PlatformServices.h"
 
 #include "engine/core/Console.h"
+#include "framework/ServiceSource.h"
 
 namespace ZvLib {
 
 namespace {
-struct Registry {
-  ISdkManager* sdk = nullptr;
-  IClientManager* client = nullptr;
-  IActivityBridge* activity = nullptr;
-  IDataRequests* requests = nullptr;
-  std::function<void(bool)> debugSwitch;
-};
-Registry& Reg() {
-  static Registry r;
-  return r;
+std::function<void(bool)>& DebugSwitch() {
+  static std::function<void(bool)> fn;
+  return fn;
 }
 }  // namespace
 
-void PlatformServices::SetSdkManager(ISdkManager* mgr) { Reg().sdk = mgr; }
-ISdkManager* PlatformServices::SdkManager() { return Reg().sdk; }
-void PlatformServices::SetClientManager(IClientManager* mgr) { Reg().client = mgr; }
-IClientManager* PlatformServices::ClientManager() { return Reg().client; }
-void PlatformServices::SetActivity(IActivityBridge* activity) { Reg().activity = activity; }
-IActivityBridge* PlatformServices::Activity() { return Reg().activity; }
-void PlatformServices::SetRequests(IDataRequests* requests) { Reg().requests = requests; }
-IDataRequests* PlatformServices::Requests() { return Reg().requests; }
-void PlatformServices::SetDebugSwitch(std::function<void(bool)> fn) { Reg().debugSwitch = std::move(fn); }
+void PlatformServices::SetSdkManager(ISdkManager* mgr) { ServiceSource<ISdkManager>::Register(mgr); }
+ISdkManager* PlatformServices::SdkManager() { return ServiceSource<ISdkManager>::Get(); }
+void PlatformServices::SetClientManager(IClientManager* mgr) { ServiceSource<IClientManager>::Register(mgr); }
+IClientManager* PlatformServices::ClientManager() { return ServiceSource<IClientManager>::Get(); }
+void PlatformServices::SetActivity(IActivityBridge* activity) {
+  ServiceSource<IActivityBridge>::Register(activity);
+}
+IActivityBridge* PlatformServices::Activity() { return ServiceSource<IActivityBridge>::Get(); }
+void PlatformServices::SetRequests(IDataRequests* requests) {
+  ServiceSource<IDataRequests>::Register(requests);
+}
+IDataRequests* PlatformServices::Requests() { return ServiceSource<IDataRequests>::Get(); }
+void PlatformServices::SetDebugSwitch(std::function<void(bool)> fn) { DebugSwitch() = std::move(fn); }
 
 void PlatformServices::InitDebug(bool flag) {
-  if (Reg().debugSwitch) {
-    Reg().debugSwitch(flag);
+  if (DebugSwitch()) {
+    DebugSwitch()(flag);
     return;
   }
   engine::Console::SetEnabled(flag);

@@ -1,8 +1,10 @@
 // What the configuration and data layer needs from the platform bridge, the activity and the
-// protocol layer above it. Those layers register their implementations at start-up; until
+// protocol layer above it. Those layers register their implementations at start-up, in the
+// service registry (ZvLib::ServiceSource; the setters below are its named shortcuts); until
 // they do (and in tests that register nothing) each call below does nothing or answers empty.
 // The registry holds non-owning pointers: the registrant keeps its object alive while it is
-// registered and unregisters (passes null) before destroying it.
+// registered and unregisters (passes null) before destroying it. The debug switch is a
+// default behaviour that the platform may replace, not a service.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 #include "data/DataGame.h"
 
-#include "config/LanguageManager.h"
 #include "data/RoomServices.h"
 
 namespace ZvData {
@@ -34,13 +33,10 @@ void DataGame::OnLogin() {
 
 void DataGame::OnEnterHall() {
   if (!isExpRoomTimeOut_) return;
-  if (ZvLib::IMessageBox* box = ZvLib::ServiceSource<ZvLib::IMessageBox>::Get()) {
-    using Button = ZvLib::IMessageBox::ButtonType;
-    box->setButton(Button::Cancel, ZvLib::LanguageManager::getValue(kCancelKey), nullptr);
-    box->setButton(Button::OK, ZvLib::LanguageManager::getValue(kGoShopKey), GoTuzi);
-    box->showNotify(ZvLib::LanguageManager::getValue(kExpTimeOutKey), "", false, true);
-    box->SetContextFit(true);
-  }
+  using ZvLib::NotifyBox;
+  NotifyBox::SetButton(NotifyBox::ButtonType::Cancel, kCancelKey, nullptr);
+  NotifyBox::SetButton(NotifyBox::ButtonType::OK, kGoShopKey, GoTuzi);
+  if (NotifyBox::ShowText(kExpTimeOutKey)) NotifyBox::SetContextFit(true);
   isExpRoomTimeOut_ = false;
 }
 
@@ -48,8 +44,7 @@ void DataGame::OnEnterGame() {
   gainMoney_ = 0;
   isExpRoomTimeOut_ = false;
   if (room_.roomType() != RoomType::Experience) return;
-  if (ZvLib::IMessageBox* box = ZvLib::ServiceSource<ZvLib::IMessageBox>::Get())
-    box->showMessageNotify(ZvLib::LanguageManager::getValue(kExpRoomKey), nullptr);
+  ZvLib::NotifyBox::ShowMessage(kExpRoomKey, nullptr);
 }
 
 void DataGame::OnLeaveGame() {

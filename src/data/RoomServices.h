@@ -1,13 +1,15 @@
-// What the room model and the room and hall handlers need of the UI toolkit, the payment side
-// and the hall's room-entry manager, which all live in libraries above this one. Each
-// implementer registers itself with ZvLib::ServiceSource<Interface>::Set at start-up.
+// What the room model and the room and hall handlers need of the payment side and the hall's
+// room-entry manager, which live in libraries above this one (the message box and the busy
+// overlay are in data/MessageBox.h). Each implementer registers itself with
+// ZvLib::ServiceSource<Interface>::Set at start-up.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "data/ServiceSource.h"
+#include "data/MessageBox.h"
+#include "framework/ServiceSource.h"
 
 namespace FishStructs {
 class IntoGameRespone;
@@ -15,32 +17,6 @@ class SceneRespone;
 }  // namespace FishStructs
 
 namespace ZvLib {
-
-// The global message box (the toolkit's MessageNotify).
-class IMessageBox {
- public:
-  enum class ButtonType : std::int32_t { OK = 0, Cancel = 1, Confirm = 2 };
-
-  virtual ~IMessageBox() = default;
-  // Prepares one button for the next show; an empty text leaves it hidden. `action` may be empty.
-  virtual void setButton(ButtonType type, const std::string& text, std::function<void()> action) = 0;
-  // Hides the busy overlay and shows the box with the buttons prepared since its last show.
-  virtual void showNotify(const std::string& content, const std::string& title, bool showClose,
-                          bool canClickBack) = 0;
-  // Shows the text with one Confirm button labelled with the OK text, running `action` on it.
-  virtual void showMessageNotify(const std::string& text, std::function<void()> action) = 0;
-  // Best-fit sizing of the content.
-  virtual void SetContextFit(bool on) = 0;
-};
-
-// The global busy overlay (the toolkit's WaitWindow).
-class IBusyOverlay {
- public:
-  virtual ~IBusyOverlay() = default;
-  // 0 seconds or less: no time-out; else it hides itself after that time and calls `action`.
-  virtual void show(float seconds, bool showTime, std::function<void()> action) = 0;
-  virtual void hide() = 0;
-};
 
 // The way into the coin shop (the payment manager's GoCharge: opens the shop window, closing the
 // current one).

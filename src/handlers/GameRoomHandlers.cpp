@@ -22,7 +22,6 @@ namespace {
 
 using Button = ZvLib::IMessageBox::ButtonType;
 
-ZvLib::IMessageBox* MsgBox() { return ZvLib::ServiceSource<ZvLib::IMessageBox>::Get(); }
 IJoinGameManager* Join() { return ZvLib::ServiceSource<IJoinGameManager>::Get(); }
 bool InGameToJoin() {
   IJoinGameManager* join = Join();
@@ -32,24 +31,19 @@ std::string Text(std::int32_t key) { return ZvLib::LanguageManager::getValue(key
 std::uint32_t OwnUin() { return ZvData::DataUser::Instance()->uin(); }
 ZvData::DataGame* Game() { return ZvData::DataGame::Instance(); }
 
-void HideBusy() {
-  if (ZvLib::IBusyOverlay* wait = ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Get()) wait->hide();
-}
+void HideBusy() { ZvLib::BusyOverlay::Hide(); }
 void GoTuzi() {
   if (ZvLib::IShopEntry* shop = ZvLib::ServiceSource<ZvLib::IShopEntry>::Get()) shop->GoCharge();
 }
 void FastJoin() {
   if (IJoinGameManager* join = Join()) join->fastJoinGame();
 }
-// A text box: empty title, no close button, closable by the back key.
-void ShowTextBox(const std::string& text) {
-  if (ZvLib::IMessageBox* box = MsgBox()) box->showNotify(text, "", false, true);
-}
+void ShowTextBox(const std::string& text) { ZvLib::NotifyBox::ShowText(text); }
 void ShowPlainBox(const std::string& text, std::function<void()> action = nullptr) {
-  if (ZvLib::IMessageBox* box = MsgBox()) box->showMessageNotify(text, std::move(action));
+  ZvLib::NotifyBox::ShowMessage(text, std::move(action));
 }
 void PrepareButton(Button type, std::int32_t labelKey, std::function<void()> action) {
-  if (ZvLib::IMessageBox* box = MsgBox()) box->setButton(type, Text(labelKey), std::move(action));
+  ZvLib::NotifyBox::SetButton(type, labelKey, std::move(action));
 }
 
 std::string LocalTimeText() {
@@ -160,7 +154,7 @@ void RecvEnterRoom::ShowNotify(const FishStructs::IntoGameRespone& msg) {
       PrepareButton(Button::Cancel, ZvLib::LanguageKeyDefine::Cancel, nullptr);
       PrepareButton(Button::OK, 171020100, GoTuzi);
       ShowTextBox(Text(200429001));
-      if (ZvLib::IMessageBox* box = MsgBox()) box->SetContextFit(true);
+      ZvLib::NotifyBox::SetContextFit(true);
       return;
     default:
       // No box for these codes; the busy overlay of the entry request still has to go.
@@ -437,25 +431,6 @@ bool RecvEnergyGunReady::OnRecv() {
   if (IEnergyEffectMgr* effects = sceneMgr->EnergyEffectMgr())
     effects->appear(fish->position(), seat->gunPoint());
   return true;
-}
-
-void GameScene_InitRegisterPacket(ZvLib::IPacketManager& packets) {
-  using FishStructs::MsgType;
-  packets.AddUnPacket<RecvEnterRoom>(MsgType::INTOGAMERESPONE);
-  packets.AddUnPacket<RecvQuitRoom>(MsgType::OUTGAMERESPONE);
-  packets.AddUnPacket<RecvSceneInfo>(MsgType::SCENERESPONE);
-  packets.AddUnPacket<RecvSceneState>(MsgType::SCENESTATERESPONE);
-  packets.AddUnPacket<RecvUserShoot>(MsgType::SHOOTRESPONE);
-  packets.AddUnPacket<RecvCatchFish>(MsgType::HITFISHRESPONE);
-  packets.AddUnPacket<RecvUserJoin>(MsgType::PLAYERJOINRESPONE);
-  packets.AddUnPacket<RecvUserChangeInfo>(MsgType::PLAYERINFOCHANGERESPONE);
-  packets.AddUnPacket<RecvChangeSeat>(MsgType::CHANGE_SEAT_RESPONE);
-  packets.AddUnPacket<RecvLockFishStartNotify>(MsgType::USER_TRACK_FISH_NOTIFY_SYNC);
-  packets.AddUnPacket<RecvLockFishEndNotify>(MsgType::USER_TRACKSKILL_END_NOTIFY);
-  packets.AddUnPacket<RecvSkillCDTimeNotify>(MsgType::USER_SKILL_DURATION_NOTIFY);
-  packets.AddUnPacket<RecvUserGainMoneyNotify>(MsgType::USER_GAIN_MONEY_NOTIFY);
-  packets.AddUnPacket<RecvEnergyGun>(MsgType::PROTO_DOUBLE_REWARD);
-  packets.AddUnPacket<RecvEnergyGunReady>(MsgType::PROTO_DOUBLE_REWARD_READY);
 }
 
 }  // namespace ZvPacket

@@ -124,7 +124,6 @@ class RecvEnergyGunReady : public ZvLib::RecvMsgBase {
   bool OnRecv() override;
 };
 
-// Registers every handler above by its message id.
-void GameScene_InitRegisterPacket(ZvLib::IPacketManager& packets);
+// Registered by id in handlers/PacketRegistration.h.
 
 }  // namespace ZvPacket

@@ -10,10 +10,7 @@ namespace ZvPacket {
 
 namespace {
 std::uint32_t OwnUin() { return ZvData::DataUser::Instance()->uin(); }
-void ShowBusy() {
-  if (ZvLib::IBusyOverlay* wait = ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Get())
-    wait->show(0, false, nullptr);
-}
+void ShowBusy() { ZvLib::BusyOverlay::Show(0, false, nullptr); }
 constexpr auto kGame = ZvLib::ServerType::GAME_SERVER;
 }  // namespace
 

@@ -14,9 +14,9 @@
 #include "data/RoomServices.h"
 #include "framework/Events.h"
 #include "framework/ZvFormat.h"
-#include "net/LoginServices.h"
 #include "handlers/HallRequests.h"
 #include "handlers/HallServices.h"
+#include "net/LoginServices.h"
 
 namespace ZvPacket {
 
@@ -71,7 +71,7 @@ bool RespRoomList::OnRecv() {
 
 bool RecvMailList::OnRecv() {
   // Before decoding, so that a broken answer still frees the screen.
-  if (ZvLib::IBusyOverlay* wait = Service<ZvLib::IBusyOverlay>()) wait->hide();
+  ZvLib::BusyOverlay::Hide();
   FishStructs::NewMailListRespone msg(msgdata);
   if (IMailManager* mail = Service<IMailManager>()) mail->SetMailList(msg.mail_list);
   return true;
@@ -247,50 +247,5 @@ bool RecvRechargeEx::OnRecv() {
   ZvLib::EventSystem::SendEvent(Event_Commen::recvRechargeEx, msg);
   return true;
 }
-
-void InitRegisterPacket(ZvLib::IPacketManager& packets) {
-  using FishStructs::MsgType;
-  packets.AddUnPacket<RespRoomList>(MsgType::ROOMLISTRESPONE);
-  packets.AddUnPacket<RecvUpdateSwitchResp>(MsgType::UPD_SWITCH_RESPONE);
-  packets.AddUnPacket<RecvRedDotInfo>(MsgType::GET_RED_POINT_STATUS_RESPONSE);
-  packets.AddUnPacket<RecvSetRedDotStatus>(MsgType::CLEAR_RED_POINT_STATUS_RESPONSE);
-  packets.AddUnPacket<RecvRechargeEx>(MsgType::RECHARGE_RESPONE_EX);
-}
-
-void Mail_InitRegisterPacket(ZvLib::IPacketManager& packets) {
-  using FishStructs::MsgType;
-  packets.AddUnPacket<RecvMailList>(MsgType::NEW_MAILLIST_RESPONE);
-  packets.AddUnPacket<RecvNewMail>(MsgType::NEW_MAIL_NOTIFY);
-  packets.AddUnPacket<RecvReadMail>(MsgType::READ_NEWMAIL_RESPONE);
-  packets.AddUnPacket<RecvMailReward>(MsgType::RECEIVE_MAIL_REWARD_RESPONE);
-}
-
-void Notice_InitRegisterPacket(ZvLib::IPacketManager& packets) {
-  packets.AddUnPacket<RecvNoticeResp>(FishStructs::MsgType::UPD_NOTICE_RESPONE);
-}
-
-void NewBroadcast_InitRegisterPacket(ZvLib::IPacketManager& packets) {
-  packets.AddUnPacket<RecvSystemBroadcastRespone>(FishStructs::MsgType::SYSTEMBROADCASTRESPONE);
-  packets.AddUnPacket<RecvBroadcastFish>(FishStructs::MsgType::FISH_BROADCAST_RESPONE);
-}
-
-void Rank_InitRegisterPacket(ZvLib::IPacketManager& packets) {
-  packets.AddUnPacket<RecvRankList>(FishStructs::MsgType::WEALTH_RANK_RESPONSE);
-}
-
-void Bank_InitRegisterPacket(ZvLib::IPacketManager& packets) {
-  using FishStructs::MsgType;
-  packets.AddUnPacket<RecvPresentCoin>(MsgType::PRESENT_COIN_RESPONSE);
-  packets.AddUnPacket<RecvPresentCond>(MsgType::PRESENT_COND_RESPONSE);
-  packets.AddUnPacket<RecvPresentRecord>(MsgType::PRESENT_RECORD_RESPONSE);
-}
-
-void Report_InitRegisterPacket(ZvLib::IPacketManager& packets) {
-  using FishStructs::MsgType;
-  packets.AddUnPacket<RecvFishMatchInfo>(MsgType::PROTO_FISH_MATCH_INFO_RESPONSE);
-  packets.AddUnPacket<RecvFishMatchResult>(MsgType::PROTO_FISH_MATCH_RESULT_RESPONSEV2);
-}
-
-void Mail_AddSendPacketAfterLogin(ZvLib::ILoginPacketManager& login) { login.addSendMsg<ReqMailList>(); }
 
 }  // namespace ZvPacket

@@ -56,15 +56,6 @@ class RecvSystemUnifyBroadCast : public ZvLib::RecvMsgBase {
   bool OnRecv() override { return true; }
 };
 
-// Registration tables of the hall features, run by the start-up wiring.
-void InitRegisterPacket(ZvLib::IPacketManager& packets);  // room list, switches, red dots, recharge
-void Mail_InitRegisterPacket(ZvLib::IPacketManager& packets);
-void Notice_InitRegisterPacket(ZvLib::IPacketManager& packets);
-void NewBroadcast_InitRegisterPacket(ZvLib::IPacketManager& packets);
-void Rank_InitRegisterPacket(ZvLib::IPacketManager& packets);
-void Bank_InitRegisterPacket(ZvLib::IPacketManager& packets);
-void Report_InitRegisterPacket(ZvLib::IPacketManager& packets);
-// The mail list request sent after every login.
-void Mail_AddSendPacketAfterLogin(ZvLib::ILoginPacketManager& login);
+// Registered by id in handlers/PacketRegistration.h.
 
 }  // namespace ZvPacket

@@ -38,8 +38,7 @@ ReqMailList::ReqMailList() {
 }
 
 bool ReqMailList::req() {
-  if (ZvLib::IBusyOverlay* wait = ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Get())
-    wait->show(10, false, nullptr);
+  ZvLib::BusyOverlay::Show(10, false, nullptr);
   return Send(kGame);
 }
 

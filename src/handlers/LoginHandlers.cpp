@@ -8,16 +8,16 @@
 #include "config/LanguageManager.h"
 #include "data/DataRoomList.h"
 #include "data/DataUser.h"
+#include "data/MessageBox.h"
 #include "framework/Events.h"
 #include "framework/IMainController.h"
 #include "framework/Manager.h"
 #include "framework/ManagerFunc.h"
+#include "handlers/LoginRequests.h"
 #include "net/ConnectManager.h"
 #include "net/LoginEvents.h"
 #include "net/LoginServices.h"
-#include "net/NotifyBox.h"
 #include "protocol/Messages.h"
-#include "handlers/LoginRequests.h"
 #include "ui/ScreenInfo.h"
 
 namespace ZvPacket {
@@ -25,7 +25,6 @@ namespace {
 
 using ZvLib::LoginServices;
 using ZvLib::NotifyBox;
-using ZvLib::NotifyBtnType;
 using Enum = ZvLib::Utility::EnumTool;
 
 constexpr int kConfirmText = 150236;  // LanguageKeyDefine.Confirm
@@ -108,7 +107,7 @@ bool RespAuth::OnRecv() {
       if (CanChangeUser()) {
         action = [errcode] {
           LoginServices::clearSavedLogin();
-          NotifyBox::SetButton(NotifyBtnType::Confirm, kChangeUserButton, &ChangeUser);
+          NotifyBox::SetButton(NotifyBox::ButtonType::Confirm, kChangeUserButton, &ChangeUser);
           NotifyBox::ShowText(ErrorText(errcode, ErrorGroup::AuthErrorCode));
         };
       } else {
@@ -118,18 +117,18 @@ bool RespAuth::OnRecv() {
     case AuthErrorCode::errGameOutService:
     case AuthErrorCode::errItemOff:
       action = [errcode] {
-        NotifyBox::SetButton(NotifyBtnType::Confirm, kReloginButton, &AutoRelogin);
+        NotifyBox::SetButton(NotifyBox::ButtonType::Confirm, kReloginButton, &AutoRelogin);
         NotifyBox::ShowText(ErrorText(errcode, ErrorGroup::AuthErrorCode));
       };
       break;
     case AuthErrorCode::errUpdate:
       action = [url = msg.note] {
         if (IsWebAddress(url)) {
-          NotifyBox::SetButton(NotifyBtnType::OK, "立即升级", [url] {
+          NotifyBox::SetButton(NotifyBox::ButtonType::OK, "立即升级", [url] {
             if (IMainController* main = IMainController::Get()) main->AutoUpdate(url);
           });
         }
-        NotifyBox::SetButton(NotifyBtnType::Cancel, "稍后升级", [] {
+        NotifyBox::SetButton(NotifyBox::ButtonType::Cancel, "稍后升级", [] {
           if (IMainController* main = IMainController::Get()) main->quitGame(true);
         });
         NotifyBox::ShowText("当前版本号过低，是否升级?");
@@ -185,11 +184,11 @@ bool RecvClientClose::OnRecv() {
       case DisConnectType::CHANGE_ACCOUNT:
       case DisConnectType::WRONG_ACCOUNT_PASSWD:
       case DisConnectType::ILLEGAL_PROTOCOL:
-        NotifyBox::SetButton(NotifyBtnType::Confirm, kChangeUserButton, &ChangeUser);
+        NotifyBox::SetButton(NotifyBox::ButtonType::Confirm, kChangeUserButton, &ChangeUser);
         break;
       case DisConnectType::OTHER_PALCE_LOGIN:
       case DisConnectType::SERVER_KIKED:
-        NotifyBox::SetButton(NotifyBtnType::Confirm, kReloginButton, &AutoRelogin);
+        NotifyBox::SetButton(NotifyBox::ButtonType::Confirm, kReloginButton, &AutoRelogin);
         break;
       default:
         break;
@@ -201,7 +200,7 @@ bool RecvClientClose::OnRecv() {
 
 bool RecvErrorRespone::OnRecv() {
   FishStructs::ErrorRespone msg(msgdata);
-  NotifyBox::SetButton(NotifyBtnType::Confirm, kConfirmText, nullptr);
+  NotifyBox::SetButton(NotifyBox::ButtonType::Confirm, kConfirmText, nullptr);
   NotifyBox::ShowText(ErrorText(msg.error_code, ErrorGroup::Global));
   return true;
 }
@@ -279,23 +278,6 @@ bool RecvHeartBeat::OnRecv() {
   FishStructs::ClientHeartbeatRespone msg(msgdata);
   ZvLib::EventSystem::SendEvent(Event_Commen::recvHeartBeat, std::any(static_cast<std::int64_t>(msg.time)));
   return true;
-}
-
-void RegisterLoginHandlers(ZvLib::IPacketManager& packets) {
-  using FishStructs::MsgType;
-  packets.AddUnPacket<RespAuth>(109001u);
-  packets.AddUnPacket<RespLogin>(110000u);
-  packets.AddUnPacket<RecvClientClose>(9999u);
-  packets.AddUnPacket<RecvErrorRespone>(190000u);
-  packets.AddUnPacket<RecvAccessToken>(110376u);
-  packets.AddUnPacket<RecvPlayerPic>(110021u);
-  packets.AddUnPacket<RecvGetNick>(110027u);
-  packets.AddUnPacket<RecvLanguageString>(110405u);
-  packets.AddUnPacket<RecvAccountInfo>(110011u);
-  packets.AddUnPacket<RecvUserCurrency>(110084u);
-  packets.AddUnPacket<RecvUserInfo>(230103u);
-  packets.AddUnPacket<::RecvUpdateUserInfo>(110020u);
-  packets.AddUnPacket<RecvHeartBeat>(110098u);
 }
 
 }  // namespace ZvPacket

@@ -3,9 +3,9 @@
 // runs later (after the idle scene has loaded).
 #pragma once
 
+#include "handlers/LoginEnums.h"
 #include "net/LoginPacketManager.h"
 #include "net/PacketManager.h"
-#include "handlers/LoginEnums.h"
 
 namespace ZvPacket {
 
@@ -75,8 +75,7 @@ class RecvHeartBeat : public ZvLib::RecvMsgBase {
   bool OnRecv() override;
 };
 
-// The handlers of this file by message id.
-void RegisterLoginHandlers(ZvLib::IPacketManager& packets);
+// Registered by id in handlers/PacketRegistration.h.
 
 }  // namespace ZvPacket
 

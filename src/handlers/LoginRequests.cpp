@@ -6,8 +6,8 @@
 #include "config/ClientInfo.h"
 #include "config/LanguageManager.h"
 #include "data/DataUser.h"
+#include "data/MessageBox.h"
 #include "framework/Utility/Utility.h"
-#include "net/NotifyBox.h"
 
 namespace ZvPacket {
 namespace {

@@ -1,7 +1,7 @@
 // The requests of the login and the account: the signed authorisation (10501), the older login
 // (10500) and the logout (10304), kept for completeness; the after-login requests (head
 // picture, access token, language version); texts from the server; account changes and
-// another player's profile. The heartbeat requests are in net/HeartBeatRequests.h.
+// another player's profile. The heartbeat requests are in handlers/HeartBeatRequests.h.
 // A request object serves one send.
 #pragma once
 
@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "net/HeartBeatRequests.h"
+#include "handlers/HeartBeatRequests.h"
+#include "handlers/LoginEnums.h"
 #include "net/LoginServices.h"
 #include "net/ReqMsgBase.h"
 #include "protocol/Messages.h"
-#include "handlers/LoginEnums.h"
 
 namespace ZvPacket {
 

@@ -2,48 +2,14 @@
 
 #include <vector>
 
-#include "data/RoomServices.h"
 #include "handlers/HallRequests.h"
 #include "handlers/HallServices.h"
-#include "ui/MessageNotify.h"
+#include "ui/OverlayServices.h"
 #include "ui/RedDotManager.h"
-#include "ui/WaitWindow.h"
 
 namespace ZvPacket {
 
 namespace {
-
-// The box and the overlay are made on first use and destroy themselves on OnRelease, so each
-// call asks for the live one.
-class ToolkitMessageBox final : public ZvLib::IMessageBox {
- public:
-  void setButton(ButtonType type, const std::string& text, std::function<void()> action) override {
-    if (MessageNotify* box = MessageNotify::Instance())
-      box->setButton(static_cast<IMessageNotify::ButtonType>(type), text, std::move(action));
-  }
-  void showNotify(const std::string& content, const std::string& title, bool showClose,
-                  bool canClickBack) override {
-    if (MessageNotify* box = MessageNotify::Instance())
-      box->showNotify(content, title, showClose, canClickBack);
-  }
-  void showMessageNotify(const std::string& text, std::function<void()> action) override {
-    if (MessageNotify* box = MessageNotify::Instance()) box->showMessageNotify(text, std::move(action));
-  }
-  void SetContextFit(bool on) override {
-    if (MessageNotify* box = MessageNotify::Instance()) box->SetContextFit(on);
-  }
-};
-
-class ToolkitBusyOverlay final : public ZvLib::IBusyOverlay {
- public:
-  void show(float seconds, bool showTime, std::function<void()> action) override {
-    if (WaitWindow* wait = WaitWindow::Instance()) wait->show(seconds, showTime, std::move(action));
-  }
-  void hide() override {
-    // Hiding must not create an overlay that was never shown.
-    if (WaitWindow::IsCreatedInstance()) WaitWindow::Instance()->hide();
-  }
-};
 
 class ToolkitRedDots final : public ZvLib::IRedDotReplies {
  public:
@@ -61,12 +27,9 @@ class ToolkitRedDots final : public ZvLib::IRedDotReplies {
 }  // namespace
 
 void RegisterToolkitServices() {
-  static ToolkitMessageBox box;
-  static ToolkitBusyOverlay busy;
+  ZvLib::RegisterOverlayServices();
   static ToolkitRedDots dots;
-  ZvLib::ServiceSource<ZvLib::IMessageBox>::Set([] { return &box; });
-  ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Set([] { return &busy; });
-  ZvLib::ServiceSource<ZvLib::IRedDotReplies>::Set([] { return &dots; });
+  ZvLib::ServiceSource<ZvLib::IRedDotReplies>::Register(&dots);
   ZvLib::RedDotRequestSender sender;
   sender.reqRedDotInfo = [] { ReqRedDotInfo().Req(); };
   sender.reqSetRedDotStatus = [](std::int32_t type, std::uint32_t id, std::uint32_t status,

@@ -1,6 +1,7 @@
 #include "net/ConnectManager.h"
 
 #include "config/ConfigManager.h"
+#include "data/MessageBox.h"
 #include "framework/EventSystem.h"
 #include "framework/Events.h"
 #include "framework/IMainController.h"
@@ -13,7 +14,6 @@
 #include "net/LoginServices.h"
 #include "net/NetManager.h"
 #include "net/NetworkReachability.h"
-#include "net/NotifyBox.h"
 
 namespace ZvLib {
 namespace {
@@ -92,7 +92,7 @@ ServInfo ConnectManager::GetServerConfig(ServerType type) {
 bool ConnectManager::CheckNetwork() {
   if (NetworkReachability::Get().IsReachable()) return true;
   auto showBox = [] {
-    NotifyBox::SetButton(NotifyBtnType::Confirm, kReloginButton, &StartAutoRelogin);
+    NotifyBox::SetButton(NotifyBox::ButtonType::Confirm, kReloginButton, &StartAutoRelogin);
     NotifyBox::ShowText(kNoNetworkText);
   };
   if (IMainController* main = IMainController::Get()) {
@@ -160,9 +160,10 @@ void ConnectManager::onConnectFailed(int32_t, const std::any& param) {
       Connect(ServerType::GAME_SERVER, true);
     } else {
       _tryConnetTimes = 0;
-      NotifyBox::SetButton(NotifyBtnType::Confirm, kRetryButton, [ref = engine::Ref<ConnectManager>(this)] {
-        if (ConnectManager* self = ref.get()) self->onReTry();
-      });
+      NotifyBox::SetButton(NotifyBox::ButtonType::Confirm, kRetryButton,
+                           [ref = engine::Ref<ConnectManager>(this)] {
+                             if (ConnectManager* self = ref.get()) self->onReTry();
+                           });
       NotifyBox::ShowText(kUnreachableText);
     }
   }

@@ -40,6 +40,7 @@ void LoginPacketManager::OnLogin() {
   packets->AddPacketRecver(this);
   _waitResponseListCopy = _waitResponseList;
   waitStart_ = engine::Time::realtimeSinceStartup();
+  StartTimer();
   for (const auto& [key, factory] : _waitSendMsg) {
     std::unique_ptr<ReqMsgBase> request = factory->GetMsg();
     if (!request->Send(ServerType::GAME_SERVER)) {
@@ -74,14 +75,32 @@ bool LoginPacketManager::CheckTimeout() {
   return true;
 }
 
+void LoginPacketManager::StartTimer() {
+  StopTimer();
+  if (!engine::Host::HasCurrent()) return;
+  timerHost_ = &engine::Host::Current();
+  // The tween phase runs once in every frame, after the timers.
+  timerId_ = timerHost_->AddPhaseHandler(engine::FramePhase::Tweens, [this] { CheckTimeout(); });
+}
+
+void LoginPacketManager::StopTimer() {
+  // A handler left on a host that is gone went with it.
+  if (timerId_ != 0 && engine::Host::HasCurrent() && &engine::Host::Current() == timerHost_)
+    timerHost_->RemovePhaseHandler(timerId_);
+  timerHost_ = nullptr;
+  timerId_ = 0;
+}
+
 void LoginPacketManager::EndWait() {
   _waitResponseListCopy.reset();
+  StopTimer();
   if (PacketManager::IsCreatedInstance()) PacketManager::Instance()->RemovePacketRecver(this);
 }
 
 void LoginPacketManager::Clear() {
   ManagerBase::Clear();
   _waitResponseListCopy.reset();
+  StopTimer();
 }
 
 void LoginPacketManager::Release() {

@@ -2,7 +2,8 @@
 // the answers awaited before the login counts as finished (Event_Login LoginFinshed).
 //
 // An awaited answer that never comes ends the wait after kWaitTimeout with Event_Login
-// LoginFailed, so that the login scenes never wait forever. The time is measured on the
+// LoginFailed, so that the login scenes never wait forever. The wait owns its timer: a host
+// phase handler that checks the time once per frame while a wait runs, measured on the
 // host's monotonic clock. Main thread only.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Host.h"
 #include "framework/ManagerBase.h"
 #include "net/PacketManager.h"
 #include "net/ReqMsgBase.h"
@@ -52,8 +54,8 @@ class LoginPacketManager : public ManagerBase<LoginPacketManager, ILoginPacketMa
   void Clear() override;
   void Release() override;
 
-  // Ends a wait that has run longer than its time-out (called each frame by the network
-  // manager). True when it ended one.
+  // Ends a wait that has run longer than its time-out (called each frame by the wait's timer).
+  // True when it ended one.
   bool CheckTimeout();
 
   bool Waiting() const { return _waitResponseListCopy.has_value(); }
@@ -67,12 +69,16 @@ class LoginPacketManager : public ManagerBase<LoginPacketManager, ILoginPacketMa
 
  private:
   void EndWait();
+  void StartTimer();
+  void StopTimer();
 
   std::vector<std::pair<std::string, std::unique_ptr<IReqMsgFactory>>> _waitSendMsg;
   std::vector<int> _waitResponseList;
   std::optional<std::vector<int>> _waitResponseListCopy;
   double waitStart_ = 0;
   std::chrono::milliseconds waitTimeout_ = kWaitTimeout;
+  engine::Host* timerHost_ = nullptr;
+  int timerId_ = 0;
 };
 
 }  // namespace ZvLib

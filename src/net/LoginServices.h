@@ -1,11 +1,13 @@
 // What the network and protocol side needs from the platform side (event log) and from the
 // start-up, login and hall side (login manager, login record, account manager, game input).
-// Those sides publish their implementations here when they start; until then, and in tests
-// that do not set one, a call finds null and does nothing.
+// Those sides register their implementations in the service registry when they start; until
+// then, and in tests that do not set one, a call finds null and does nothing.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "framework/ServiceSource.h"
 
 namespace FishStructs {
 class LoginRespone;
@@ -78,32 +80,25 @@ class IUpdateManager {
   virtual void connect() = 0;
 };
 
-// Where the services above are found. Not owning: an implementation clears its entry when it
-// goes away.
+// Named shortcuts into the service registry (ZvLib::ServiceSource) for the services above;
+// each implementer registers itself there at start-up. gameInput is registered only while a
+// game scene lives, so asking for it logs nothing.
 class LoginServices {
  public:
-  static ILoginManager* loginManager() { return loginManager_; }
-  static void SetLoginManager(ILoginManager* m) { loginManager_ = m; }
-  static ILogManager* logManager() { return logManager_; }
-  static void SetLogManager(ILogManager* m) { logManager_ = m; }
-  static IAccountManger* accountManager() { return accountManager_; }
-  static void SetAccountManager(IAccountManger* m) { accountManager_ = m; }
-  // Null while no game scene lives.
-  static IUserInputMgr* gameInput() { return gameInput_; }
-  static void SetGameInput(IUserInputMgr* m) { gameInput_ = m; }
-  static IUpdateManager* updateManager() { return updateManager_; }
-  static void SetUpdateManager(IUpdateManager* m) { updateManager_ = m; }
+  static ILoginManager* loginManager() { return ServiceSource<ILoginManager>::Get(); }
+  static void SetLoginManager(ILoginManager* m) { ServiceSource<ILoginManager>::Register(m); }
+  static ILogManager* logManager() { return ServiceSource<ILogManager>::Get(); }
+  static void SetLogManager(ILogManager* m) { ServiceSource<ILogManager>::Register(m); }
+  static IAccountManger* accountManager() { return ServiceSource<IAccountManger>::Get(); }
+  static void SetAccountManager(IAccountManger* m) { ServiceSource<IAccountManger>::Register(m); }
+  static IUserInputMgr* gameInput() { return ServiceSource<IUserInputMgr>::Peek(); }
+  static void SetGameInput(IUserInputMgr* m) { ServiceSource<IUserInputMgr>::Register(m); }
+  static IUpdateManager* updateManager() { return ServiceSource<IUpdateManager>::Get(); }
+  static void SetUpdateManager(IUpdateManager* m) { ServiceSource<IUpdateManager>::Register(m); }
 
   // Deletes the saved login record ("sdkType", "loginType", "Account", "Passwd",
   // "loginChannel"); "source" and "Channel" stay.
   static void clearSavedLogin();
-
- private:
-  static inline ILoginManager* loginManager_ = nullptr;
-  static inline ILogManager* logManager_ = nullptr;
-  static inline IAccountManger* accountManager_ = nullptr;
-  static inline IUserInputMgr* gameInput_ = nullptr;
-  static inline IUpdateManager* updateManager_ = nullptr;
 };
 
 }  // namespace ZvLib

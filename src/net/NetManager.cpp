@@ -1,7 +1,6 @@
 #include "net/NetManager.h"
 
 #include "framework/ZvDebug.h"
-#include "net/LoginPacketManager.h"
 #include "net/NetIo.h"
 #include "net/NetText.h"
 #include "net/PacketManager.h"
@@ -48,8 +47,6 @@ void NetManager::Update() {
   CheckState();
   while (DispatchPack()) {
   }
-  // The after-login wait ends by itself when its answers do not come.
-  if (auto* login = Manager::Instance()->MgrList()->GetManager<LoginPacketManager>()) login->CheckTimeout();
 }
 
 void NetManager::onDestroy() {

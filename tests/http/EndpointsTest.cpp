@@ -6,6 +6,7 @@
 #include "config/ConfigManager.h"
 #include "config/LocalSettings.h"
 #include "data/DataSwitch.h"
+#include "data/RoomServices.h"
 #include "engine/android/Activity.h"
 #include "engine/core/Console.h"
 #include "framework/EventSystem.h"
@@ -233,22 +234,43 @@ class RecordingActivity : public engine::android::IActivity {
   std::string CallStaticString(std::string_view, const std::vector<std::string>&) override { return {}; }
 };
 
+// The services a page message reaches, each writing its name to one log.
+struct PageServices : ZvLib::IBusyOverlay, IJoinGameManager, ZvLib::IMallEntry {
+  explicit PageServices(std::vector<std::string>& log) : log_(log) {}
+  void show(float, bool, std::function<void()>) override { log_.push_back("showBusy"); }
+  void hide() override { log_.push_back("hideBusy"); }
+  bool isInGameToJoin() const override { return false; }
+  void isInGameToJoin(bool) override {}
+  void joinGame(std::uint32_t) override {}
+  void fastJoinGame() override { log_.push_back("fastJoin"); }
+  void onRecvRoomInfo(const FishStructs::IntoGameRespone&) override {}
+  void onRecvSceneInfo(const FishStructs::SceneRespone&, std::int64_t) override {}
+  bool OnEnterGameRoom() override { return false; }
+  void showMall() override { log_.push_back("showMall"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
 class BrowersTest : public fishtest::HttpHostTest {
  protected:
   void SetUp() override {
     HttpHostTest::SetUp();
     engine::android::Activity::SetCurrent(activity);
-    ZvLib::BrowersManager::SetActions({[this] { log.push_back("hideBusy"); },
-                                       [this] { log.push_back("fastJoin"); },
-                                       [this] { log.push_back("showMall"); }});
+    ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Register(&services);
+    ZvLib::ServiceSource<IJoinGameManager>::Register(&services);
+    ZvLib::ServiceSource<ZvLib::IMallEntry>::Register(&services);
   }
   void TearDown() override {
     engine::android::Activity::SetCurrent(nullptr);
-    ZvLib::BrowersManager::SetActions({});
+    ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Register(nullptr);
+    ZvLib::ServiceSource<IJoinGameManager>::Register(nullptr);
+    ZvLib::ServiceSource<ZvLib::IMallEntry>::Register(nullptr);
     HttpHostTest::TearDown();
   }
   std::shared_ptr<RecordingActivity> activity = std::make_shared<RecordingActivity>();
   std::vector<std::string> log;
+  PageServices services{log};
 };
 
 TEST_F(BrowersTest, PageMessagesAct) {
@@ -306,6 +328,18 @@ TEST_F(BrowersTest, MessagesReachTheManagerByItsObjectName) {
   EXPECT_EQ(log, (std::vector<std::string>{"fastJoin"}));
   EXPECT_TRUE(capture.Contains(R"(CallByJS:{"action":"fish"})"));
   EXPECT_TRUE(capture.Contains("closeWebView:bye"));
+}
+
+// The page's addresses are logged masked, as opened addresses are; an unreadable message is
+// not written out at all.
+TEST_F(BrowersTest, PageMessagesAreLoggedMasked) {
+  auto* mgr = static_cast<ZvLib::BrowersManager*>(ZvLib::BrowersManager::Instance());
+  engine::Console::Capture capture;
+  mgr->CallByJS(R"({"action":"none","params":{"url":"https://pay.example/p?token=abcdef123"}})");
+  mgr->CallByJS("token=abcdef123 not json");
+  EXPECT_FALSE(capture.Contains("abcdef123"));
+  EXPECT_TRUE(capture.Contains("CallByJS:"));
+  EXPECT_TRUE(capture.Contains("pay.example/p?token=ab***"));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "LoginFixture.h"
-#include "net/HeartBeatManager.h"
+#include "handlers/HeartBeatManager.h"
 
 namespace logintest {
 namespace {

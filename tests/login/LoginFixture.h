@@ -18,6 +18,7 @@
 #include "ZvBuildSettings.h"
 #include "config/ConfigManager.h"
 #include "data/DataUser.h"
+#include "data/MessageBox.h"
 #include "engine/io/Prefs.h"
 #include "engine/testing/TestHost.h"
 #include "framework/IMainController.h"
@@ -26,16 +27,16 @@
 #include "framework/ManagerFunc.h"
 #include "framework/SingletonBehavior.h"
 #include "framework/Utility/SettingTool.h"
+#include "handlers/LoginHandlers.h"
+#include "handlers/LoginRequests.h"
+#include "handlers/PacketRegistration.h"
 #include "net/ConnectManager.h"
 #include "net/LoginPacketManager.h"
 #include "net/LoginServices.h"
 #include "net/NetManager.h"
 #include "net/NetworkReachability.h"
-#include "net/NotifyBox.h"
 #include "net/PacketManager.h"
 #include "protocol/Messages.h"
-#include "handlers/LoginHandlers.h"
-#include "handlers/LoginRequests.h"
 #include "support/LoopbackPeer.h"
 
 namespace logintest {
@@ -130,10 +131,10 @@ class FakeInput : public ZvLib::IUserInputMgr {
 };
 
 // Records every show with the buttons prepared for it; buttons can be pressed afterwards.
-class FakeBox : public ZvLib::INotifyBox {
+class FakeBox : public ZvLib::IMessageBox {
  public:
   struct Button {
-    ZvLib::NotifyBtnType type;
+    ZvLib::IMessageBox::ButtonType type;
     std::string label;
     std::function<void()> func;
   };
@@ -145,7 +146,8 @@ class FakeBox : public ZvLib::INotifyBox {
   int hides = 0;
 
   void hide() override { ++hides; }
-  void setButton(ZvLib::NotifyBtnType type, const std::string& label, std::function<void()> func) override {
+  void setButton(ZvLib::IMessageBox::ButtonType type, const std::string& label,
+                 std::function<void()> func) override {
     pending_.push_back({type, label, std::move(func)});
   }
   void showNotify(const std::string& context, const std::string&, bool, bool) override {
@@ -153,9 +155,10 @@ class FakeBox : public ZvLib::INotifyBox {
     pending_.clear();
   }
   void showMessageNotify(const std::string& message, std::function<void()> func) override {
-    setButton(ZvLib::NotifyBtnType::Confirm, ZvLib::NotifyBox::Text(150236), std::move(func));
+    setButton(ZvLib::IMessageBox::ButtonType::Confirm, ZvLib::NotifyBox::Text(150236), std::move(func));
     showNotify(message, "", false, true);
   }
+  void SetContextFit(bool) override {}
   bool Showed(const std::string& text) const {
     for (const auto& s : shows)
       if (s.text == text) return true;
@@ -214,7 +217,7 @@ class LoginFixture : public ::testing::Test {
     prefs_ = std::make_unique<engine::Prefs>((dir / "prefs.sqlite3").string());
     ZvLib::Utility::SettingTool::SetStore(prefs_.get());
     ZvLib::NetworkReachability::Set(&reach_);
-    ZvLib::NotifyBox::Set(&box_);
+    ZvLib::ServiceSource<ZvLib::IMessageBox>::Register(&box_);
     ZvLib::LoginServices::SetLogManager(&log_);
     ZvLib::LoginServices::SetAccountManager(&account_);
     ZvLib::LoginServices::SetGameInput(&input_);
@@ -226,7 +229,8 @@ class LoginFixture : public ::testing::Test {
     ZvLib::Manager::Instance()->MgrList()->Init(root_);
     main_ = engine::SceneObject::Create("Main")->AddComponent<FakeMain>();
     packets()->Release();
-    ZvPacket::RegisterLoginHandlers(*packets());
+    ZvPacket::Account_InitRegisterPacket(*packets());
+    ZvPacket::InitRegisterPacket(*packets());
     afterLogin()->Release();
     afterLogin()->Clear();
     net_ = static_cast<ZvLib::NetManager*>(ZvLib::NetManager::Instance());
@@ -245,7 +249,7 @@ class LoginFixture : public ::testing::Test {
     ZvLib::LoginServices::SetLogManager(nullptr);
     ZvLib::LoginServices::SetAccountManager(nullptr);
     ZvLib::LoginServices::SetGameInput(nullptr);
-    ZvLib::NotifyBox::Set(nullptr);
+    ZvLib::ServiceSource<ZvLib::IMessageBox>::Register(nullptr);
     ZvLib::NetworkReachability::Set(nullptr);
     ZvLib::Utility::SettingTool::SetStore(nullptr);
     prefs_.reset();

@@ -15,7 +15,6 @@ namespace logintest {
 namespace {
 
 using ZvLib::NotifyBox;
-using ZvLib::NotifyBtnType;
 
 class LoginHandlersTest : public LoginFixture {
  protected:

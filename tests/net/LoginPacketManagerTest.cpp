@@ -172,4 +172,16 @@ TEST_F(LoginPacketManagerTest, AnAnswerThatNeverComesEndsTheWaitAsFailed) {
   EXPECT_EQ(loginEvents_.size(), 1u);
 }
 
+// The wait keeps its own time: it ends even while no network manager runs its frame.
+TEST_F(LoginPacketManagerTest, TheWaitTimesOutWithoutTheNetworkManager) {
+  engine::Destroy(net_->gameObject());
+  host_->Step();
+  ZvLib::Manager::Instance()->MgrFunc()->OnLogin();
+  ASSERT_TRUE(login()->Waiting());
+  host_->AdvanceClock(16.0);
+  host_->Step();
+  EXPECT_EQ(loginEvents_, (std::vector<Event_Login>{Event_Login::LoginFailed}));
+  EXPECT_FALSE(login()->Waiting());
+}
+
 }  // namespace

@@ -9,11 +9,12 @@
 #include "data/DataSwitch.h"
 #include "data/DataUser.h"
 #include "data/RoomServices.h"
-#include "protocol/Messages.h"
 #include "handlers/GameRoomRequests.h"
 #include "handlers/HallHandlers.h"
 #include "handlers/HallRequests.h"
+#include "handlers/PacketRegistration.h"
 #include "handlers/ToolkitServices.h"
+#include "protocol/Messages.h"
 #include "ui/RedDotManager.h"
 
 namespace {

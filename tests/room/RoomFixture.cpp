@@ -2,6 +2,7 @@
 
 #include "config/LanguageManager.h"
 #include "framework/SingletonBehavior.h"
+#include "handlers/PacketRegistration.h"
 
 namespace roomtest {
 

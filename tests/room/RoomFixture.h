@@ -23,11 +23,11 @@
 #include "framework/Events.h"
 #include "framework/IMainController.h"
 #include "framework/Manager.h"
-#include "net/LoginServices.h"
-#include "net/PacketManager.h"
 #include "handlers/GameRoomHandlers.h"
 #include "handlers/HallHandlers.h"
 #include "handlers/HallServices.h"
+#include "net/LoginServices.h"
+#include "net/PacketManager.h"
 
 namespace roomtest {
 
@@ -45,6 +45,7 @@ inline std::string V(const engine::Vector3& v) { return F(v.x) + "," + F(v.y); }
 class RecordingBox : public ZvLib::IMessageBox {
  public:
   explicit RecordingBox(Log& log) : log_(log) {}
+  void hide() override { log_.push_back("box.hide"); }
   void setButton(ButtonType type, const std::string& text, std::function<void()> action) override {
     log_.push_back("box.button " + std::to_string(static_cast<int>(type)) + " " + text +
                    (action ? " +action" : ""));

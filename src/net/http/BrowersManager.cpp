@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "data/MessageBox.h"
+#include "data/RoomServices.h"
 #include "engine/android/Activity.h"
 #include "framework/ZvDebug.h"
 #include "net/http/HttpGetMode.h"
@@ -12,18 +14,22 @@ namespace ZvLib {
 
 namespace {
 
-BrowersManager::Actions& TheActions() {
-  static BrowersManager::Actions actions;
-  return actions;
-}
-
-void Run(const std::function<void()>& fn) {
-  if (fn) fn();
+// The page message as logged: its "url" parameter masked as an opened address is.
+std::string MessageForLog(const std::string& strMsg) {
+  nlohmann::json data = nlohmann::json::parse(strMsg, nullptr, false);
+  if (data.is_discarded()) return "(" + std::to_string(strMsg.size()) + " bytes, no JSON)";
+  if (data.is_object()) {
+    auto params = data.find("params");
+    if (params != data.end() && params->is_object()) {
+      auto url = params->find("url");
+      if (url != params->end() && url->is_string())
+        *url = HttpGetMode::MaskUrlForLog(url->get<std::string>());
+    }
+  }
+  return data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
-
-void BrowersManager::SetActions(Actions actions) { TheActions() = std::move(actions); }
 
 bool BrowersManager::IsWebUrl(const std::string& url) {
   auto startsNoCase = [&](std::string_view prefix) {
@@ -54,7 +60,7 @@ bool CheckWebUrl(const std::string& strUrl) {
 // The browser and the plain web view: the busy overlay goes first, whatever the address.
 void OpenOutside(const char* method, const std::string& strUrl) {
   ZvDebug::Info(HttpGetMode::MaskUrlForLog(strUrl));
-  Run(TheActions().hideBusyOverlay);
+  BusyOverlay::Hide();
   if (!CheckWebUrl(strUrl)) return;
   engine::android::Activity::Current()->CallStatic(method, {strUrl});
 }
@@ -73,7 +79,7 @@ void BrowersManager::ShowNormalWebView(const std::string& strUrl) {
 }
 
 void BrowersManager::CallByJS(const std::string& strMsg) {
-  ZvDebug::Info("CallByJS:" + strMsg);
+  ZvDebug::Info("CallByJS:" + MessageForLog(strMsg));
   AnalyticJsFunc(strMsg);
 }
 
@@ -83,7 +89,7 @@ void BrowersManager::AnalyticJsFunc(const std::string& strMsg) {
   using nlohmann::json;
   json data = json::parse(strMsg, nullptr, false);
   if (data.is_discarded()) {
-    if (!strMsg.empty()) ZvDebug::Error("BrowersManager: the page message is no JSON: " + strMsg);
+    if (!strMsg.empty()) ZvDebug::Error("BrowersManager: the page message is no JSON");
     return;
   }
   auto text = [](const json& node, const char* key) -> std::string {
@@ -99,9 +105,9 @@ void BrowersManager::AnalyticJsFunc(const std::string& strMsg) {
     if (it != params.end() && it->is_number_integer()) selType = it->get<int>();
   }
   if (action == "fish") {
-    Run(TheActions().fastJoinGame);
+    ServiceSource<IJoinGameManager>::Call([](IJoinGameManager& join) { join.fastJoinGame(); });
   } else if (action == "showMall") {
-    Run(TheActions().showMall);
+    ServiceSource<IMallEntry>::Call([](IMallEntry& mall) { mall.showMall(); });
   } else if (action == "showWeb") {
     const std::string url = text(params, "url");
     if (selType == 2)

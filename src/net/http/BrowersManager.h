@@ -3,7 +3,6 @@
 // plain in-app web view. Only http and https addresses are handed to the activity.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "framework/ComponentManagerBase.h"
@@ -17,18 +16,18 @@ class IBrowersManager : public IManager {
   virtual void ShowNormalWebView(const std::string& strUrl) = 0;
 };
 
+// Opens the shop window (closing the current one, with its close button and mask), for a page
+// that asks for it. The hall registers it in ZvLib::ServiceSource; a page's quick join goes to
+// IJoinGameManager and the busy overlay is IBusyOverlay, both found there too.
+class IMallEntry {
+ public:
+  virtual ~IMallEntry() = default;
+  virtual void showMall() = 0;
+};
+
 class BrowersManager : public ComponentManagerBase<BrowersManager, IBrowersManager> {
  public:
   static constexpr const char* kName = "BrowersManager";
-
-  // What a page message can ask of the features above the network layer; the start-up
-  // wiring fills these in (unset ones do nothing).
-  struct Actions {
-    std::function<void()> hideBusyOverlay;  // the busy overlay's hide, when there is one
-    std::function<void()> fastJoinGame;     // the room-entry manager's quick join
-    std::function<void()> showMall;         // the shop window (close current, close button, mask)
-  };
-  static void SetActions(Actions actions);
 
   void showByBrowser(const std::string& strUrl) override;
   void showWebView(const std::string& strUrl) override;

@@ -1,15 +1,15 @@
-#include "net/HeartBeatManager.h"
+#include "handlers/HeartBeatManager.h"
 
 #include <fmt/format.h>
 
-#include "data/DataUser.h"
+#include "data/MessageBox.h"
 #include "engine/core/Console.h"
 #include "engine/core/Time.h"
 #include "framework/Events.h"
+#include "handlers/GameRoomRequests.h"
+#include "handlers/HeartBeatRequests.h"
 #include "net/ConnectManager.h"
-#include "net/HeartBeatRequests.h"
 #include "net/LoginServices.h"
-#include "net/NotifyBox.h"
 #include "net/ReqMsgBase.h"
 #include "protocol/Messages.h"
 
@@ -17,13 +17,6 @@ namespace ZvLib {
 namespace {
 
 constexpr const char* kFullName = "ZvLib.HeartBeatManager";
-
-// Leaves the game room (10003) for the own player.
-void SendQuitRoom() {
-  auto msg = std::make_unique<FishStructs::OutGameRequest>();
-  msg->uin = ZvData::DataUser::Instance()->uin();
-  ReqMsgBase().Send(std::move(msg), ServerType::GAME_SERVER);
-}
 
 }  // namespace
 
@@ -95,7 +88,7 @@ void HeartBeatManager::Update() {
       NotifyBox::Hide();
     } else if (e > MAX_ERROR_TIME) {
       _status = HeartBeatStatus::Error;
-      SendQuitRoom();
+      ZvPacket::ReqQuitRoom::sendRequest();
       if (IConnectManager* connect = ConnectManager::Instance()) connect->Disconnect(ServerType::GAME_SERVER);
       NotifyBox::ShowMessage(kErrorText, [] {
         if (ILoginManager* login = LoginServices::loginManager()) login->AutoRelogin();

@@ -1,4 +1,4 @@
-#include "net/HeartBeatRequests.h"
+#include "handlers/HeartBeatRequests.h"
 
 #include <chrono>
 #include <ctime>
