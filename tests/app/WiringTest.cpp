@@ -12,7 +12,7 @@
 #include "engine/testing/TestHost.h"
 #include "framework/Manager.h"
 #include "handlers/LoginEnums.h"
-#include "net/HeartBeatManager.h"
+#include "handlers/HeartBeatManager.h"
 #include "net/LoginPacketManager.h"
 #include "net/http/URLManager.h"
 #include "ui/TipsManager.h"

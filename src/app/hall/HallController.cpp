@@ -4,13 +4,13 @@
 
 #include "data/DataUser.h"
 #include "data/GameController.h"
+#include "data/MessageBox.h"
 #include "engine/ui/Text.h"
 #include "framework/Events.h"
 #include "framework/Extension.h"
 #include "framework/GlobalTool.h"
 #include "framework/Manager.h"
 #include "framework/ZvDebug.h"
-#include "net/NotifyBox.h"
 #include "protocol/Messages.h"
 #include "ui/WaitWindow.h"
 

@@ -2,13 +2,13 @@
 
 #include "config/ClientInfo.h"
 #include "config/LanguageManager.h"
+#include "data/MessageBox.h"
 #include "framework/Events.h"
 #include "framework/IMainController.h"
 #include "framework/Manager.h"
 #include "framework/ZvDebug.h"
 #include "handlers/LoginRequests.h"
 #include "net/ConnectManager.h"
-#include "net/NotifyBox.h"
 #include "resources/LoadSceneManager.h"
 
 namespace ZvLib {

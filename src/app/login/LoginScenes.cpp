@@ -6,13 +6,13 @@
 #include "app/startup/UpdateEvents.h"
 #include "config/ClientInfo.h"
 #include "config/LanguageManager.h"
+#include "data/MessageBox.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "framework/Extension.h"
 #include "framework/GlobalTool.h"
 #include "net/ConnectManager.h"
 #include "net/LoginEvents.h"
-#include "net/NotifyBox.h"
 #include "ui/ZvButton.h"
 
 namespace ZvLib {
@@ -270,13 +270,13 @@ engine::Routine AutoLoginController::Watchdog() {
     AutoLogin();
     co_return;
   }
-  NotifyBox::SetButton(NotifyBtnType::Confirm, LoginTexts::kRetryButton,
+  NotifyBox::SetButton(NotifyBox::ButtonType::Confirm, LoginTexts::kRetryButton,
                        [self = engine::Ref<AutoLoginController>(this)] {
                          if (!self) return;
                          self->rCount_ = 0;
                          self->AutoLogin();
                        });
-  if (INotifyBox* box = NotifyBox::Get())
+  if (IMessageBox* box = ServiceSource<IMessageBox>::Get())
     box->showNotify(NotifyBox::Text(LoginTexts::kAskRetry), "", true, true);
 }
 

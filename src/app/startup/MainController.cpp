@@ -4,12 +4,12 @@
 #include "app/startup/ModuleDefine.h"
 #include "app/startup/StartupServices.h"
 #include "config/ClientInfo.h"
+#include "data/MessageBox.h"
 #include "engine/android/Activity.h"
 #include "engine/core/Host.h"
 #include "framework/Extension.h"
 #include "framework/Manager.h"
 #include "framework/ZvDebug.h"
-#include "net/NotifyBox.h"
 #include "resources/LoadSceneManager.h"
 #include "ui/WindowManager.h"
 
@@ -117,8 +117,8 @@ void MainController::quitGame(bool needConfirm) {
     engine::Application::Quit();
     return;
   }
-  NotifyBox::SetButton(NotifyBtnType::Cancel, kNoText, nullptr);
-  NotifyBox::SetButton(NotifyBtnType::OK, kYesText, [] { engine::Application::Quit(); });
+  NotifyBox::SetButton(NotifyBox::ButtonType::Cancel, kNoText, nullptr);
+  NotifyBox::SetButton(NotifyBox::ButtonType::OK, kYesText, [] { engine::Application::Quit(); });
   NotifyBox::ShowText(kQuitText);
 }
 
@@ -127,7 +127,8 @@ void MainController::AutoUpdate(const std::string& url) {
   if (!activity) return;
   activity->CallStatic("AutoUpdate", {url});  // an error reaches the caller; nothing is shown
   activity.reset();
-  if (INotifyBox* box = NotifyBox::Get()) box->showNotify("自动升级中...", "", false, false);
+  if (IMessageBox* box = ServiceSource<IMessageBox>::Get())
+    box->showNotify("自动升级中...", "", false, false);
 }
 
 void MainController::onDestroy() {

@@ -7,9 +7,10 @@
 #include "framework/Manager.h"
 #include "handlers/GameRoomHandlers.h"
 #include "handlers/HallHandlers.h"
+#include "handlers/HeartBeatManager.h"
 #include "handlers/LoginHandlers.h"
 #include "handlers/LoginRequests.h"
-#include "net/HeartBeatManager.h"
+#include "handlers/PacketRegistration.h"
 #include "net/LoginPacketManager.h"
 #include "net/PacketManager.h"
 #include "net/http/URLManager.h"
@@ -114,7 +115,7 @@ void ModuleDefine::Account_InitRegisterWindow() {
   Window("NameModifyWindow", "UIPanel/NameModifyWindow");
   Window("SystemHeadSelectWindow", "UIPanel/SystemHeadSelectPanel");
 }
-void ModuleDefine::Account_InitRegisterPacket() { ZvPacket::RegisterLoginHandlers(packetMgr()); }
+void ModuleDefine::Account_InitRegisterPacket() { ZvPacket::Account_InitRegisterPacket(packetMgr()); }
 void ModuleDefine::Account_AddSendPacketAfterLogin() {
   loginPacketMgr().addSendMsg<ZvPacket::ReqPlayerPic>();
   loginPacketMgr().addSendMsg<ZvPacket::ReqAccessToken>();

@@ -8,38 +8,18 @@
 #include "app/startup/StartScenes.h"
 #include "app/startup/UpdateScene.h"
 #include "config/PlatformServices.h"
+#include "data/MessageBox.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/ui/Selectable.h"
 #include "framework/ZvDebug.h"
 #include "handlers/HallRequests.h"
 #include "handlers/LoginRequests.h"
 #include "handlers/ToolkitServices.h"
-#include "net/NotifyBox.h"
 #include "ui/MessageNotify.h"
 
 namespace ZvLib {
 
 namespace {
-
-// The box is made on first use and destroys itself on OnRelease, so each call asks for it.
-class MessageNotifyBox final : public INotifyBox {
- public:
-  void hide() override {
-    if (MessageNotify::IsCreatedInstance()) MessageNotify::Instance()->hide();
-  }
-  void setButton(NotifyBtnType type, const std::string& text, std::function<void()> func) override {
-    if (MessageNotify* box = MessageNotify::Instance())
-      box->setButton(static_cast<IMessageNotify::ButtonType>(type), text, std::move(func));
-  }
-  void showNotify(const std::string& context, const std::string& title, bool showClose,
-                  bool canClickBack) override {
-    if (MessageNotify* box = MessageNotify::Instance())
-      box->showNotify(context, title, showClose, canClickBack);
-  }
-  void showMessageNotify(const std::string& message, std::function<void()> func) override {
-    if (MessageNotify* box = MessageNotify::Instance()) box->showMessageNotify(message, std::move(func));
-  }
-};
 
 class ServerRequests final : public IDataRequests {
  public:
@@ -55,9 +35,7 @@ void Plain(const char* name) {
 }  // namespace
 
 void InstallStartupServices() {
-  static MessageNotifyBox box;
   static ServerRequests requests;
-  NotifyBox::Set(&box);
   PlatformServices::SetRequests(&requests);
   ZvPacket::RegisterToolkitServices();
   LoginServices::SetAccountManager(&HallAccountSink::Get());

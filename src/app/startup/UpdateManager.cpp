@@ -4,11 +4,11 @@
 #include "app/startup/UpdateScene.h"
 #include "config/ClientInfo.h"
 #include "data/DataSwitch.h"
+#include "data/MessageBox.h"
 #include "framework/IMainController.h"
 #include "framework/ZvDebug.h"
 #include "handlers/HallRequests.h"
 #include "net/ConnectManager.h"
-#include "net/NotifyBox.h"
 
 namespace ZvLib {
 

@@ -7,12 +7,12 @@
 #include "config/ClientInfo.h"
 #include "config/LanguageManager.h"
 #include "data/DataSwitch.h"
+#include "data/MessageBox.h"
 #include "engine/ui/Text.h"
 #include "framework/Extension.h"
 #include "framework/ZvFormat.h"
 #include "net/ConnectManager.h"
 #include "net/NetworkReachability.h"
-#include "net/NotifyBox.h"
 #include "ui/WindowManager.h"
 #include "ui/ZvButton.h"
 
@@ -61,7 +61,7 @@ void UpdatePanel::OnEnter() {
     return;
   }
   if (!NetworkReachability::Get().IsReachable()) {
-    NotifyBox::SetButton(NotifyBtnType::Confirm, kReloginButton, nullptr);
+    NotifyBox::SetButton(NotifyBox::ButtonType::Confirm, kReloginButton, nullptr);
     NotifyBox::ShowText(kNoNetworkText);
     return;
   }
