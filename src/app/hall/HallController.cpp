@@ -1,11 +1,12 @@
 #include "app/hall/HallController.h"
 
+#include "app/hall/JoinGameManager.h"
+
 #include <chrono>
 
 #include "data/DataUser.h"
 #include "data/GameController.h"
 #include "data/MessageBox.h"
-#include "engine/ui/Text.h"
 #include "framework/Events.h"
 #include "framework/Extension.h"
 #include "framework/GlobalTool.h"
@@ -17,15 +18,18 @@
 void HallController::onAwake() {
   ControllerBase::onAwake();
   _nextScene = ZvLib::SCENE::GAME;
-  _coinTrans.Reset(ZvLib::Extension::FindChild<engine::Transform>(_transform(), "TopBar/Coin"));
+  _coinTrans.Reset(ZvLib::Extension::FindChild<engine::Transform>(_transform(), "MainPanel/TopPanel/TopList/GoldCoin/icon"));
 }
 
 void HallController::onStart() { StartRoutine(EnterWhenGameGone()); }
 
 engine::Routine HallController::EnterWhenGameGone() {
-  while (IGameController::Get()) co_await engine::NextFrame{};
+  while (ZvLib::ServiceSource<IGameController>::Peek()) co_await engine::NextFrame{};
   if (WaitWindow::IsCreatedInstance()) WaitWindow::Instance()->hide();
-  ZvLib::NotifyBox::Hide();
+  // A room change that failed on the loading scene comes back with its message shown.
+  const bool keepMessage = JoinGameManager::IsCreatedInstance() &&
+                           static_cast<JoinGameManager*>(JoinGameManager::Instance())->TakeKeepMessage();
+  if (!keepMessage) ZvLib::NotifyBox::Hide();
   ZvLib::Manager::Instance()->MgrFunc()->OnEnterHall();
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
   ZvLib::ZvDebug::InfoF("hall reached at {0} ms (monotonic)",
@@ -35,30 +39,6 @@ engine::Routine HallController::EnterWhenGameGone() {
 void HallController::onDestroy() {
   ControllerBase::onDestroy();
   ZvLib::Manager::Instance()->MgrFunc()->OnLeaveHall();
-}
-
-void HallTopBar::onAwake() {
-  nick_.Reset(ZvLib::Extension::FindChild<engine::ui::Text>(_transform(), "Nick"));
-  coin_.Reset(ZvLib::Extension::FindChild<engine::ui::Text>(_transform(), "Coin/Text"));
-  if (nick_) nick_->SetText("");
-  if (coin_) coin_->SetText("");
-  Register(Event_Commen::recvUpdateAccountInfo, ZvLib::OnEventFunc::Of<&HallTopBar::OnAccountChanged>(this));
-  Register(Event_Commen::recvCoinChange, ZvLib::OnEventFunc::Of<&HallTopBar::OnCoinChanged>(this));
-}
-
-void HallTopBar::onStart() { Refresh(); }
-
-void HallTopBar::Refresh() {
-  ZvData::DataUser* user = ZvData::DataUser::Instance();
-  if (nick_) nick_->SetText(user->nick());
-  OnCoinChanged(0, {});
-}
-
-void HallTopBar::OnAccountChanged(std::int32_t, const std::any&) { Refresh(); }
-void HallTopBar::OnCoinChanged(std::int32_t, const std::any&) {
-  if (coin_)
-    coin_->SetText(
-        GlobalTool::formateMoney(ZvData::DataUser::Instance()->coin(), GlobalTool::TypeChinessForShort));
 }
 
 namespace ZvLib {

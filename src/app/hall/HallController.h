@@ -1,7 +1,7 @@
 // The hall scene's controller: it waits until no game controller is alive, then hides the busy
 // overlay and the message box and broadcasts OnEnterHall; it broadcasts OnLeaveHall when the
-// hall goes. The top bar shows the player's nick and coins. Also the least account record the
-// login answer fills (uin, nick, coins, picture, access token), which the top bar reads.
+// hall goes. Also the least account record the login answer fills (uin, nick, coins, picture,
+// access token), which the top bar reads.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,6 @@
 #include "engine/core/Routine.h"
 #include "framework/ControllerBase.h"
 #include "net/LoginServices.h"
-
-namespace engine::ui {
-class Text;
-}
 
 class HallController : public ZvLib::ControllerBase<HallController> {
  public:
@@ -27,22 +23,6 @@ class HallController : public ZvLib::ControllerBase<HallController> {
 
  private:
   engine::Routine EnterWhenGameGone();
-};
-
-class HallTopBar : public ZvLib::ZvBehaviour {
- public:
-  static constexpr const char* kName = "HallTopBar";
-  void Refresh();
-
- protected:
-  void onAwake() override;
-  void onStart() override;
-
- private:
-  void OnAccountChanged(std::int32_t, const std::any&);
-  void OnCoinChanged(std::int32_t, const std::any&);
-  engine::Ref<engine::ui::Text> nick_;
-  engine::Ref<engine::ui::Text> coin_;
 };
 
 namespace ZvLib {

@@ -1,0 +1,33 @@
+#include "app/hall/HallWiring.h"
+
+#include "app/hall/HallController.h"
+#include "app/hall/HallPanels.h"
+#include "app/hall/JoinGameManager.h"
+#include "engine/io/ComponentRegistry.h"
+
+namespace ZvLib {
+
+namespace {
+
+template <typename T>
+void Plain() {
+  engine::ComponentRegistry::Instance().Register<T>(T::kName, nullptr, nullptr);
+}
+
+}  // namespace
+
+void RegisterHallComponents() {
+  auto& reg = engine::ComponentRegistry::Instance();
+  Plain<HallController>();
+  Plain<HallButtonList>();
+  reg.Register<HallTopPanel>(
+      HallTopPanel::kName, [](HallTopPanel& c, engine::FieldReader& r) { r.Read("IsLevelText", c.IsLevelText); },
+      nullptr);
+  Plain<HallRoomListPanel>();
+  Plain<RoomListItem>();
+  Plain<HelpWindow>();
+}
+
+void InstallHallServices() { JoinGameManager::RegisterService(); }
+
+}  // namespace ZvLib
