@@ -1,0 +1,78 @@
+// What the fish and the scene manager ask of the game's effect managers. Each effect manager
+// is a component on a child of the scene's "EffectMgr" node named after its class; the scene
+// manager finds it there by that name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/GameController.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Vector.h"
+
+class IGameCoinEffectMgr {
+ public:
+  virtual ~IGameCoinEffectMgr() = default;
+  virtual void playEffect(const engine::Vector3& from, const engine::Vector3& to, std::uint32_t score,
+                          std::int32_t gunLevel, const std::string& effect) = 0;
+};
+
+// The score text, the death effect and the full-screen burst share one call.
+class IPositionEffectMgr {
+ public:
+  virtual ~IPositionEffectMgr() = default;
+  virtual void playEffect(const engine::Vector3& at, std::uint32_t uin, std::uint32_t score,
+                          const std::string& effect) = 0;
+};
+class IScoreEffectMgr : public virtual IPositionEffectMgr {};
+class IDiedEffectMgr : public virtual IPositionEffectMgr {};
+class IBombBurstMgr : public virtual IPositionEffectMgr {};
+
+class ITypeBombEffectMgr {
+ public:
+  virtual ~ITypeBombEffectMgr() = default;
+  // One line from the bomb to each position (UI pixels).
+  virtual void play(const engine::Vector3& from, const std::vector<engine::Vector3>& positions) = 0;
+};
+
+// The seat's coin target, for the coin shower.
+class ICoinPoint {
+ public:
+  virtual ~ICoinPoint() = default;
+  virtual engine::Vector3 coinPoint() const = 0;
+};
+
+// The player's input, paused at a scene's near end and resumed when the next one starts.
+class IUserInputMgr {
+ public:
+  virtual ~IUserInputMgr() = default;
+  virtual void pause() = 0;
+  virtual void resume() = 0;
+};
+
+// The background's scene-change transition, played with the picture shown before the change.
+class ISceneChangeBgEffectMgr {
+ public:
+  virtual ~ISceneChangeBgEffectMgr() = default;
+  virtual void playEffect(const std::string& currentPicture) = 0;
+};
+
+// The seat panel: the seat views by seat and by uin, and the own seat.
+class IUserSeatMgr {
+ public:
+  virtual ~IUserSeatMgr() = default;
+  virtual ISeatInfo* getUserSeat(UserSeat seat) = 0;
+  virtual ISeatInfo* getUserSeat(std::uint32_t uin) = 0;
+  virtual ISeatInfo* getSelfSeat() = 0;
+};
+
+// Finds the first component of an object that implements IT.
+template <typename IT>
+IT* FindInterface(engine::SceneObject* object) {
+  if (!object) return nullptr;
+  for (engine::Component* c : object->components())
+    if (!c->IsDestroyed())
+      if (auto* it = dynamic_cast<IT*>(c)) return it;
+  return nullptr;
+}

@@ -1,0 +1,78 @@
+#include "game/scene/GameSceneRegistration.h"
+
+#include "data/GameController.h"
+#include "engine/io/ComponentRegistry.h"
+#include "game/fish/FishParts.h"
+#include "game/fish/GameFishMgr.h"
+#include "game/scene/GameBackPanel.h"
+#include "game/scene/GameCameraShake.h"
+#include "game/scene/GameController.h"
+#include "game/scene/GameSceneMgr.h"
+#include "ui/UIDepth.h"
+
+namespace {
+template <typename T>
+void RegisterPlain(const char* name) {
+  engine::ComponentRegistry::Instance().Register<T>(
+      name, [](T&, engine::FieldReader&) {}, [](const T&, T&, engine::CloneContext&) {});
+}
+}  // namespace
+
+void RegisterGameComponents() {
+  auto& reg = engine::ComponentRegistry::Instance();
+  reg.RegisterLayer(FishLayers::kFishsName, FishLayers::kFishs);
+  RegisterPlain<GameController>("GameController");
+  RegisterPlain<GameSceneMgr>("GameSceneMgr");
+  RegisterPlain<GameFishMgr>("GameFishMgr");
+  RegisterPlain<GameCameraShake>("GameCameraShake");
+  reg.Register<GameBackPanel>(
+      "GameBackPanel",
+      [](GameBackPanel& c, engine::FieldReader& r) {
+        // picture1, picture2, ...: the scene pictures "bkg1", "bkg2", ...
+        for (int i = 1;; ++i) {
+          engine::SpritePtr s;
+          if (!r.ReadSprite("picture" + std::to_string(i), s)) break;
+          c.pictures.push_back(s);
+        }
+      },
+      [](const GameBackPanel& f, GameBackPanel& t, engine::CloneContext&) { t.pictures = f.pictures; });
+  reg.Register<FishCollider>(
+      "FishCollider",
+      [](FishCollider& c, engine::FieldReader& r) {
+        r.Read("radius", c.radius);
+        r.Read("offset", c.offset);
+      },
+      [](const FishCollider& f, FishCollider& t, engine::CloneContext&) {
+        t.radius = f.radius;
+        t.offset = f.offset;
+      });
+  reg.Register<FishAnimator>(
+      "FishAnimator",
+      [](FishAnimator& c, engine::FieldReader& r) {
+        for (int i = 0;; ++i) {
+          engine::SpritePtr s;
+          if (!r.ReadSprite("frame" + std::to_string(i), s)) break;
+          c.frames.push_back(s);
+        }
+        r.ReadSprite("deathFrame", c.deathFrame);
+        r.Read("framesPerSecond", c.framesPerSecond);
+        r.Read("hasHP", c.hasHP);
+        r.Read("hasDie", c.hasDie);
+      },
+      [](const FishAnimator& f, FishAnimator& t, engine::CloneContext&) {
+        t.frames = f.frames;
+        t.deathFrame = f.deathFrame;
+        t.framesPerSecond = f.framesPerSecond;
+        t.hasHP = f.hasHP;
+        t.hasDie = f.hasDie;
+      });
+  reg.Register<FishText>(
+      "FishText", [](FishText& c, engine::FieldReader& r) { r.Read("useText", c.useText); },
+      [](const FishText& f, FishText& t, engine::CloneContext&) { t.useText = f.useText; });
+}
+
+void RegisterGameScene(std::function<bool()> hallAlive) {
+  RegisterGameComponents();
+  GameController::SetHallAliveSource(std::move(hallAlive));
+  ZvLib::ServiceSource<IGameController>::Set([]() -> IGameController* { return GameController::Instance(); });
+}

@@ -1,0 +1,12 @@
+// The game scene's start-up wiring: the component types its templates use (scene and fish
+// templates), the physics layer "Fishs", and the game controller as the live
+// IGameController that the receive handlers reach. Call once at start-up, after the engine's
+// and the toolkit's component registrations; `hallAlive` tells whether the hall scene's
+// controller still lives (the game announces its entry only once it is gone).
+#pragma once
+
+#include <functional>
+
+void RegisterGameScene(std::function<bool()> hallAlive);
+// The component types and the layer only (tests and tools that build templates).
+void RegisterGameComponents();
