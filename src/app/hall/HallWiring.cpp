@@ -4,6 +4,7 @@
 #include "app/hall/HallPanels.h"
 #include "app/hall/JoinGameManager.h"
 #include "engine/io/ComponentRegistry.h"
+#include "game/scene/GameSceneRegistration.h"
 
 namespace ZvLib {
 
@@ -28,6 +29,14 @@ void RegisterHallComponents() {
   Plain<HelpWindow>();
 }
 
-void InstallHallServices() { JoinGameManager::RegisterService(); }
+void InstallHallServices() {
+  JoinGameManager::RegisterService();
+  // The game scene enters its room only once the hall is gone.
+  static bool gameRegistered = false;
+  if (!gameRegistered) {
+    gameRegistered = true;
+    RegisterGameScene([] { return HallController::IsInHall(); });
+  }
+}
 
 }  // namespace ZvLib
