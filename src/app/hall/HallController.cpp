@@ -18,7 +18,8 @@
 void HallController::onAwake() {
   ControllerBase::onAwake();
   _nextScene = ZvLib::SCENE::GAME;
-  _coinTrans.Reset(ZvLib::Extension::FindChild<engine::Transform>(_transform(), "MainPanel/TopPanel/TopList/GoldCoin/icon"));
+  _coinTrans.Reset(ZvLib::Extension::FindChild<engine::Transform>(
+      _transform(), "MainPanel/TopPanel/TopList/GoldCoin/icon"));
 }
 
 void HallController::onStart() { StartRoutine(EnterWhenGameGone()); }

@@ -26,7 +26,9 @@ namespace {
 
 IJoinGameManager* Join() { return ZvLib::ServiceSource<IJoinGameManager>::Get(); }
 
-std::string Short(std::int64_t value) { return GlobalTool::formateMoney(value, GlobalTool::TypeChinessForShort); }
+std::string Short(std::int64_t value) {
+  return GlobalTool::formateMoney(value, GlobalTool::TypeChinessForShort);
+}
 
 void Open(const char* window) {
   WindowManager::AddWindow<WindowBase>(window, "", CreateWinMode::CloseCurWin, true, true);
@@ -128,8 +130,9 @@ void HallTopPanel::Refresh() {
   if (nick_) nick_->SetText(user->nick());
   RefreshCoin();
   if (level_)
-    level_->SetText(IsLevelText ? ZvLib::FormatText(ZvLib::LanguageManager::getValue(kLevelText), user->level())
-                                : std::to_string(user->level()));
+    level_->SetText(IsLevelText
+                        ? ZvLib::FormatText(ZvLib::LanguageManager::getValue(kLevelText), user->level())
+                        : std::to_string(user->level()));
   if (levelSlider_) levelSlider_->SetValueWithoutNotify(ExpFill(user->exp(), user->totalExp()));
   RefreshHead();
 }
@@ -190,12 +193,12 @@ void HallRoomListPanel::onAwake() {
 
 void HallRoomListPanel::onStart() {
   Register(Event_Hall::recvRoomList, ZvLib::OnEventFunc::Of<&HallRoomListPanel::OnRoomList>(this));
-  InvokeRepeating([] { ZvPacket::ReqRoomList().getList(ZvData::ROOM_TYPE::Normal); }, 0.f,
-                                          kRefreshSeconds);
+  InvokeRepeating([] { ZvPacket::ReqRoomList().getList(ZvData::ROOM_TYPE::Normal); }, 0.f, kRefreshSeconds);
 }
 
 void HallRoomListPanel::OnRoomList(std::int32_t, const std::any&) {
-  auto rooms = ZvData::DataRoomList::Instance()->getRoomList(static_cast<std::int32_t>(ZvData::ROOM_TYPE::Normal));
+  auto rooms =
+      ZvData::DataRoomList::Instance()->getRoomList(static_cast<std::int32_t>(ZvData::ROOM_TYPE::Normal));
   // Entries beyond a shorter list are hidden, so no stale room stays clickable.
   for (std::size_t i = 0; i < 4; ++i)
     if (items_[i]) items_[i]->SetRoom(i < rooms.size() ? rooms[i] : nullptr);

@@ -22,8 +22,8 @@ void RegisterHallComponents() {
   Plain<HallController>();
   Plain<HallButtonList>();
   reg.Register<HallTopPanel>(
-      HallTopPanel::kName, [](HallTopPanel& c, engine::FieldReader& r) { r.Read("IsLevelText", c.IsLevelText); },
-      nullptr);
+      HallTopPanel::kName,
+      [](HallTopPanel& c, engine::FieldReader& r) { r.Read("IsLevelText", c.IsLevelText); }, nullptr);
   Plain<HallRoomListPanel>();
   Plain<RoomListItem>();
   Plain<HelpWindow>();
