@@ -72,13 +72,16 @@ def login_info(with_button):
     return {"name": "LoginInfo", "layer": "UI", "rect": full(), "children": kids}
 
 
-HALL_ATLAS = "Atlas/Hall/Hall"
 
 
-def sprite_image(name, pos, size, sprite, children=None, extra=None, color="#FFFFFFFF"):
-    node = image(name, pos, size, color, children, extra)
-    node["components"][0]["sprite"] = {"atlas": HALL_ATLAS, "name": sprite}
-    return node
+# Plain colours stand in for the pictures of the same names.
+COLOURS = {"hall_bg": "#0E4A6EFF", "room1": "#2E9A5AFF", "room2": "#2E6AC0FF", "room3": "#8A3AB0FF",
+           "room4": "#C08A20FF", "coin": "#FFD020FF", "panel": "#14406EF5", "btn_yellow": "#E8B020FF",
+           "btn_blue": "#3C96E6FF", "btn_green": "#46BE5AFF"}
+
+
+def sprite_image(name, pos, size, sprite, children=None, extra=None, color=None):
+    return image(name, pos, size, color or COLOURS[sprite], children, extra)
 
 
 def hall_button(name, pos, label, kind="MainButton", sprite="btn_blue", size=(150, 70)):
@@ -95,7 +98,7 @@ def room_item(i):
                 sprite_image("back", (0, 0), (260, 360), "room%d" % (i + 1), [
                     text("Title", (0, -80), (240, 50), ROOM_TITLES[i], 32, "#FFFFFFFF"),
                     {"name": "GoldLimit", "layer": "UI", "rect": rect((0, -120), (220, 60)), "children": [
-                        image("Icon", (-85, 0), (36, 36), "#FFFFFFFF"),
+                        image("Icon", (-85, 0), (36, 36), "#FFD020FF"),
                         {"name": "Text", "layer": "UI", "rect": rect((15, 0), (170, 56)), "active": False,
                          "components": [{"type": "ZvText", "font": FONT, "fontSize": 28, "text": "", "color": "#FFE070FF",
                                          "alignment": "MiddleCenter", "raycastTarget": False}]}]}],
@@ -158,6 +161,34 @@ def write_window(folder, cls, tpl):
         f.write("\n")
 
 
+def account_head(name, size):
+    node = image(name, (0, 0), size, "#FFFFFFFF")
+    node["components"][0]["sprite"] = {"atlas": "Atlas/AccountInfo/AccountInfo", "name": "系统头像"}
+    return node
+
+
+def info_row(name, y, label):
+    return {"name": name, "layer": "UI", "rect": rect((0, y), (480, 64)), "children": [
+        text("Label", (-170, 0), (140, 60), label, 26, "#A0D0FFFF", "MiddleLeft"),
+        text("content", (70, 0), (340, 60), "", 28, "#FFFFFFFF", "MiddleLeft")]}
+
+
+def input_box(name, pos, size, ref):
+    return image(name, pos, size, "#FFFFFFE0", [text("Text", (0, 0), (size[0] - 20, size[1]), "", 28, "#202020FF", "MiddleLeft")],
+                 [{"type": "InputField", "textComponent": {"$ref": ref, "component": "Text"}}])
+
+
+def slider_row(name, y, label, fill_ref):
+    return {"name": name, "layer": "UI", "rect": rect((0, y), (700, 60)), "children": [
+        text("Label", (-260, 0), (160, 60), label, 28, "#FFFFFFFF", "MiddleLeft"),
+        {"name": "Slider", "layer": "UI", "rect": rect((80, 0), (460, 24)),
+         "components": [{"type": "Image", "color": "#10203CFF"},
+                        {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.8,
+                         "fillRect": {"$ref": fill_ref, "component": "RectTransform"}}],
+         "children": [{"name": "Fill", "layer": "UI", "rect": {"anchorMin": [0, 0], "anchorMax": [0.8, 1], "sizeDelta": [0, 0]},
+                       "components": [{"type": "Image", "color": "#40C0FFFF"}]}]}]}
+
+
 def windows():
     write_window("UIPanel", "HelpWindow", window("HelpWindow", (900, 560), "Help", [
         text("Content", (0, -30), (820, 420),
@@ -165,6 +196,30 @@ def windows():
              "a caught fish pays its worth times the cannon's cost.\n\n"
              "Quick start finds a room that suits your coins.\n"
              "Rooms show the coins needed to enter.", 26, "#FFFFFFFF", "UpperLeft")]))
+
+    write_window("UIPanel", "AccountWindow", window("AccountWindow", (820, 500), "Account", [
+        {"name": "UserInfo", "layer": "UI", "rect": rect((0, -20), (760, 380)), "children": [
+            image("Head", (-250, 40), (180, 180), "#FFD050FF", [
+                image("CustomHead", (0, 0), (168, 168), "#204060FF", [image("CustomHead", (0, 0), (160, 160), "#FFFFFFFF")])]),
+            {"name": "grpInfo", "layer": "UI", "rect": rect((120, 40), (480, 240)), "children": [
+                info_row("ID", 80, "ID"), info_row("Gold", 0, "Coins"),
+                dict(info_row("Name", -80, "Nick"), components=[{"type": "Image", "color": "#FFFFFF20"}, {"type": "ZvButton"}])]}]},
+        hall_button("btnLoginOut", (0, -180), "Switch account", "ZvButton", "btn_yellow", (280, 70))]))
+    write_window("UIPanel", "NameModifyWindow", window("NameModifyWindow", (760, 420), "Change nickname", [
+        input_box("InputNickName", (0, 40), (520, 70), "window/InputNickName/Text"),
+        {"name": "Note", "layer": "UI", "rect": rect((0, -50), (600, 50)), "children": [
+            text("NoteText", (0, 0), (600, 50), "2 to 8 letters, digits or CJK characters; the first change is free.", 20),
+            {"name": "Coin", "layer": "UI", "rect": rect((0, 0), (600, 50)), "active": False,
+             "children": [text("Text", (0, 0), (600, 50), "A change of nickname costs coins.", 22, "#FFE070FF")]}]},
+        hall_button("btnConfirm", (0, -140), "Confirm", "ZvButton", "btn_yellow", (240, 70))]))
+    volume = {"name": "VolumePanel", "layer": "UI", "rect": rect((0, 30), (760, 300)), "components": [{"type": "VolumeSettingPanel"}],
+              "children": [slider_row("BgmVolume", 90, "Music", "window/VolumePanel/BgmVolume/Slider/Fill"),
+                           slider_row("EffectsVolume", 10, "Effects", "window/VolumePanel/EffectsVolume/Slider/Fill"),
+                           {"name": "MuteToggle", "layer": "UI", "rect": rect((0, -80), (300, 60)),
+                            "components": [{"type": "Image", "color": "#FFFFFF20"}, {"type": "Toggle"}], "children": [
+                                text("MuteOn", (0, 0), (300, 60), "Sound: off", 28, "#FF9090FF"),
+                                text("MuteOff", (0, 0), (300, 60), "Sound: on", 28, "#90FF90FF")]}]}
+    write_window("UIPanel", "SettingWindow", window("SettingWindow", (860, 480), "Settings", [volume]))
 
 
 def main():

@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/hall/AccountWindows.h"
+#include "app/hall/HallController.h"
 #include "app/hall/HallPanels.h"
 #include "app/hall/JoinGameManager.h"
 #include "app/startup/LoadingIdle.h"
 #include "data/DataGame.h"
 #include "data/DataSwitch.h"
+#include "data/DataUser.h"
 #include "engine/io/Prefs.h"
 #include "engine/testing/TestHost.h"
 #include "framework/GlobalTool.h"
@@ -200,6 +203,46 @@ TEST_F(HallScene, FeatureSwitchesDecideWhichHallButtonsShow) {
     EXPECT_FALSE(stray->gameObject()->activeSelf());
     engine::DestroyImmediate(bar);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HallNick, TheNickRulesGiveTheirReasons) {
+  struct Case {
+    const char* nick;
+    int reason;
+  };
+  const std::vector<Case> cases = {
+      {"", NameModifyWindow::kEmptyText},
+      {"a", NameModifyWindow::kLengthText},
+      {"ab", 0},
+      {"abcdefgh", 0},
+      {"abcdefghi", NameModifyWindow::kLengthText},
+      {"ab cd", NameModifyWindow::kCharsText},
+      {"渔夫12", 0},
+      {"渔夫😀", NameModifyWindow::kCharsText},
+      // An astral character counts two units: eight of them are far too long.
+      {"😀😀😀😀😀", NameModifyWindow::kLengthText},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NameModifyWindow::CheckNick(c.nick), c.reason) << c.nick;
+}
+
+// A confirmed nick change applies the asked nick once; neither ask lingers for a later
+// confirmation.
+TEST(HallAccount, AConfirmedNickChangeAppliesTheAskedNickOnce) {
+  using Kind = UserInfoUpdateOperateCodeType;
+  auto& account = ZvLib::HallAccountSink::Get();
+  ZvData::DataUser::Instance()->nick("Old");
+  account.UpdateUserInfo("Newer", Kind::UpdatNickNew, "");
+  EXPECT_EQ(ZvData::DataUser::Instance()->nick(), "Old");
+  account.OnUpdateUserInfo(Kind::UpdatNickNew);
+  EXPECT_EQ(ZvData::DataUser::Instance()->nick(), "Newer");
+  EXPECT_TRUE(account.Pending(Kind::UpdatNickNew).empty());
+  ZvData::DataUser::Instance()->nick("Changed elsewhere");
+  account.OnUpdateUserInfo(Kind::UpdateNick);
+  EXPECT_EQ(ZvData::DataUser::Instance()->nick(), "Changed elsewhere");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "framework/GlobalTool.h"
 #include "framework/Manager.h"
 #include "framework/ZvDebug.h"
+#include "handlers/LoginRequests.h"
 #include "protocol/Messages.h"
 #include "ui/WaitWindow.h"
 
@@ -69,15 +70,51 @@ void HallAccountSink::SetCoin(std::int64_t coin) {
   EventSystem::SendEvent(Event_Commen::recvCoinChange);
 }
 void HallAccountSink::SetBankCoin(std::int64_t bankCoin) { ZvData::DataUser::Instance()->bankCoin(bankCoin); }
-void HallAccountSink::SetIcon(const std::string& icon) { ZvData::DataUser::Instance()->pic(icon); }
+void HallAccountSink::SetIcon(const std::string& icon) {
+  if (!icon.empty()) ZvData::DataUser::Instance()->pic(icon);
+}
 void HallAccountSink::SetAccessToken(const std::string& token) {
   ZvData::DataUser::Instance()->AccessToken(token);
 }
 void HallAccountSink::SetUserCurrencyRespone(const FishStructs::UserCurrencyRespone& msg) {
-  SetCoin(msg.coin);
-}
-void HallAccountSink::OnUpdateUserInfo(UserInfoUpdateOperateCodeType) {
+  ZvData::DataUser::Instance()->coin(msg.coin);
   EventSystem::SendEvent(Event_Commen::recvUpdateAccountInfo);
+}
+
+void HallAccountSink::UpdateUserInfo(const std::string& data, UserInfoUpdateOperateCodeType type,
+                                     const std::string& value) {
+  pending_[type] = data;
+  ZvPacket::ReqUpdateUserInfo().req(data, type, value);
+}
+
+std::string HallAccountSink::Pending(UserInfoUpdateOperateCodeType type) const {
+  auto it = pending_.find(type);
+  return it == pending_.end() ? std::string() : it->second;
+}
+
+void HallAccountSink::OnUpdateUserInfo(UserInfoUpdateOperateCodeType kind) {
+  using Kind = UserInfoUpdateOperateCodeType;
+  ZvData::DataUser* user = ZvData::DataUser::Instance();
+  switch (kind) {
+    case Kind::UpdateNick:
+    case Kind::UpdatNickNew: {
+      std::string nick = Pending(Kind::UpdateNick);
+      if (nick.empty()) nick = Pending(Kind::UpdatNickNew);
+      if (!nick.empty()) user->nick(nick);
+      // Both asks are answered: neither may be applied again by a later confirmation.
+      pending_.erase(Kind::UpdateNick);
+      pending_.erase(Kind::UpdatNickNew);
+      break;
+    }
+    case Kind::UpdateHead:
+      if (const std::string pic = Pending(kind); !pic.empty()) user->pic(pic);
+      pending_.erase(kind);
+      break;
+    default:
+      pending_.erase(kind);
+      break;
+  }
+  EventSystem::SendEvent(Event_Commen::recvUpdateAccountInfo, kind);
 }
 std::string HallAccountSink::getHeadImage() { return ZvData::DataUser::Instance()->pic(); }
 

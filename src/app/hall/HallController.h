@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/core/Routine.h"
 #include "framework/ControllerBase.h"
+#include "handlers/LoginEnums.h"
 #include "net/LoginServices.h"
 
 class HallController : public ZvLib::ControllerBase<HallController> {
@@ -41,6 +43,14 @@ class HallAccountSink : public IAccountManger {
   void OnUpdateUserInfo(UserInfoUpdateOperateCodeType kind) override;
   std::string getHeadImage() override;
   void isVerify(bool) override {}
+
+  // Asks the server for a profile change; the asked value is applied when the server confirms.
+  void UpdateUserInfo(const std::string& data, UserInfoUpdateOperateCodeType type, const std::string& value);
+  // The asked value of a change still waiting for the server, or empty.
+  std::string Pending(UserInfoUpdateOperateCodeType type) const;
+
+ private:
+  std::map<UserInfoUpdateOperateCodeType, std::string> pending_;
 };
 
 }  // namespace ZvLib

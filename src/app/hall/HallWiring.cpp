@@ -1,8 +1,10 @@
 #include "app/hall/HallWiring.h"
 
+#include "app/hall/AccountWindows.h"
 #include "app/hall/HallController.h"
 #include "app/hall/HallPanels.h"
 #include "app/hall/JoinGameManager.h"
+#include "app/hall/SettingWindow.h"
 #include "engine/io/ComponentRegistry.h"
 #include "game/scene/GameSceneRegistration.h"
 
@@ -18,6 +20,8 @@ void Plain() {
 }  // namespace
 
 void RegisterHallComponents() {
+  // The hall's rooms lead into the game scene, whose templates the client loads as well.
+  RegisterGameComponents();
   auto& reg = engine::ComponentRegistry::Instance();
   Plain<HallController>();
   Plain<HallButtonList>();
@@ -27,6 +31,10 @@ void RegisterHallComponents() {
   Plain<HallRoomListPanel>();
   Plain<RoomListItem>();
   Plain<HelpWindow>();
+  Plain<AccountWindow>();
+  Plain<NameModifyWindow>();
+  Plain<SettingWindow>();
+  Plain<VolumeSettingPanel>();
 }
 
 void InstallHallServices() {
