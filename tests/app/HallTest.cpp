@@ -12,18 +12,22 @@
 
 #include "app/hall/AccountWindows.h"
 #include "app/hall/HallController.h"
+#include "app/hall/HallManagers.h"
 #include "app/hall/HallPanels.h"
 #include "app/hall/JoinGameManager.h"
+#include "app/hall/SettingWindow.h"
 #include "app/startup/LoadingIdle.h"
 #include "data/DataGame.h"
 #include "data/DataSwitch.h"
 #include "data/DataUser.h"
 #include "engine/io/Prefs.h"
 #include "engine/testing/TestHost.h"
+#include "engine/ui/Selectable.h"
 #include "framework/GlobalTool.h"
 #include "framework/Manager.h"
 #include "framework/Utility/SettingTool.h"
 #include "framework/testing/FakeMainController.h"
+#include "resources/SoundManager.h"
 #include "ui/ZvButton.h"
 
 namespace {
@@ -243,6 +247,62 @@ TEST(HallAccount, AConfirmedNickChangeAppliesTheAskedNickOnce) {
   ZvData::DataUser::Instance()->nick("Changed elsewhere");
   account.OnUpdateUserInfo(Kind::UpdateNick);
   EXPECT_EQ(ZvData::DataUser::Instance()->nick(), "Changed elsewhere");
+}
+
+}  // namespace
+
+namespace {
+
+// The sliders start from the saved values, each change is saved at once, mute locks the
+// sliders, and a sound manager made afresh (as after a restart) reads the saved values.
+TEST_F(HallScene, TheVolumePanelSavesWhatThePlayerSetsAndARestartKeepsIt) {
+  ZvLib::Utility::SettingTool::Save("backVolume", 0.3f);
+  engine::SceneObject* panel = engine::SceneObject::Create("VolumePanel");
+  auto slider = [&](const char* name) {
+    engine::SceneObject* row = engine::SceneObject::Create(name, panel);
+    auto* s = engine::SceneObject::Create("Slider", row)->AddComponent<engine::ui::Slider>();
+    s->SetMinValue(0);
+    s->SetMaxValue(1);
+    return s;
+  };
+  auto* music = slider("BgmVolume");
+  auto* effects = slider("EffectsVolume");
+  engine::SceneObject* muteObj = engine::SceneObject::Create("MuteToggle", panel);
+  auto* mute = muteObj->AddComponent<engine::ui::Toggle>();
+  engine::SceneObject* muteOn = engine::SceneObject::Create("MuteOn", muteObj);
+  engine::SceneObject* muteOff = engine::SceneObject::Create("MuteOff", muteObj);
+  ZvLib::SoundManager::Instance();
+  panel->AddComponent<VolumeSettingPanel>();
+  host_.Step();
+  EXPECT_FLOAT_EQ(music->value(), 0.3f);
+  EXPECT_FLOAT_EQ(effects->value(), 0.8f);  // nothing saved: the default
+
+  music->SetValue(0.55f);
+  EXPECT_FLOAT_EQ(ZvLib::Utility::SettingTool::ReadFloat("backVolume", -1), 0.55f);
+  mute->SetIsOn(true);
+  EXPECT_FALSE(music->IsInteractable());
+  EXPECT_FALSE(effects->IsInteractable());
+  EXPECT_TRUE(muteOn->activeSelf());
+  EXPECT_FALSE(muteOff->activeSelf());
+
+  ZvLib::SoundManager::Instance()->Release();
+  host_.Step();
+  ZvLib::ISoundManager* again = ZvLib::SoundManager::Instance();
+  ASSERT_NE(again, nullptr);
+  EXPECT_FLOAT_EQ(again->backVolume(), 0.55f);
+  EXPECT_TRUE(again->isMute());
+  again->setIsMute(false);
+}
+
+TEST(HallFuncJump, JumpTextsNameTheirKind) {
+  using ZvLib::FuncJumpManager;
+  using ZvLib::FuncJumpType;
+  EXPECT_EQ(FuncJumpManager::TypeOf("102"), FuncJumpType::QuickStart);
+  EXPECT_EQ(FuncJumpManager::TypeOf("203"), FuncJumpType::FunctionJumpSubGlobalWindow);
+  EXPECT_EQ(FuncJumpManager::TypeOf("abc"), FuncJumpType::Unkown);
+  EXPECT_EQ(FuncJumpManager::TypeOf("102x"), FuncJumpType::Unkown);
+  EXPECT_EQ(FuncJumpManager::TypeOf("150"), FuncJumpType::Unkown);
+  EXPECT_EQ(FuncJumpManager::TypeOf(""), FuncJumpType::Unkown);
 }
 
 }  // namespace

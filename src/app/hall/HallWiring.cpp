@@ -2,9 +2,11 @@
 
 #include "app/hall/AccountWindows.h"
 #include "app/hall/HallController.h"
+#include "app/hall/HallManagers.h"
 #include "app/hall/HallPanels.h"
 #include "app/hall/JoinGameManager.h"
 #include "app/hall/SettingWindow.h"
+#include "app/startup/ModuleDefine.h"
 #include "engine/io/ComponentRegistry.h"
 #include "game/scene/GameSceneRegistration.h"
 
@@ -39,6 +41,8 @@ void RegisterHallComponents() {
 
 void InstallHallServices() {
   JoinGameManager::RegisterService();
+  ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "StartWindowMgr",
+                               [] { StartWindowMgr::Instance(); });
   // The game scene enters its room only once the hall is gone.
   static bool gameRegistered = false;
   if (!gameRegistered) {
