@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "ZvBuildSettings.h"
+#include "app/hall/AccountWindows.h"
 #include "app/hall/HallController.h"
 #include "app/login/LoginAccount.h"
 #include "app/login/LoginManager.h"
@@ -20,9 +22,12 @@
 #include "config/ClientInfo.h"
 #include "config/ConfigManager.h"
 #include "data/DataUser.h"
+#include "data/MessageBox.h"
 #include "engine/device/KeyStore.h"
 #include "engine/io/Prefs.h"
 #include "engine/testing/TestHost.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "framework/Extension.h"
 #include "framework/GlobalTool.h"
 #include "framework/Utility/SettingTool.h"
@@ -31,6 +36,7 @@
 #include "protocol/Messages.h"
 #include "resources/LoadSceneManager.h"
 #include "support/LoopbackPeer.h"
+#include "ui/WindowManager.h"
 #include "ui/ZvButton.h"
 #include "ui/ZvText.h"
 
@@ -101,12 +107,13 @@ class StartupFlow : public ::testing::Test {
           list.room_data.push_back(room);
         }
         out.push_back(LoopbackPeer::Pack(list));
-      } else if (f.id == 10002) {
-        FishStructs::IntoGameRequest ask(f.bytes);
-        enteredRoom_ = ask.room_id;
+      } else if (f.id == 10002 || f.id == 10024) {
+        const std::uint32_t roomId = f.id == 10002 ? FishStructs::IntoGameRequest(f.bytes).room_id : 16781314;
+        if (f.id == 10024) ++quickStarts_;
+        enteredRoom_ = roomId;
         FishStructs::IntoGameRespone into;
         into.intoroom_flag = 1;
-        into.room_id = ask.room_id;
+        into.room_id = roomId;
         FishStructs::GameUserData me;
         me.uin = 4242;
         me.name = "Tester";
@@ -116,6 +123,16 @@ class StartupFlow : public ::testing::Test {
         FishStructs::SceneRespone scene;
         scene.sceneid = 1;
         out.push_back(LoopbackPeer::Pack(scene));
+      } else if (f.id == 10020) {
+        FishStructs::UpdateAcctInfoRequest ask(f.bytes);
+        {
+          std::lock_guard<std::mutex> lock(nickMutex_);
+          askedNick_ = ask.data;
+        }
+        FishStructs::UpdateAcctInfoRespone done;
+        done.flag = 1;
+        done.type = ask.type;
+        out.push_back(LoopbackPeer::Pack(done));
       } else if (f.id == 10003) {
         FishStructs::OutGameRespone quit;
         quit.uin = 4242;
@@ -171,6 +188,13 @@ class StartupFlow : public ::testing::Test {
   std::atomic<int> auths_{0};
   std::atomic<int> roomLists_{0};
   std::atomic<std::uint32_t> enteredRoom_{0};
+  std::atomic<int> quickStarts_{0};
+  std::mutex nickMutex_;
+  std::string askedNick_;  // written on the peer's thread
+  std::string AskedNick() {
+    std::lock_guard<std::mutex> lock(nickMutex_);
+    return askedNick_;
+  }
   LoopbackPeer update_{ZvBuild::kDefaultCheckCode};
   LoopbackPeer game_{ZvBuild::kDefaultCheckCode};
   std::unique_ptr<engine::testing::TestHost> host_ = std::make_unique<engine::testing::TestHost>();
@@ -223,6 +247,36 @@ TEST_F(StartupFlow, TheHallListsTheRoomsEntersOneAndComesBackOnLeaving) {
   ASSERT_TRUE(StepUntil([] { return HallController::IsInHall() && Scene() == ZvLib::SCENE::HALL; }))
       << "not back in the hall";
   EXPECT_TRUE(StepUntil([&] { return roomLists_.load() > listsBefore; })) << "the list was not asked again";
+}
+
+// Quick start from the hall's button enters the room the server picks; back in the hall, the
+// nick window asks for a new nick, which the top bar shows once the server confirms it.
+TEST_F(StartupFlow, QuickStartEntersARoomAndANickChangeShowsAfterTheServerConfirms) {
+  ASSERT_TRUE(ZvLib::BeginClientRun({"EnterGame", "btnStart"}));
+  ASSERT_TRUE(StepUntil([] { return Scene() == ZvLib::SCENE::GAME && !HallController::IsInHall(); }))
+      << "quick start did not enter a game";
+  EXPECT_EQ(quickStarts_.load(), 1);
+  EXPECT_EQ(enteredRoom_.load(), 16781314u);
+  ZvPacket::ReqQuitRoom::sendRequest();
+  ASSERT_TRUE(StepUntil([] { return HallController::IsInHall() && Scene() == ZvLib::SCENE::HALL; }));
+
+  auto* window = WindowManager::AddWindow<NameModifyWindow>(CreateWinMode::CloseCurWin);
+  ASSERT_NE(window, nullptr);
+  auto* input =
+      ZvLib::Extension::FindChild<engine::ui::InputField>(window->transform(), "window/InputNickName");
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->text(), "Tester");
+  input->SetText("Fisher9");
+  window->Submit();
+  ASSERT_TRUE(StepUntil([] { return ZvData::DataUser::Instance()->nick() == "Fisher9"; }))
+      << "no confirmation";
+  EXPECT_EQ(AskedNick(), "Fisher9");
+  auto* nick = ZvLib::Extension::FindChild<engine::ui::Text>(
+      engine::SceneObject::Find("TopPanel")->transform(), "UserInfo/UserName");
+  ASSERT_NE(nick, nullptr);
+  EXPECT_EQ(nick->text(), "Fisher9");
+  EXPECT_TRUE(StepUntil([] { return engine::SceneObject::Find("NameModifyWindow") == nullptr; }))
+      << "the nick window stayed open";
 }
 
 }  // namespace
