@@ -306,3 +306,26 @@ TEST(HallFuncJump, JumpTextsNameTheirKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// A phone binding keeps "phone|password" until the server answers; a value that is not
+// "code|password" keeps nothing. The digest depends on phone, password and nothing else.
+TEST(HallAccount, APhoneBindingKeepsThePhoneAndPasswordOnlyWhenWellFormed) {
+  using Kind = UserInfoUpdateOperateCodeType;
+  auto& account = ZvLib::HallAccountSink::Get();
+  account.UpdateUserInfo("13800000000", Kind::BindPhone, "1234|secretpw");
+  EXPECT_EQ(account.Pending(Kind::BindPhone), "13800000000|secretpw");
+  account.OnUpdateUserInfo(Kind::BindPhone);
+  EXPECT_TRUE(account.Pending(Kind::BindPhone).empty());
+  account.UpdateUserInfo("13800000000", Kind::BindPhone, "1234|a|b");
+  EXPECT_TRUE(account.Pending(Kind::BindPhone).empty());
+
+  const std::string digest = ZvLib::HallAccountSink::GetEncodePasswd("13800000000", "secretpw");
+  EXPECT_EQ(digest.size(), 32u);
+  EXPECT_EQ(digest, ZvLib::HallAccountSink::GetEncodePasswd("13800000000", "secretpw"));
+  EXPECT_NE(digest, ZvLib::HallAccountSink::GetEncodePasswd("13800000001", "secretpw"));
+  EXPECT_EQ(digest.find("secretpw"), std::string::npos);
+}
+
+}  // namespace

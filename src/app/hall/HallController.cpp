@@ -1,5 +1,6 @@
 #include "app/hall/HallController.h"
 
+#include "ZvBuildSettings.h"
 #include "app/hall/JoinGameManager.h"
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "framework/Manager.h"
 #include "framework/ZvDebug.h"
 #include "handlers/LoginRequests.h"
+#include "net/http/HttpEnvironment.h"
 #include "protocol/Messages.h"
 #include "ui/WaitWindow.h"
 
@@ -83,8 +85,32 @@ void HallAccountSink::SetUserCurrencyRespone(const FishStructs::UserCurrencyResp
 
 void HallAccountSink::UpdateUserInfo(const std::string& data, UserInfoUpdateOperateCodeType type,
                                      const std::string& value) {
-  pending_[type] = data;
-  ZvPacket::ReqUpdateUserInfo().req(data, type, value);
+  using Kind = UserInfoUpdateOperateCodeType;
+  std::string sentData = data;
+  std::string sentValue = value;
+  if (type == Kind::BindPhone) {
+    // value: "code|password"; the password goes as its digest with the phone.
+    const std::size_t bar = value.find('|');
+    if (bar != std::string::npos && value.find('|', bar + 1) == std::string::npos) {
+      const std::string code = value.substr(0, bar), password = value.substr(bar + 1);
+      pending_[type] = data + "|" + password;
+      sentValue = code + "|" + GetEncodePasswd(data, password);
+    }
+  } else if (type == Kind::UpdatePassword) {
+    pending_[type] = value;
+    const std::string& phone = ZvData::DataUser::Instance()->mobile();
+    if (!phone.empty()) {
+      sentData = GetEncodePasswd(phone, data);
+      sentValue = GetEncodePasswd(phone, value);
+    }
+  } else {
+    pending_[type] = data;
+  }
+  ZvPacket::ReqUpdateUserInfo().req(sentData, type, sentValue);
+}
+
+std::string HallAccountSink::GetEncodePasswd(const std::string& phone, const std::string& password) {
+  return ZvLib::HttpEnvironment::Md5Hex(phone + password + ZvBuild::kProfileSecret);
 }
 
 std::string HallAccountSink::Pending(UserInfoUpdateOperateCodeType type) const {

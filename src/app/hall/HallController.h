@@ -46,6 +46,8 @@ class HallAccountSink : public IAccountManger {
 
   // Asks the server for a profile change; the asked value is applied when the server confirms.
   void UpdateUserInfo(const std::string& data, UserInfoUpdateOperateCodeType type, const std::string& value);
+  // The digest of a password sent with a phone: MD5 of phone + password + the shared secret.
+  static std::string GetEncodePasswd(const std::string& phone, const std::string& password);
   // The asked value of a change still waiting for the server, or empty.
   std::string Pending(UserInfoUpdateOperateCodeType type) const;
 
