@@ -19,10 +19,6 @@
 
 using ZvLib::Extension;
 
-namespace {
-constexpr const char* kSystemHead = "系统头像";
-}
-
 void AccountWindow::onAwake() {
   WindowBase::onAwake();
   engine::Transform* w = windowPart() ? windowPart()->transform() : _transform();
@@ -43,7 +39,7 @@ void AccountWindow::onStart() {
   if (gold_) gold_->SetText(GlobalTool::formateMoney(user->coin(), GlobalTool::TypeWestern));
   if (name_) name_->SetText(user->nick());
   if (head_ && !ImageEx::setPic(head_.get(), HallTopPanel::kHeadAtlas, user->pic()))
-    ImageEx::setPic(head_.get(), HallTopPanel::kHeadAtlas, kSystemHead);
+    ImageEx::setPic(head_.get(), HallTopPanel::kHeadAtlas, HallTopPanel::kSystemHead);
 }
 
 std::size_t NameModifyWindow::Utf16Length(std::string_view text) {

@@ -146,8 +146,8 @@ void HallTopPanel::RefreshHead() {
   const std::string& pic = ZvData::DataUser::Instance()->pic();
   if ((!pic.empty() && pic.find("http") != std::string::npos) || pic.find("file://") != std::string::npos)
     ImageEx::SetCdnImage(head_.get(), pic, true, true);
-  else
-    ImageEx::setPic(head_.get(), kHeadAtlas, pic);
+  else if (!ImageEx::setPic(head_.get(), kHeadAtlas, pic))
+    ImageEx::setPic(head_.get(), kHeadAtlas, kSystemHead);
 }
 
 // ---- Room list ----------------------------------------------------------------------------

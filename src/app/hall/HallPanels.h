@@ -49,6 +49,8 @@ class HallTopPanel : public ZvLib::ZvBehaviour {
  public:
   static constexpr const char* kName = "HallTopPanel";
   static constexpr const char* kHeadAtlas = "Atlas/AccountInfo/AccountInfo";
+  // The picture of a head name the atlas does not hold.
+  static constexpr const char* kSystemHead = "系统头像";
   bool IsLevelText = true;
 
   void Refresh();
