@@ -72,6 +72,156 @@ def login_info(with_button):
     return {"name": "LoginInfo", "layer": "UI", "rect": full(), "children": kids}
 
 
+
+
+# Plain colours stand in for the pictures of the same names.
+COLOURS = {"hall_bg": "#0E4A6EFF", "room1": "#2E9A5AFF", "room2": "#2E6AC0FF", "room3": "#8A3AB0FF",
+           "room4": "#C08A20FF", "coin": "#FFD020FF", "panel": "#14406EF5", "btn_yellow": "#E8B020FF",
+           "btn_blue": "#3C96E6FF", "btn_green": "#46BE5AFF"}
+
+
+def sprite_image(name, pos, size, sprite, children=None, extra=None, color=None):
+    return image(name, pos, size, color or COLOURS[sprite], children, extra)
+
+
+def hall_button(name, pos, label, kind="MainButton", sprite="btn_blue", size=(150, 70)):
+    return sprite_image(name, pos, size, sprite, [text("Text", (0, 0), size, label, 24, "#FFFFFFFF")], [{"type": kind}])
+
+
+ROOM_TITLES = ["Beginner", "Skilled", "Expert", "Master"]
+
+
+def room_item(i):
+    x = -465 + i * 310
+    return {"name": "RoomItem%d" % (i + 1), "layer": "UI", "rect": rect((x, 30), (260, 360)),
+            "components": [{"type": "RoomListItem"}], "children": [
+                sprite_image("back", (0, 0), (260, 360), "room%d" % (i + 1), [
+                    text("Title", (0, -80), (240, 50), ROOM_TITLES[i], 32, "#FFFFFFFF"),
+                    {"name": "GoldLimit", "layer": "UI", "rect": rect((0, -120), (220, 60)), "children": [
+                        image("Icon", (-85, 0), (36, 36), "#FFD020FF"),
+                        {"name": "Text", "layer": "UI", "rect": rect((15, 0), (170, 56)), "active": False,
+                         "components": [{"type": "ZvText", "font": FONT, "fontSize": 28, "text": "", "color": "#FFE070FF",
+                                         "alignment": "MiddleCenter", "raycastTarget": False}]}]}],
+                             [{"type": "ZvButton"}])]}
+
+
+def hall_scene():
+    top = {"name": "TopPanel", "layer": "UI", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 100]},
+           "components": [{"type": "Image", "color": "#00204090"}, {"type": "HallTopPanel", "IsLevelText": True}], "children": [
+               {"name": "UserInfo", "layer": "UI", "rect": rect((-420, 0), (420, 100)), "children": [
+                   image("PortraitBG", (-160, 0), (84, 84), "#FFD050FF", [
+                       image("Head", (0, 0), (76, 76), "#204060FF", [image("CustomHead", (0, 0), (76, 76), "#FFFFFFFF")])],
+                         [{"type": "ZvButton"}]),
+                   text("UserName", (60, 14), (320, 44), "", 30, "#FFFFFFFF", "MiddleLeft"),
+                   {"name": "UserLevel", "layer": "UI", "rect": rect((60, -24), (320, 20)),
+                    "components": [{"type": "Image", "color": "#10203080"}, {"type": "Slider", "minValue": 0, "maxValue": 1}],
+                    "children": [text("UserLevel", (0, 0), (320, 20), "", 18)]}]},
+               {"name": "TopList", "layer": "UI", "rect": rect((360, 0), (420, 100)), "children": [
+                   image("GoldCoin", (0, 0), (360, 62), "#10305AE0", [
+                       sprite_image("icon", (-150, 0), (52, 52), "coin"),
+                       text("Coin", (10, 0), (240, 56), "", 30, "#FFE070FF", "MiddleLeft"),
+                       hall_button("btnAdd", (150, 0), "+", "ZvButton", "btn_green", (54, 54))])]}]}
+    bar = {"name": "ButtonBar", "layer": "UI", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 100]},
+           "components": [{"type": "Image", "color": "#00204090"}, {"type": "HallButtonList"}], "children": [
+               hall_button("btnRank", (-560, 0), "Rank", "ZvButton"),
+               hall_button("btnShop", (-400, 0), "Shop"),
+               hall_button("btnMail", (-240, 0), "Mail"),
+               hall_button("btnBank", (-80, 0), "Bank"),
+               hall_button("btnReport", (80, 0), "Records"),
+               hall_button("btnNotice", (240, 0), "Notices"),
+               hall_button("btnHelp", (400, 0), "Help"),
+               hall_button("btnSetting", (560, 0), "Settings")]}
+    rooms = {"name": "RoomList", "layer": "UI", "rect": full(), "components": [{"type": "HallRoomListPanel"}],
+             "children": [room_item(i) for i in range(4)]}
+    start = hall_button("btnStart", (0, -250), "Quick start", "ZvButton", "btn_yellow", (280, 76))
+    # The quick-start button sits in the bar's subtree so that the bar finds it.
+    bar["children"].append(start)
+    start["rect"] = rect((0, 105), (260, 64))
+    return [canvas("HallCanvas", [{"type": "HallController"}], [
+        sprite_image("Background", (0, 0), (1280, 720), "hall_bg"),
+        {"name": "MainPanel", "layer": "UI", "rect": full(), "children": [rooms, top, bar]},
+        {"name": "Windows", "layer": "UI", "rect": full(), "children": [
+            {"name": "WindowMgr", "layer": "UI", "rect": full(), "components": [{"type": "WindowManager"}]}]}])]
+
+
+def window(cls, size, title, children):
+    """A window template: the class on the root, a mask, the window part with its title and close button."""
+    return {"format": "template/1", "root": {
+        "name": cls, "layer": "UI", "rect": rect((0, 0), (1280, 720)), "components": [{"type": cls}], "children": [
+            {"name": "mask", "layer": "UI", "rect": full(), "components": [{"type": "Image", "color": "#000000A0"}]},
+            sprite_image("window", (0, 0), size, "panel", [
+                text("WindowTitle", (0, size[1] / 2 - 42), (size[0] - 160, 50), title, 32, "#FFFFFFFF"),
+                hall_button("btnClose", (size[0] / 2 - 40, size[1] / 2 - 40), "X", "ZvButton", "btn_yellow", (56, 56))] + children)]}}
+
+
+def write_window(folder, cls, tpl):
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", folder, cls + ".tpl.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(tpl, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def account_head(name, size):
+    node = image(name, (0, 0), size, "#FFFFFFFF")
+    node["components"][0]["sprite"] = {"atlas": "Atlas/AccountInfo/AccountInfo", "name": "系统头像"}
+    return node
+
+
+def info_row(name, y, label):
+    return {"name": name, "layer": "UI", "rect": rect((0, y), (480, 64)), "children": [
+        text("Label", (-170, 0), (140, 60), label, 26, "#A0D0FFFF", "MiddleLeft"),
+        text("content", (70, 0), (340, 60), "", 28, "#FFFFFFFF", "MiddleLeft")]}
+
+
+def input_box(name, pos, size, ref):
+    return image(name, pos, size, "#FFFFFFE0", [text("Text", (0, 0), (size[0] - 20, size[1]), "", 28, "#202020FF", "MiddleLeft")],
+                 [{"type": "InputField", "textComponent": {"$ref": ref, "component": "Text"}}])
+
+
+def slider_row(name, y, label, fill_ref):
+    return {"name": name, "layer": "UI", "rect": rect((0, y), (700, 60)), "children": [
+        text("Label", (-260, 0), (160, 60), label, 28, "#FFFFFFFF", "MiddleLeft"),
+        {"name": "Slider", "layer": "UI", "rect": rect((80, 0), (460, 24)),
+         "components": [{"type": "Image", "color": "#10203CFF"},
+                        {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.8,
+                         "fillRect": {"$ref": fill_ref, "component": "RectTransform"}}],
+         "children": [{"name": "Fill", "layer": "UI", "rect": {"anchorMin": [0, 0], "anchorMax": [0.8, 1], "sizeDelta": [0, 0]},
+                       "components": [{"type": "Image", "color": "#40C0FFFF"}]}]}]}
+
+
+def windows():
+    write_window("UIPanel", "HelpWindow", window("HelpWindow", (900, 560), "Help", [
+        text("Content", (0, -30), (820, 420),
+             "Pick a room and aim at the fish. Each shot costs coins;\n"
+             "a caught fish pays its worth times the cannon's cost.\n\n"
+             "Quick start finds a room that suits your coins.\n"
+             "Rooms show the coins needed to enter.", 26, "#FFFFFFFF", "UpperLeft")]))
+
+    write_window("UIPanel", "AccountWindow", window("AccountWindow", (820, 500), "Account", [
+        {"name": "UserInfo", "layer": "UI", "rect": rect((0, -20), (760, 380)), "children": [
+            image("Head", (-250, 40), (180, 180), "#FFD050FF", [
+                image("CustomHead", (0, 0), (168, 168), "#204060FF", [image("CustomHead", (0, 0), (160, 160), "#FFFFFFFF")])]),
+            {"name": "grpInfo", "layer": "UI", "rect": rect((120, 40), (480, 240)), "children": [
+                info_row("ID", 80, "ID"), info_row("Gold", 0, "Coins"),
+                dict(info_row("Name", -80, "Nick"), components=[{"type": "Image", "color": "#FFFFFF20"}, {"type": "ZvButton"}])]}]},
+        hall_button("btnLoginOut", (0, -180), "Switch account", "ZvButton", "btn_yellow", (280, 70))]))
+    write_window("UIPanel", "NameModifyWindow", window("NameModifyWindow", (760, 420), "Change nickname", [
+        input_box("InputNickName", (0, 40), (520, 70), "window/InputNickName/Text"),
+        {"name": "Note", "layer": "UI", "rect": rect((0, -50), (600, 50)), "children": [
+            text("NoteText", (0, 0), (600, 50), "2 to 8 letters, digits or CJK characters; the first change is free.", 20),
+            {"name": "Coin", "layer": "UI", "rect": rect((0, 0), (600, 50)), "active": False,
+             "children": [text("Text", (0, 0), (600, 50), "A change of nickname costs coins.", 22, "#FFE070FF")]}]},
+        hall_button("btnConfirm", (0, -140), "Confirm", "ZvButton", "btn_yellow", (240, 70))]))
+    volume = {"name": "VolumePanel", "layer": "UI", "rect": rect((0, 30), (760, 300)), "components": [{"type": "VolumeSettingPanel"}],
+              "children": [slider_row("BgmVolume", 90, "Music", "window/VolumePanel/BgmVolume/Slider/Fill"),
+                           slider_row("EffectsVolume", 10, "Effects", "window/VolumePanel/EffectsVolume/Slider/Fill"),
+                           {"name": "MuteToggle", "layer": "UI", "rect": rect((0, -80), (300, 60)),
+                            "components": [{"type": "Image", "color": "#FFFFFF20"}, {"type": "Toggle"}], "children": [
+                                text("MuteOn", (0, 0), (300, 60), "Sound: off", 28, "#FF9090FF"),
+                                text("MuteOff", (0, 0), (300, 60), "Sound: on", 28, "#90FF90FF")]}]}
+    write_window("UIPanel", "SettingWindow", window("SettingWindow", (860, 480), "Settings", [volume]))
+
+
 def main():
     write("Start", [
         {"name": "Main", "components": [{"type": "MainController"}], "children": [
@@ -124,15 +274,8 @@ def main():
         {"name": "LoadingPanel", "layer": "UI", "rect": full(), "children": [image("backgroud", (0, 0), (1280, 720), "#081828FF")]}])])
     write("Idle", [canvas("IdleCanvas", [{"type": "IdleController"}], [
         {"name": "IdlePanel", "layer": "UI", "rect": full(), "components": [{"type": "IdlePanel"}, {"type": "Image", "color": "#101820FF"}]}])])
-    write("Hall", [canvas("HallCanvas", [{"type": "HallController"}], background("#0E4A6EFF", "Hall") + [
-        {"name": "TopBar", "layer": "UI", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 90]},
-         "components": [{"type": "Image", "color": "#00000090"}, {"type": "HallTopBar"}], "children": [
-             image("Head", (-560, 0), (70, 70), "#F0C040FF"),
-             text("Nick", (-330, 0), (360, 60), "", 30, "#FFFFFFFF", "MiddleLeft"),
-             image("Coin", (300, 0), (320, 60), "#203040FF", [image("Icon", (-130, 0), (44, 44), "#FFD020FF"),
-                                                               text("Text", (20, 0), (240, 56), "", 30, "#FFE070FF", "MiddleLeft")])]},
-        {"name": "Windows", "layer": "UI", "rect": full(), "children": [
-            {"name": "WindowMgr", "layer": "UI", "rect": full(), "components": [{"type": "WindowManager"}]}]}])])
+    write("Hall", hall_scene())
+    windows()
 
 
 if __name__ == "__main__":

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "ZvBuildSettings.h"
+#include "app/hall/AccountWindows.h"
 #include "app/hall/HallController.h"
 #include "app/login/LoginAccount.h"
 #include "app/login/LoginManager.h"
@@ -20,14 +22,23 @@
 #include "config/ClientInfo.h"
 #include "config/ConfigManager.h"
 #include "data/DataUser.h"
+#include "data/MessageBox.h"
 #include "engine/device/KeyStore.h"
 #include "engine/io/Prefs.h"
 #include "engine/testing/TestHost.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "framework/Extension.h"
+#include "framework/GlobalTool.h"
 #include "framework/Utility/SettingTool.h"
+#include "handlers/GameRoomRequests.h"
 #include "net/NetworkReachability.h"
 #include "protocol/Messages.h"
 #include "resources/LoadSceneManager.h"
 #include "support/LoopbackPeer.h"
+#include "ui/WindowManager.h"
+#include "ui/ZvButton.h"
+#include "ui/ZvText.h"
 
 namespace {
 
@@ -74,10 +85,58 @@ class StartupFlow : public ::testing::Test {
         login.uin = 4242;
         login.nick = "Tester";
         login.coin = 123456;
+        FishStructs::AreaInfo area;
+        area.game_id = 7;
+        area.area_id = 3;
+        area.area_flags = 0;
+        login.area_list.push_back(area);
         out.push_back(LoopbackPeer::Pack(login));
       } else if (f.id == 10021) {
         FishStructs::GetPlayerPicRespone pic;
         out.push_back(LoopbackPeer::Pack(pic));
+      } else if (f.id == 10001) {
+        ++roomLists_;
+        FishStructs::RoomListRespone list;
+        list.area_typeid = 3;
+        for (std::uint32_t i = 0; i < 2; ++i) {
+          FishStructs::RoomListData room;
+          room.room_id = 16781313 + i;
+          room.room_name = "room" + std::to_string(i);
+          room.mincoin = i == 0 ? 0 : 10000;
+          room.maxchage_count = i == 0 ? 50000 : 0;
+          list.room_data.push_back(room);
+        }
+        out.push_back(LoopbackPeer::Pack(list));
+      } else if (f.id == 10002 || f.id == 10024) {
+        const std::uint32_t roomId = f.id == 10002 ? FishStructs::IntoGameRequest(f.bytes).room_id : 16781314;
+        if (f.id == 10024) ++quickStarts_;
+        enteredRoom_ = roomId;
+        FishStructs::IntoGameRespone into;
+        into.intoroom_flag = 1;
+        into.room_id = roomId;
+        FishStructs::GameUserData me;
+        me.uin = 4242;
+        me.name = "Tester";
+        me.seatid = 0;
+        into.userdata.push_back(me);
+        out.push_back(LoopbackPeer::Pack(into));
+        FishStructs::SceneRespone scene;
+        scene.sceneid = 1;
+        out.push_back(LoopbackPeer::Pack(scene));
+      } else if (f.id == 10020) {
+        FishStructs::UpdateAcctInfoRequest ask(f.bytes);
+        {
+          std::lock_guard<std::mutex> lock(nickMutex_);
+          askedNick_ = ask.data;
+        }
+        FishStructs::UpdateAcctInfoRespone done;
+        done.flag = 1;
+        done.type = ask.type;
+        out.push_back(LoopbackPeer::Pack(done));
+      } else if (f.id == 10003) {
+        FishStructs::OutGameRespone quit;
+        quit.uin = 4242;
+        out.push_back(LoopbackPeer::Pack(quit));
       } else if (f.id == 10376) {
         FishStructs::GiftShopLoginResponse token;
         out.push_back(LoopbackPeer::Pack(token));
@@ -127,6 +186,15 @@ class StartupFlow : public ::testing::Test {
   std::unique_ptr<engine::KeyStore> keys_;
   Reachable reach_;
   std::atomic<int> auths_{0};
+  std::atomic<int> roomLists_{0};
+  std::atomic<std::uint32_t> enteredRoom_{0};
+  std::atomic<int> quickStarts_{0};
+  std::mutex nickMutex_;
+  std::string askedNick_;  // written on the peer's thread
+  std::string AskedNick() {
+    std::lock_guard<std::mutex> lock(nickMutex_);
+    return askedNick_;
+  }
   LoopbackPeer update_{ZvBuild::kDefaultCheckCode};
   LoopbackPeer game_{ZvBuild::kDefaultCheckCode};
   std::unique_ptr<engine::testing::TestHost> host_ = std::make_unique<engine::testing::TestHost>();
@@ -148,6 +216,67 @@ TEST_F(StartupFlow, AFirstRunReachesTheHallAsAGuestAndSavesTheRecord) {
   EXPECT_EQ(saved.account(), "e2e0device0id");
   EXPECT_EQ(saved.passwd(), "e2e0device0id");
   EXPECT_NE(ZvLib::Utility::SettingTool::ReadString("Passwd", ""), "e2e0device0id");
+}
+
+// The hall's main road: the room list arrives, a room is entered from it, the game scene comes
+// up, and leaving the room comes back to the hall, which asks for the list again.
+TEST_F(StartupFlow, TheHallListsTheRoomsEntersOneAndComesBackOnLeaving) {
+  ASSERT_TRUE(ZvLib::BeginClientRun({"EnterGame"}));
+  ASSERT_TRUE(StepUntil([] { return HallController::IsInHall() && Scene() == ZvLib::SCENE::HALL; }))
+      << "no hall";
+  auto* list = engine::SceneObject::Find("RoomList");
+  ASSERT_NE(list, nullptr);
+  auto* first = ZvLib::Extension::FindChildObj(list->transform(), "RoomItem1");
+  auto* third = ZvLib::Extension::FindChildObj(list->transform(), "RoomItem3");
+  ASSERT_TRUE(first && third);
+  ASSERT_TRUE(StepUntil([&] { return first->activeSelf(); })) << "no room list shown";
+  EXPECT_FALSE(third->activeSelf());
+  auto* limit = ZvLib::Extension::FindChild<ZvText>(first->transform(), "back/GoldLimit/Text");
+  ASSERT_NE(limit, nullptr);
+  EXPECT_EQ(limit->text(), "≤" + GlobalTool::formateMoney(50000, GlobalTool::TypeChinessForShort));
+
+  auto* back = ZvLib::Extension::FindChild<ZvButton>(first->transform(), "back");
+  ASSERT_NE(back, nullptr);
+  back->Press();
+  ASSERT_TRUE(StepUntil([] { return Scene() == ZvLib::SCENE::GAME && !HallController::IsInHall(); }))
+      << "no game scene";
+  EXPECT_EQ(enteredRoom_.load(), 16781313u);
+
+  const int listsBefore = roomLists_.load();
+  ZvPacket::ReqQuitRoom::sendRequest();
+  ASSERT_TRUE(StepUntil([] { return HallController::IsInHall() && Scene() == ZvLib::SCENE::HALL; }))
+      << "not back in the hall";
+  EXPECT_TRUE(StepUntil([&] { return roomLists_.load() > listsBefore; })) << "the list was not asked again";
+}
+
+// Quick start from the hall's button enters the room the server picks; back in the hall, the
+// nick window asks for a new nick, which the top bar shows once the server confirms it.
+TEST_F(StartupFlow, QuickStartEntersARoomAndANickChangeShowsAfterTheServerConfirms) {
+  ASSERT_TRUE(ZvLib::BeginClientRun({"EnterGame", "btnStart"}));
+  ASSERT_TRUE(StepUntil([] { return Scene() == ZvLib::SCENE::GAME && !HallController::IsInHall(); }))
+      << "quick start did not enter a game";
+  EXPECT_EQ(quickStarts_.load(), 1);
+  EXPECT_EQ(enteredRoom_.load(), 16781314u);
+  ZvPacket::ReqQuitRoom::sendRequest();
+  ASSERT_TRUE(StepUntil([] { return HallController::IsInHall() && Scene() == ZvLib::SCENE::HALL; }));
+
+  auto* window = WindowManager::AddWindow<NameModifyWindow>(CreateWinMode::CloseCurWin);
+  ASSERT_NE(window, nullptr);
+  auto* input =
+      ZvLib::Extension::FindChild<engine::ui::InputField>(window->transform(), "window/InputNickName");
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->text(), "Tester");
+  input->SetText("Fisher9");
+  window->Submit();
+  ASSERT_TRUE(StepUntil([] { return ZvData::DataUser::Instance()->nick() == "Fisher9"; }))
+      << "no confirmation";
+  EXPECT_EQ(AskedNick(), "Fisher9");
+  auto* nick = ZvLib::Extension::FindChild<engine::ui::Text>(
+      engine::SceneObject::Find("TopPanel")->transform(), "UserInfo/UserName");
+  ASSERT_NE(nick, nullptr);
+  EXPECT_EQ(nick->text(), "Fisher9");
+  EXPECT_TRUE(StepUntil([] { return engine::SceneObject::Find("NameModifyWindow") == nullptr; }))
+      << "the nick window stayed open";
 }
 
 }  // namespace

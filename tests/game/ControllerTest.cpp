@@ -30,6 +30,7 @@ class RecordingBox : public ZvLib::IMessageBox {
  public:
   Log* log = nullptr;
   std::function<void()> ok;
+  void hide() override { log->push_back("box.hide"); }
   void setButton(ButtonType type, const std::string& text, std::function<void()> action) override {
     log->push_back("box.button " + std::to_string(static_cast<int>(type)) + " " + text +
                    (action ? " +action" : ""));

@@ -1,19 +1,17 @@
 // The hall scene's controller: it waits until no game controller is alive, then hides the busy
 // overlay and the message box and broadcasts OnEnterHall; it broadcasts OnLeaveHall when the
-// hall goes. The top bar shows the player's nick and coins. Also the least account record the
-// login answer fills (uin, nick, coins, picture, access token), which the top bar reads.
+// hall goes. Also the least account record the login answer fills (uin, nick, coins, picture,
+// access token), which the top bar reads.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/core/Routine.h"
 #include "framework/ControllerBase.h"
+#include "handlers/LoginEnums.h"
 #include "net/LoginServices.h"
-
-namespace engine::ui {
-class Text;
-}
 
 class HallController : public ZvLib::ControllerBase<HallController> {
  public:
@@ -27,22 +25,6 @@ class HallController : public ZvLib::ControllerBase<HallController> {
 
  private:
   engine::Routine EnterWhenGameGone();
-};
-
-class HallTopBar : public ZvLib::ZvBehaviour {
- public:
-  static constexpr const char* kName = "HallTopBar";
-  void Refresh();
-
- protected:
-  void onAwake() override;
-  void onStart() override;
-
- private:
-  void OnAccountChanged(std::int32_t, const std::any&);
-  void OnCoinChanged(std::int32_t, const std::any&);
-  engine::Ref<engine::ui::Text> nick_;
-  engine::Ref<engine::ui::Text> coin_;
 };
 
 namespace ZvLib {
@@ -61,6 +43,16 @@ class HallAccountSink : public IAccountManger {
   void OnUpdateUserInfo(UserInfoUpdateOperateCodeType kind) override;
   std::string getHeadImage() override;
   void isVerify(bool) override {}
+
+  // Asks the server for a profile change; the asked value is applied when the server confirms.
+  void UpdateUserInfo(const std::string& data, UserInfoUpdateOperateCodeType type, const std::string& value);
+  // The digest of a password sent with a phone: MD5 of phone + password + the shared secret.
+  static std::string GetEncodePasswd(const std::string& phone, const std::string& password);
+  // The asked value of a change still waiting for the server, or empty.
+  std::string Pending(UserInfoUpdateOperateCodeType type) const;
+
+ private:
+  std::map<UserInfoUpdateOperateCodeType, std::string> pending_;
 };
 
 }  // namespace ZvLib

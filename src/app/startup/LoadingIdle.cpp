@@ -1,5 +1,7 @@
 #include "app/startup/LoadingIdle.h"
 
+#include "app/hall/JoinGameManager.h"
+
 #include <charconv>
 
 #include "data/DataGame.h"
@@ -24,12 +26,23 @@ void LoadingController::onStart() {
   const int n = PictureNumber(ZvData::DataGame::Instance()->scene()->backPic());
   if (background && n > 0 && static_cast<std::size_t>(n) <= picList.size())
     background->SetSprite(picList[n - 1]);
+  bool pending = false;
   if (IJoinGameManager* join = ServiceSource<IJoinGameManager>::Existing(); join && join->isInGameToJoin()) {
     _nextScene = SCENE::GAME;
     isInit_ = true;
-    join->OnEnterGameRoom();
+    pending = !join->OnEnterGameRoom();
   }
-  if (WaitWindow* wait = WaitWindow::Instance()) wait->show(0, false, nullptr);
+  WaitWindow* wait = WaitWindow::Instance();
+  if (!wait) return;
+  if (!pending) {
+    wait->show(0, false, nullptr);
+    return;
+  }
+  // A room change whose answers do not both come in time goes back to the hall.
+  wait->show(JoinGameManager::kChangeTimeout, false, [] {
+    if (JoinGameManager::IsCreatedInstance())
+      static_cast<JoinGameManager*>(JoinGameManager::Instance())->ChangeTimedOut();
+  });
 }
 
 }  // namespace ZvLib

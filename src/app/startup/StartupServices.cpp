@@ -1,6 +1,7 @@
 #include "app/startup/StartupServices.h"
 
 #include "app/hall/HallController.h"
+#include "app/hall/HallWiring.h"
 #include "app/login/LoginManager.h"
 #include "app/login/LoginScenes.h"
 #include "app/startup/LoadingIdle.h"
@@ -39,6 +40,7 @@ void InstallStartupServices() {
   PlatformServices::SetRequests(&requests);
   ZvPacket::RegisterToolkitServices();
   LoginServices::SetAccountManager(&HallAccountSink::Get());
+  InstallHallServices();
 }
 
 void RegisterAppComponents() {
@@ -65,8 +67,7 @@ void RegisterAppComponents() {
   Plain<LoginPanel>("LoginPanel");
   Plain<LoginController_SdkAndGuest>("LoginController_SdkAndGuest");
   Plain<LoginPanel_SdkAndGuest>("LoginPanel_SdkAndGuest");
-  Plain<HallController>("HallController");
-  Plain<HallTopBar>("HallTopBar");
+  RegisterHallComponents();
 }
 
 AutoPress* AutoPress::Start(std::vector<std::string> names) {

@@ -1,0 +1,54 @@
+#include "app/hall/HallWiring.h"
+
+#include "app/hall/AccountWindows.h"
+#include "app/hall/HallController.h"
+#include "app/hall/HallManagers.h"
+#include "app/hall/HallPanels.h"
+#include "app/hall/JoinGameManager.h"
+#include "app/hall/SettingWindow.h"
+#include "app/startup/ModuleDefine.h"
+#include "engine/io/ComponentRegistry.h"
+#include "game/scene/GameSceneRegistration.h"
+
+namespace ZvLib {
+
+namespace {
+
+template <typename T>
+void Plain() {
+  engine::ComponentRegistry::Instance().Register<T>(T::kName, nullptr, nullptr);
+}
+
+}  // namespace
+
+void RegisterHallComponents() {
+  // The hall's rooms lead into the game scene, whose templates the client loads as well.
+  RegisterGameComponents();
+  auto& reg = engine::ComponentRegistry::Instance();
+  Plain<HallController>();
+  Plain<HallButtonList>();
+  reg.Register<HallTopPanel>(
+      HallTopPanel::kName,
+      [](HallTopPanel& c, engine::FieldReader& r) { r.Read("IsLevelText", c.IsLevelText); }, nullptr);
+  Plain<HallRoomListPanel>();
+  Plain<RoomListItem>();
+  Plain<HelpWindow>();
+  Plain<AccountWindow>();
+  Plain<NameModifyWindow>();
+  Plain<SettingWindow>();
+  Plain<VolumeSettingPanel>();
+}
+
+void InstallHallServices() {
+  JoinGameManager::RegisterService();
+  ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "StartWindowMgr",
+                               [] { StartWindowMgr::Instance(); });
+  // The game scene enters its room only once the hall is gone.
+  static bool gameRegistered = false;
+  if (!gameRegistered) {
+    gameRegistered = true;
+    RegisterGameScene([] { return HallController::IsInHall(); });
+  }
+}
+
+}  // namespace ZvLib
