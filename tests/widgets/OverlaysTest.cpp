@@ -18,7 +18,8 @@ class Overlays : public WidgetTest {
     WidgetTest::SetUp();
     window_ = WindowManager::AddWindow<LoggingWindow>("A");
     ASSERT_TRUE(window_);
-    ZvButton::initButton(window_->transform(), "window/btnAction", [this] { log_.push_back("window action"); });
+    ZvButton::initButton(window_->transform(), "window/btnAction",
+                         [this] { log_.push_back("window action"); });
     log_.clear();
   }
   engine::SceneObject* Box(const std::string& path) {
@@ -26,9 +27,10 @@ class Overlays : public WidgetTest {
   }
   std::string Label(const std::string& path) { return Box(path)->GetComponent<engine::ui::Text>()->text(); }
   engine::SceneObject* Wait(const std::string& path) {
-    return WaitWindow::Instance()->gameObject()->FindChild(path.empty() ? std::string("window") : "window/" + path);
+    return WaitWindow::Instance()->gameObject()->FindChild(path.empty() ? std::string("window")
+                                                                        : "window/" + path);
   }
-  WindowBase* window_ = nullptr;
+  engine::Ref<WindowBase> window_;
 };
 
 TEST_F(Overlays, TheMessageBoxShowsThePreparedButtonsAboveAWindowAndRunsTheTappedOne) {
@@ -70,11 +72,14 @@ TEST_F(Overlays, TheMessageBoxShowsThePreparedButtonsAboveAWindowAndRunsTheTappe
 
 TEST_F(Overlays, AButtonHidesTheBoxBeforeItsActionSoTheActionCanAskAgain) {
   MessageNotify* box = MessageNotify::Instance();
-  box->setButtonWithParam(Btn::Confirm, "Next", [this, box](const std::any& p) {
-    log_.push_back("confirm " + std::to_string(std::any_cast<int>(p)));
-    box->setButton(Btn::Cancel, "Stop", [this] { log_.push_back("stop"); });
-    box->showNotify("second", "Title");
-  }, 7);
+  box->setButtonWithParam(
+      Btn::Confirm, "Next",
+      [this, box](const std::any& p) {
+        log_.push_back("confirm " + std::to_string(std::any_cast<int>(p)));
+        box->setButton(Btn::Cancel, "Stop", [this] { log_.push_back("stop"); });
+        box->showNotify("second", "Title");
+      },
+      7);
   box->showNotify("first");
   Tap(Box("Icon/btnConfirm"));
   EXPECT_EQ(log_, (Log{"confirm 7"}));
@@ -147,8 +152,9 @@ TEST_F(Overlays, TheBusyOverlayCountsDownAndTimesOutOnTheHostClock) {
   wait->show(5, true, [this] { log_.push_back("first"); });
   host_.Step(10);
   // A second show restarts the time-out; the first callback never runs.
-  wait->showWithParam(3, true, [this](const std::any& p) { log_.push_back(std::any_cast<std::string>(p)); },
-                      std::string("timed out"));
+  wait->showWithParam(
+      3, true, [this](const std::any& p) { log_.push_back(std::any_cast<std::string>(p)); },
+      std::string("timed out"));
   host_.Step(15);  // 0.5 s
   EXPECT_EQ(countdown(), "2");
   host_.Step(72);  // 2.9 s
