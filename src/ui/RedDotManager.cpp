@@ -143,7 +143,8 @@ RedDotRecver* RedDotManager::CreateRecver(int32_t type, engine::Transform* paren
   engine::SceneObject* o = parent->gameObject();
   RedDotRecver* r = o->GetComponent<RedDotRecver>();
   if (!r) r = o->AddComponent<RedDotRecver>();
-  // A receiver follows one type: it leaves the list of the type it had before.
+  // A receiver follows one type: it leaves the list of the type it had before (left there, a
+  // widget moved to another type would keep showing the old type's dot).
   if (r->_dotType != type) {
     auto old = _recverDict.find(r->_dotType);
     if (old != _recverDict.end())
@@ -154,8 +155,8 @@ RedDotRecver* RedDotManager::CreateRecver(int32_t type, engine::Transform* paren
   r->_dotType = type;
   r->pos = pos;
   r->group = group;
-  auto& list = _recverDict[type];
-  if (std::none_of(list.begin(), list.end(), [r](auto& ref) { return ref.get() == r; })) list.emplace_back(r);
+  // Appended even when already listed: a receiver listed twice shows the same state twice.
+  _recverDict[type].emplace_back(r);
   return r;
 }
 
@@ -177,10 +178,11 @@ void RedDotManager::SetActivityRedDot() {
 }
 
 void RedDotManager::SetFreeCoinRedDot() {
-  // Recorded in its own group (the button's dot belongs to FreeCoin, not Activity).
+  // The free-coin button is one of the hall's activity buttons: its dot is recorded under
+  // Activity, from the count of the FreeCoin points.
   if (RedDotGroupInfo* g = GetGroup(RedDotGroup::FreeCoin))
     SendEvent(static_cast<int32_t>(RedDotType::FreeCoinButton), g->_redDotCount > 0, 0,
-              RedDotGroup::FreeCoin);
+              RedDotGroup::Activity);
 }
 
 void RedDotManager::ForgetPrizePool() {

@@ -228,8 +228,6 @@ void UITable::InitList() {
       last = i;
     } else if (first >= 0) {
       break;
-    } else {
-      c->Clear();  // left over from an earlier position
     }
   }
   _minIndex = first < 0 ? 0 : first;

@@ -64,7 +64,8 @@ void WindowBase::RegisterEscape() {
 }
 
 void WindowBase::RemoveEscape() {
-  if (_cancelItem && ZvLib::CancelManager::IsCreatedInstance()) ZvLib::CancelManager::Instance()->UnRegister(_cancelItem);
+  if (_cancelItem && ZvLib::CancelManager::IsCreatedInstance())
+    ZvLib::CancelManager::Instance()->UnRegister(_cancelItem);
   _cancelItem.reset();
 }
 
@@ -142,12 +143,6 @@ WindowBase* WindowBase::AddSubWindow(const std::string& name, const std::string&
   return sub;
 }
 
-void WindowBase::SubWindowShow(WindowBase*) {
-  // The host has no particle systems yet: there is nothing to pause under the window. The
-  // flag keeps the close path the same once there is.
-  _particlesCollected = true;
-}
-
 void WindowBase::SubWindowClose(WindowBase* subWindow) {
   if (!subWindow) return;
   WindowManager* mgr = _mgrRoot.get();
@@ -197,15 +192,16 @@ WindowBase* WindowManager::GetWindow(const std::string& key) const {
   return nullptr;
 }
 
-WindowBase* WindowManager::CreateWindowBase(const std::string& name, const std::string& path, CreateWinMode mode,
-                                            std::any param) {
+WindowBase* WindowManager::CreateWindowBase(const std::string& name, const std::string& path,
+                                            CreateWinMode mode, std::any param) {
   if (name.empty()) return nullptr;
   if (WindowBase* open = GetWindow(name)) {
     bool wasTop = !_winCache.empty() && _winCache.back().get() == open;
     open->SetData(std::move(param));
     open->transform()->SetAsLastSibling();
     int id = open->id();
-    auto it = std::find_if(_winCache.begin(), _winCache.end(), [id](auto& w) { return w.get() && w->id() == id; });
+    auto it =
+        std::find_if(_winCache.begin(), _winCache.end(), [id](auto& w) { return w.get() && w->id() == id; });
     if (it != _winCache.end()) _winCache.erase(it);
     // The window that was already on top stays; the mode acts on nothing (it would otherwise
     // close or hide the window below it).
@@ -237,7 +233,8 @@ WindowBase* WindowManager::CreateWindowBase(const std::string& name, const std::
   return window;
 }
 
-WindowBase* WindowManager::CreateSubWindowBase(const std::string& name, const std::string& path, std::any param) {
+WindowBase* WindowManager::CreateSubWindowBase(const std::string& name, const std::string& path,
+                                               std::any param) {
   if (name.empty()) return nullptr;
   WindowBase* top = CurWindow();
   if (!top) return nullptr;
@@ -251,10 +248,17 @@ void WindowManager::AddWinToCache(WindowBase* window, CreateWinMode mode) {
     WindowBase* last = _winCache.back().get();
     if (last && last != window) {
       switch (mode) {
-        case CreateWinMode::CloseAllWin: CloseAllWindow(); break;
-        case CreateWinMode::CloseCurWin: last->onClose(); break;
-        case CreateWinMode::HideCurWin: last->hide(); break;
-        case CreateWinMode::KeepCurWin: break;
+        case CreateWinMode::CloseAllWin:
+          CloseAllWindow();
+          break;
+        case CreateWinMode::CloseCurWin:
+          last->onClose();
+          break;
+        case CreateWinMode::HideCurWin:
+          last->hide();
+          break;
+        case CreateWinMode::KeepCurWin:
+          break;
       }
     }
   }
@@ -265,10 +269,12 @@ void WindowManager::AddWinToCache(WindowBase* window, CreateWinMode mode) {
 void WindowManager::CloseWindow(WindowBase* window) {
   if (!window) return;
   int id = window->id();
-  auto it = std::find_if(_winCache.begin(), _winCache.end(), [id](auto& w) { return w.get() && w->id() == id; });
+  auto it =
+      std::find_if(_winCache.begin(), _winCache.end(), [id](auto& w) { return w.get() && w->id() == id; });
   if (it != _winCache.end()) _winCache.erase(it);
   // Entries of windows destroyed elsewhere go too.
-  _winCache.erase(std::remove_if(_winCache.begin(), _winCache.end(), [](auto& w) { return !w; }), _winCache.end());
+  _winCache.erase(std::remove_if(_winCache.begin(), _winCache.end(), [](auto& w) { return !w; }),
+                  _winCache.end());
   _curWindow.Reset();
   std::string closedKey = window->key();
   engine::Destroy(window->gameObject());

@@ -68,7 +68,7 @@ class WindowBase : public ZvLib::ZvBehaviour {
   virtual void OnSetKey() {}
   virtual void clickClose() { onClose(); }
   virtual void SubWindowClose(WindowBase* subWindow);
-  virtual void SubWindowShow(WindowBase* subWindow);
+  virtual void SubWindowShow(WindowBase*) {}
   virtual void reShow() { show(_showClose, _showMask); }
   // The one way a window closes.
   virtual void onClose();
@@ -104,7 +104,6 @@ class WindowBase : public ZvLib::ZvBehaviour {
   bool _isSubwindow = false;
   engine::Ref<WindowBase> _parentWindow;
   std::any _data;
-  bool _particlesCollected = false;
 };
 
 class WindowManager : public ZvLib::ZvBehaviour, public IWindowManager {
@@ -142,20 +141,21 @@ class WindowManager : public ZvLib::ZvBehaviour, public IWindowManager {
   // The stack, oldest first.
   std::vector<WindowBase*> windows() const;
 
-  WindowBase* CreateWindowBase(const std::string& name, const std::string& path, CreateWinMode mode, std::any param);
+  WindowBase* CreateWindowBase(const std::string& name, const std::string& path, CreateWinMode mode,
+                               std::any param);
   WindowBase* CreateSubWindowBase(const std::string& name, const std::string& path, std::any param);
 
   // ---- opening in the current scene's or the global manager, then show ----
   template <typename T>
-  static T* AddWindow(CreateWinMode mode = CreateWinMode::CloseCurWin, bool initClose = true, bool initMask = true,
-                      std::any param = {}) {
+  static T* AddWindow(CreateWinMode mode = CreateWinMode::CloseCurWin, bool initClose = true,
+                      bool initMask = true, std::any param = {}) {
     WindowManager* m = SceneMgr();
     return Shown(m ? m->CreateWindow<T>(mode, std::move(param)) : nullptr, initClose, initMask);
   }
   template <typename T>
   static T* AddWindow(const std::string& name, const std::string& path = "",
-                      CreateWinMode mode = CreateWinMode::CloseCurWin, bool initClose = true, bool initMask = true,
-                      std::any param = {}) {
+                      CreateWinMode mode = CreateWinMode::CloseCurWin, bool initClose = true,
+                      bool initMask = true, std::any param = {}) {
     WindowManager* m = SceneMgr();
     if (!m || name.empty()) return nullptr;
     return Shown(m->CreateWindow<T>(name, path, mode, std::move(param)), initClose, initMask);
@@ -174,8 +174,8 @@ class WindowManager : public ZvLib::ZvBehaviour, public IWindowManager {
   }
   // A literal name must not fall into the overload above (a pointer converts to bool).
   template <typename T>
-  static T* AddSubWindow(const char* name, const std::string& path = "", bool initClose = true, bool initMask = true,
-                         std::any param = {}) {
+  static T* AddSubWindow(const char* name, const std::string& path = "", bool initClose = true,
+                         bool initMask = true, std::any param = {}) {
     return AddSubWindow<T>(std::string(name ? name : ""), path, initClose, initMask, std::move(param));
   }
   template <typename T>
@@ -217,8 +217,8 @@ class WindowManager : public ZvLib::ZvBehaviour, public IWindowManager {
     return AddGlobalSubWindow<T>(std::string(name ? name : ""), path, initClose, initMask, std::move(param));
   }
   template <typename T>
-  static T* AddGlobalSubWindow(const char* name, const char* path, bool initClose = true, bool initMask = true,
-                               std::any param = {}) {
+  static T* AddGlobalSubWindow(const char* name, const char* path, bool initClose = true,
+                               bool initMask = true, std::any param = {}) {
     return AddGlobalSubWindow<T>(std::string(name ? name : ""), std::string(path ? path : ""), initClose,
                                  initMask, std::move(param));
   }

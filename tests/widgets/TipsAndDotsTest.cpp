@@ -153,14 +153,20 @@ TEST_F(RedDots, TheServerListIsCountedByGroupAndShownOnTheReceiversOfEachType) {
 
   struct Step {
     bool show;
+    int32_t sent;
     int32_t count;
     bool dot;
+    int32_t number;  // what the item keeps
   };
-  // Same state again: nothing changes; hidden: the count drops and the dot hides.
-  for (Step s : {Step{true, 1, true}, Step{false, 0, false}, Step{false, 0, false}, Step{true, 1, true}}) {
-    mgr()->SendEvent(5, s.show, 3, RedDotGroup::Mail);
+  // Same state again: nothing changes, not even the stored number; hidden: the count drops
+  // and the dot hides.
+  for (Step s : {Step{true, 4, 1, true, 0}, Step{false, 5, 0, false, 5}, Step{false, 6, 0, false, 5},
+                 Step{true, 7, 1, true, 7}}) {
+    SCOPED_TRACE(s.sent);
+    mgr()->SendEvent(5, s.show, s.sent, RedDotGroup::Mail);
     EXPECT_EQ(Count(RedDotGroup::Mail), s.count);
     EXPECT_EQ(DotShown(mail), s.dot);
+    EXPECT_EQ(mgr()->GetDataItem(5, RedDotGroup::Mail)->number, s.number);
   }
   EXPECT_EQ(updates_.back(), 5);
 }
@@ -206,6 +212,37 @@ TEST_F(RedDots, TheListIsRequestedOnceUntilLogout) {
   EXPECT_EQ(mgr()->GetDataItem(5, RedDotGroup::Mail), nullptr);
   mgr()->ReqRedDotInfo();
   EXPECT_EQ(sent, 2);
+}
+
+TEST_F(RedDots, TheGroupButtonsReportTheirGroupsCountUnderTheActivityGroup) {
+  ZvLib::RedDotRecver* activity =
+      mgr()->CreateRecver(RedDotType::ActivityButton, Widget("activity"), RedDotGroup::Default);
+  ZvLib::RedDotRecver* free =
+      mgr()->CreateRecver(RedDotType::FreeCoinButton, Widget("free"), RedDotGroup::Default);
+  mgr()->SetActivityRedDot();  // no group record yet: nothing
+  mgr()->SetFreeCoinRedDot();
+  EXPECT_FALSE(activity->dotObject());
+  EXPECT_FALSE(free->dotObject());
+  using R = ZvLib::RedPointRecord;
+  mgr()->RecvRedDotInfo({R{2, 60, 1, 0}, R{3, 2, 1, 0}});
+  mgr()->SetActivityRedDot();
+  mgr()->SetFreeCoinRedDot();
+  EXPECT_TRUE(DotShown(activity));
+  EXPECT_TRUE(DotShown(free));
+  ASSERT_TRUE(mgr()->GetDataItem(RedDotType::FreeCoinButton, RedDotGroup::Activity));
+  EXPECT_EQ(mgr()->GetDataItem(RedDotType::FreeCoinButton, RedDotGroup::FreeCoin), nullptr);
+  EXPECT_EQ(Count(RedDotGroup::Activity), 3);  // point 60 and the two buttons
+}
+
+TEST_F(RedDots, AReceiverCreatedTwiceForOneTypeStillFollowsEveryPush) {
+  engine::Transform* w = Widget("twice");
+  ZvLib::RedDotRecver* r = mgr()->CreateRecver(5, w);
+  EXPECT_EQ(mgr()->CreateRecver(5, w), r);
+  for (bool show : {true, false, true}) {
+    mgr()->SendEvent(5, show, 0, RedDotGroup::Default);
+    EXPECT_EQ(DotShown(r), show);
+  }
+  EXPECT_EQ(w->childCount(), 1);  // one dot, however often it is pushed
 }
 
 }  // namespace

@@ -160,6 +160,21 @@ TEST_F(Windows, ASubWindowReplacesTheLastOneAtOnceAndClosesBackToItsParent) {
   EXPECT_TRUE(Visible(a));
 }
 
+// A close that did nothing for a sub-window never shown would leave it on screen with its
+// back-key entry already gone: it closes like any other.
+TEST_F(Windows, ASubWindowNeverShownStillClosesBackToItsParent) {
+  engine::Ref<WindowBase> a = Open("A", CreateWinMode::CloseCurWin);
+  engine::Ref<WindowBase> sub(sceneMgr_->CreateSubWindow<LoggingWindow>("S", "UIPanel/WinB"));
+  ASSERT_TRUE(sub);
+  EXPECT_FALSE(Visible(sub));
+  sub->Close();
+  host_.Step();
+  EXPECT_FALSE(sub);
+  EXPECT_EQ(closed_, (Log{"S>A"}));
+  EXPECT_EQ(sceneMgr_->CurWindow(), a);
+  EXPECT_TRUE(Visible(a));
+}
+
 TEST_F(Windows, TheGlobalManagerLivesUnderGlobalUIAndKeepsItsOwnStack) {
   engine::Ref<WindowBase> g = WindowManager::AddGlobalWindow<LoggingWindow>("A");
   ASSERT_TRUE(g);
