@@ -96,6 +96,25 @@ TEST_F(Overlays, AButtonHidesTheBoxBeforeItsActionSoTheActionCanAskAgain) {
   EXPECT_EQ(Label("TextInfo/texConfirm"), "150236");
 }
 
+TEST_F(Overlays, ALongMessageSetUpOnceDoesNotChangeHowTheNextMessageIsLaidOut) {
+  MessageNotify* box = MessageNotify::Instance();
+  box->setButton(Btn::OK, "OK", [this] { log_.push_back("ok"); });
+  box->SetContextFit(true);
+  box->SetContentAlignment(engine::ui::TextAnchor::UpperLeft);
+  box->showNotify(std::string(400, 'x'));
+  auto* context = Box("TextInfo/context")->GetComponent<engine::ui::Text>();
+  EXPECT_TRUE(context->resizeTextForBestFit());
+  EXPECT_EQ(context->alignment(), engine::ui::TextAnchor::UpperLeft);
+  Tap(Box("Icon/btnOK"));
+  EXPECT_EQ(log_, (Log{"ok"}));
+  // Hidden: best fit off and centred again, for whatever the box shows next.
+  EXPECT_FALSE(context->resizeTextForBestFit());
+  EXPECT_EQ(context->alignment(), engine::ui::TextAnchor::MiddleCenter);
+  box->showMessageNotify("short");
+  EXPECT_FALSE(context->resizeTextForBestFit());
+  EXPECT_EQ(context->alignment(), engine::ui::TextAnchor::MiddleCenter);
+}
+
 TEST_F(Overlays, TheBackKeyClosesTheBoxOnlyWhenAllowedAndNeverReachesTheWindowBelow) {
   MessageNotify* box = MessageNotify::Instance();
   box->SetCloseCallback([this] { log_.push_back("closed"); });
