@@ -12,6 +12,7 @@
 #include "ui/TextEffects.h"
 #include "ui/UIDepth.h"
 #include "ui/ZvHreText.h"
+#include "ui/ZvScrollRect.h"
 #include "ui/ZvText.h"
 #include "ui/ZvTextView.h"
 
@@ -105,6 +106,17 @@ void RegisterWidgetComponents() {
       [](const ZvTextView& f, ZvTextView& t, CloneContext& ctx) {
         CopyBase<engine::ui::ScrollRect>("ScrollRect", f, t, ctx);
         t._text = f._text;
+      });
+  RegisterRect<ZvScrollRect>(
+      "ZvScrollRect",
+      [](ZvScrollRect& c, FieldReader& r) {
+        ReadBase<engine::ui::ScrollRect>("ScrollRect", c, r);
+        float space = c.pageOffset();
+        if (r.Read("space", space)) c.SetPageOffset(space);
+      },
+      [](const ZvScrollRect& f, ZvScrollRect& t, CloneContext& ctx) {
+        CopyBase<engine::ui::ScrollRect>("ScrollRect", f, t, ctx);
+        t.SetPageOffset(f.pageOffset());
       });
   ComponentRegistry::Instance().Register<TextSpace>(
       "TextSpace", [](TextSpace& c, FieldReader& r) { r.Read("textSpacing", c._textSpacing); },
