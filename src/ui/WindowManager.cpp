@@ -242,6 +242,12 @@ WindowBase* WindowManager::CreateSubWindowBase(const std::string& name, const st
   return top->AddSubWindow(name, usePath, std::move(param));
 }
 
+WindowBase* WindowManager::CreateSubWindowOfClass(const std::string& className, std::any param) {
+  WindowBase* top = CurWindow();
+  if (!top) return nullptr;
+  return top->AddSubWindow(GetWindowPath(className), std::move(param));
+}
+
 void WindowManager::AddWinToCache(WindowBase* window, CreateWinMode mode) {
   if (!window) return;
   if (!_winCache.empty()) {
@@ -307,18 +313,17 @@ std::string WindowManager::GetWindowPath(const std::string& name) {
 
 void WindowManager::ClearRegistryForTests() { s_windowList.clear(); }
 
-WindowManager* WindowManager::SceneMgr() {
+// The manager through its interface; one whose object was destroyed counts as none.
+static IWindowManager* Live(IWindowManager* m) { return Extension::IsNullOrDestroyed(m) ? nullptr : m; }
+
+IWindowManager* WindowManager::SceneMgr() {
   IMainController* main = IMainController::Get();
-  if (Extension::IsNullOrDestroyed(main)) return nullptr;
-  auto* m = dynamic_cast<WindowManager*>(main->windowMgr());
-  return Extension::IsNullOrDestroyed(m) ? nullptr : m;
+  return Extension::IsNullOrDestroyed(main) ? nullptr : Live(main->windowMgr());
 }
 
-WindowManager* WindowManager::GlobalMgr() {
+IWindowManager* WindowManager::GlobalMgr() {
   IMainController* main = IMainController::Get();
-  if (Extension::IsNullOrDestroyed(main)) return nullptr;
-  auto* m = dynamic_cast<WindowManager*>(main->globalWindowMgr());
-  return Extension::IsNullOrDestroyed(m) ? nullptr : m;
+  return Extension::IsNullOrDestroyed(main) ? nullptr : Live(main->globalWindowMgr());
 }
 
 WindowManager* WindowManager::CreateGlobalManager(engine::Transform* globalUI) {
@@ -334,15 +339,15 @@ WindowManager* WindowManager::CreateGlobalManager(engine::Transform* globalUI) {
 }
 
 void WindowManager::ClearCacheWindows() {
-  if (WindowManager* m = SceneMgr()) m->CloseAllWindow();
+  if (IWindowManager* m = SceneMgr()) m->CloseAllWindow();
 }
 
 WindowBase* WindowManager::GetCurWindow() {
-  WindowManager* m = SceneMgr();
+  IWindowManager* m = SceneMgr();
   return m ? m->CurWindow() : nullptr;
 }
 
 WindowBase* WindowManager::GetGlobalCurWindow() {
-  WindowManager* m = GlobalMgr();
+  IWindowManager* m = GlobalMgr();
   return m ? m->CurWindow() : nullptr;
 }

@@ -175,10 +175,38 @@ TEST_F(Windows, ASubWindowNeverShownStillClosesBackToItsParent) {
   EXPECT_TRUE(Visible(a));
 }
 
+// What a feature holds of the scene's manager is the interface; it opens, reports and closes
+// windows without knowing the toolkit's class.
+TEST_F(Windows, TheManagerInterfaceOpensReportsAndClosesWindows) {
+  IWindowManager* m = main_->windowMgr();
+  ASSERT_TRUE(m);
+  Log seen;
+  m->onCloseFunc().AddListener(
+      [&](const std::string& cur, const std::string& next) { seen.push_back(cur + ">" + next); });
+  engine::Ref<WindowBase> a(m->CreateWindow<LoggingWindow>("A"));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(m->CurWindow(), a.get());
+  engine::Ref<WindowBase> b(m->CreateWindow<LoggingWindow>("B", "", CreateWinMode::KeepCurWin));
+  EXPECT_EQ(m->CurWindow(), b.get());
+  engine::Ref<WindowBase> sub(m->CreateSubWindow<LoggingWindow>("S", "UIPanel/WinC"));
+  ASSERT_TRUE(sub);
+  EXPECT_EQ(sub->parentWindow(), b.get());
+  EXPECT_EQ(m->CreateWindow<LoggingWindow>(CreateWinMode::KeepCurWin), nullptr);  // no template for the class
+  ASSERT_TRUE(m->effectList());
+  EXPECT_EQ(m->effectList()->parent(), sceneMgr_->transform());
+  b->Close();
+  EXPECT_EQ(seen, (Log{"B>A"}));
+  m->CloseAllWindow();
+  EXPECT_EQ(m->CurWindow(), nullptr);
+  host_.Step();
+  EXPECT_FALSE(a);
+  EXPECT_EQ(seen, (Log{"B>A"}));  // closing all reports nothing
+}
+
 TEST_F(Windows, TheGlobalManagerLivesUnderGlobalUIAndKeepsItsOwnStack) {
   engine::Ref<WindowBase> g = WindowManager::AddGlobalWindow<LoggingWindow>("A");
   ASSERT_TRUE(g);
-  WindowManager* global = WindowManager::GlobalMgr();
+  auto* global = static_cast<WindowManager*>(WindowManager::GlobalMgr());
   EXPECT_EQ(global->gameObject()->GetName(), "GlobalWindowManger");
   EXPECT_EQ(global->gameObject()->parent(), main_->GlobalUITrans()->gameObject());
   EXPECT_EQ(global->gameObject()->GetSiblingIndex(), 0);
