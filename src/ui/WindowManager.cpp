@@ -8,6 +8,7 @@
 #include "framework/Extension.h"
 #include "framework/IMainController.h"
 #include "resources/ResourceManager.h"
+#include "ui/OverlayTools.h"
 #include "ui/ScreenInfo.h"
 #include "ui/UITools.h"
 #include "ui/ZvButton.h"
@@ -42,7 +43,7 @@ void WindowBase::onAwake() {
     });
   }
   hide();
-  SizeToScreen();
+  OverlayTools::SizeToScreen(this);
   Register(Event_UI::NotifySizeChange, ZvLib::OnEventFunc::Of<&WindowBase::OnNotifySizeChange>(this));
 }
 
@@ -51,32 +52,11 @@ void WindowBase::onDestroy() {
   RemoveEscape();
 }
 
-void WindowBase::RegisterEscape() {
-  ZvLib::ICancelManager* cancel = ZvLib::CancelManager::Instance();
-  if (!cancel) return;
-  if (_cancelItem) cancel->UnRegister(_cancelItem);
-  engine::Ref<WindowBase> self(this);
-  _cancelItem = cancel->Register(
-      [self] {
-        if (WindowBase* w = self.get()) w->OnEscape();
-      },
-      false);
-}
+void WindowBase::RegisterEscape() { OverlayTools::RegisterEscape(_cancelItem, this, &WindowBase::OnEscape); }
 
-void WindowBase::RemoveEscape() {
-  if (_cancelItem && ZvLib::CancelManager::IsCreatedInstance())
-    ZvLib::CancelManager::Instance()->UnRegister(_cancelItem);
-  _cancelItem.reset();
-}
+void WindowBase::RemoveEscape() { OverlayTools::RemoveEscape(_cancelItem); }
 
-void WindowBase::SizeToScreen() {
-  if (auto* rt = GetComponent<engine::ui::RectTransform>()) {
-    ScreenInfo* screen = ScreenInfo::Instance();
-    rt->SetSizeDelta({static_cast<float>(screen->fullWidth()), static_cast<float>(screen->fullHeight())});
-  }
-}
-
-void WindowBase::OnNotifySizeChange(int32_t, const std::any&) { SizeToScreen(); }
+void WindowBase::OnNotifySizeChange(int32_t, const std::any&) { OverlayTools::SizeToScreen(this); }
 
 void WindowBase::show(bool initClose, bool initMask) {
   _showClose = initClose;

@@ -76,7 +76,6 @@ class WindowBase : public ZvLib::ZvBehaviour {
 
  private:
   friend class WindowManager;
-  void SizeToScreen();
   // Puts the back-key entry on top of the back-key stack (a window moved to the top).
   void RegisterEscape();
   void RemoveEscape();
