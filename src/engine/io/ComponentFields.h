@@ -97,33 +97,43 @@ class FieldList {
 
   // An enumeration member, by name (from `names`) or number.
   template <typename E, typename C>
-  FieldList& Enum(std::string name, E C::*m, std::initializer_list<std::pair<std::string_view, E>> names) {
+  FieldList& Enum(std::string name, E C::*m, const std::vector<std::pair<std::string_view, E>>& names) {
+    return EnumProperty(
+        std::move(name), [m](const T& c) { return c.*m; }, [m](T& c, E e) { c.*m = e; }, names);
+  }
+  // An enumeration reached through a getter and a setter.
+  template <typename Get, typename Set>
+  FieldList& EnumProperty(
+      std::string name, Get get, Set set,
+      const std::vector<std::pair<std::string_view, std::decay_t<std::invoke_result_t<Get, const T&>>>>&
+          names) {
+    using E = std::decay_t<std::invoke_result_t<Get, const T&>>;
     std::vector<std::pair<std::string, E>> table;
     for (auto& [n, e] : names) table.emplace_back(std::string(n), e);
     return Add(
         name,
-        [name, m, table](T& c, FieldReader& r) {
+        [name, set, table](T& c, FieldReader& r) {
           const nlohmann::json* v = r.Raw(name);
           if (!v) return;
           if (v->is_number_integer()) {
-            c.*m = static_cast<E>(v->get<long long>());
+            std::invoke(set, c, static_cast<E>(v->get<long long>()));
             return;
           }
           if (v->is_string())
             for (auto& [n, e] : table)
               if (n == v->get_ref<const std::string&>()) {
-                c.*m = e;
+                std::invoke(set, c, e);
                 return;
               }
           r.Error(name, "not a known value");
         },
-        [m](const T& f, T& t, CloneContext&) { t.*m = f.*m; },
-        [m, table](const T& fresh) {
+        [get, set](const T& f, T& t, CloneContext&) { std::invoke(set, t, E(std::invoke(get, f))); },
+        [get, table](const T& fresh) {
           for (auto& [n, e] : table)
-            if (e != fresh.*m) return nlohmann::json(n);
+            if (e != E(std::invoke(get, fresh))) return nlohmann::json(n);
           return nlohmann::json(table.empty() ? "" : table.front().first);
         },
-        nullptr, [m](const T& a, const T& b) { return a.*m == b.*m; });
+        nullptr, [get](const T& a, const T& b) { return E(std::invoke(get, a)) == E(std::invoke(get, b)); });
   }
 
   // A reference into the template's tree ({"$ref": path, "component": type}); a clone's
