@@ -8,26 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioRegistration.h"
+#include "RegisterEverything.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/io/Template.h"
-#include "engine/render/RenderRegistration.h"
 #include "engine/testing/TestHost.h"
-#include "engine/ui/UiRegistration.h"
-#include "framework/PoolManager.h"
-#include "ui/ScaleView.h"
-#include "ui/WidgetRegistration.h"
 
 namespace {
 
 TEST(FieldTables, EveryListedFieldSurvivesATemplateReadAndAClone) {
   engine::testing::TestHost host;
-  engine::RegisterUiComponents();
-  engine::RegisterRenderComponents();
-  engine::RegisterAudioComponents();
-  ZvLib::RegisterPoolComponents();
-  ZvLib::RegisterScreenComponents();
-  ZvLib::RegisterWidgetComponents();
+  RegisterEverything();
   auto& reg = engine::ComponentRegistry::Instance();
   int listed = 0;
   for (const std::string& name : reg.Names()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PackageFixture.h"
+#include "RegisterEverything.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/core/Console.h"
 #include "engine/io/Resources.h"
@@ -18,16 +19,6 @@
 #include "ui/WidgetRegistration.h"
 
 namespace {
-
-// Every library's registration, as the client's start-up makes them.
-void RegisterEverything() {
-  engine::RegisterUiComponents();
-  engine::RegisterRenderComponents();
-  engine::RegisterAudioComponents();
-  ZvLib::RegisterPoolComponents();
-  ZvLib::RegisterScreenComponents();
-  ZvLib::RegisterWidgetComponents();
-}
 
 struct LintResult {
   int templates = 0;

@@ -23,6 +23,10 @@
 // runs when a live object is cloned, after every object and component of the clone exists
 // (so Map finds them all), and before any creation callback of the clone.
 //
+// A type may instead be described by a field list (ComponentFields.h): each field once, from
+// which the reader, the copier and the registry's self-check (every listed field survives a
+// template read and a clone) are made. Both forms live side by side.
+//
 // Registration is explicit: each library has one function that registers its types, called
 // at start-up (and by tests) before templates are loaded:
 //   engine: RegisterUiComponents (toolkit), RegisterRenderComponents (render model);
