@@ -6,6 +6,7 @@
 #include "config/PlatformServices.h"
 #include "config/TextParse.h"
 #include "engine/core/Console.h"
+#include "framework/GlobalTool.h"
 #include "framework/ZvDebug.h"
 #include "resources/ResourceManager.h"
 
@@ -81,6 +82,11 @@ void LanguageItem::Save() { LocalSettings::SaveInt(CONST_CUR_TYPE_SETTING, langu
 LanguageManager::LanguageManager() : curLanguageItem_(std::make_shared<LanguageItem>()) {}
 
 void LanguageManager::Init() {
+  // The money texts' short forms follow the language being shown, switches included.
+  GlobalTool::SetLanguageTypeSource([this, life = LifeToken()] {
+    if (life.expired() || !curLanguageItem_) return 0;
+    return static_cast<int>(curLanguageItem_->LanguageType());
+  });
   if (!InitLanguageList() || languageItemList_.empty()) {
     ZvDebug::Error("init languageList Failed");
     loadFailed_ = true;

@@ -27,10 +27,7 @@ class ControllerBase : public ZvBehaviour, public IController {
 
   SCENE nextScene() override { return _nextScene; }
   engine::Transform* CoinTrans() override { return _coinTrans.get(); }
-  IWindowManager* windowMgr() override {
-    engine::Component* c = _windowMgr.get();
-    return c ? dynamic_cast<IWindowManager*>(c) : nullptr;
-  }
+  IWindowManager* windowMgr() override { return _windowMgr.get() ? _windowMgrIf : nullptr; }
   virtual void onBack() {
     if (IMainController* main = IMainController::Get()) main->quitGame(true);
   }
@@ -41,15 +38,26 @@ class ControllerBase : public ZvBehaviour, public IController {
     if (!s_instance) s_instance.Reset(dynamic_cast<T*>(this));
     if (IMainController* main = IMainController::Get()) main->SetCurController(this);
     _windowMgr.Reset(nullptr);
+    _windowMgrIf = nullptr;
     if (engine::SceneObject* holder = Extension::FindChildObj(_transform(), "Windows/WindowMgr", false)) {
       for (engine::Component* c : holder->components())
-        if (!c->IsDestroyed() && dynamic_cast<IWindowManager*>(c)) {
+        if (auto* mgr = dynamic_cast<IWindowManager*>(c); mgr && !c->IsDestroyed()) {
           _windowMgr.Reset(c);
+          _windowMgrIf = mgr;
           break;
         }
     }
     // Before the registry has a root there is no back-key manager: the controller then has no entry.
-    if (ICancelManager* cancel = CancelManager::Instance()) _cancelItem = cancel->Register([this] { onBack(); }, false);
+    // The entry may outlive the controller (a back-key stack kept across scenes), so it holds a
+    // weak handle rather than the controller itself.
+    if (ICancelManager* cancel = CancelManager::Instance()) {
+      engine::Ref<ControllerBase> self(this);
+      _cancelItem = cancel->Register(
+          [self] {
+            if (ControllerBase* me = self.get()) me->onBack();
+          },
+          false);
+    }
   }
   void onDestroy() override {
     ZvBehaviour::onDestroy();
@@ -60,6 +68,8 @@ class ControllerBase : public ZvBehaviour, public IController {
   SCENE _nextScene = SCENE::NONE;
   engine::Ref<engine::Transform> _coinTrans;
   engine::Ref<engine::Component> _windowMgr;
+  // The same manager through its interface, valid while _windowMgr is live.
+  IWindowManager* _windowMgrIf = nullptr;
 
  private:
   static inline engine::Ref<T> s_instance;

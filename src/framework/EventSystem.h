@@ -41,7 +41,9 @@ template <typename E>
 struct EventEnumName;
 
 template <typename E>
-concept EventEnum = std::is_enum_v<E> && requires { EventEnumName<E>::value; };
+concept EventEnum = std::is_enum_v<E> && requires {
+  EventEnumName<E>::value;
+};
 
 // The parameter as a T, or null when it holds nothing or another type.
 template <typename T>
@@ -60,27 +62,38 @@ class OnEventFunc {
 
   OnEventFunc() = default;
 
-  // A member function of an owner: Of<&Panel::OnSizeChange>(this).
+  // A member function of an owner: Of<&Panel::OnSizeChange>(this). The owner is a host
+  // object or a manager, whose end the handler follows; any other owner passes its own
+  // lifetime token (the overload below), so a handler never calls an owner that is gone.
   template <auto Method, typename C>
   static OnEventFunc Of(C* owner) {
-    OnEventFunc f;
-    f.owner_ = owner;
-    f.key_ = &MethodKey<Method>::tag;
-    f.call_ = [owner](int32_t id, const std::any& p) { (owner->*Method)(id, p); };
+    static_assert(std::is_base_of_v<engine::Object, C> || std::is_base_of_v<IManager, C>,
+                  "an owner that is neither a host object nor a manager passes its lifetime token");
+    OnEventFunc f = Bind<Method>(owner);
     if constexpr (std::is_base_of_v<engine::Object, C>) {
       f.object_ = owner;
       f.life_ = static_cast<engine::Object*>(owner)->weak_from_this();
       f.tracked_ = !f.life_.expired();
-    } else if constexpr (std::is_base_of_v<IManager, C>) {
+    } else {
       f.life_ = static_cast<IManager*>(owner)->LifeToken();
       f.tracked_ = true;
     }
     return f;
   }
+  // A member function of any owner whose lifetime `life` follows: the handler is skipped once
+  // the token expired.
+  template <auto Method, typename C>
+  static OnEventFunc Of(C* owner, std::weak_ptr<const void> life) {
+    OnEventFunc f = Bind<Method>(owner);
+    f.life_ = std::move(life);
+    f.tracked_ = true;
+    return f;
+  }
 
   // An explicit identity (owner, key) for a call that is not a member function; `life`, when
   // given, expires with the owner.
-  static OnEventFunc Make(const void* owner, const void* key, Call call, std::weak_ptr<const void> life = {}) {
+  static OnEventFunc Make(const void* owner, const void* key, Call call,
+                          std::weak_ptr<const void> life = {}) {
     OnEventFunc f;
     f.owner_ = owner;
     f.key_ = key;
@@ -103,6 +116,14 @@ class OnEventFunc {
   }
 
  private:
+  template <auto Method, typename C>
+  static OnEventFunc Bind(C* owner) {
+    OnEventFunc f;
+    f.owner_ = owner;
+    f.key_ = &MethodKey<Method>::tag;
+    f.call_ = [owner](int32_t id, const std::any& p) { (owner->*Method)(id, p); };
+    return f;
+  }
   template <auto M>
   struct MethodKey {
     static constexpr char tag = 0;
@@ -175,11 +196,13 @@ class EventSystem : public Singleton<EventSystem> {
   }
   template <EventEnum E>
   static void UnRegisterEvent(E value, const OnEventFunc& handler) {
-    if (EventGroup* g = Instance()->GetGroupDict(EventEnumName<E>::value, false)) g->UnRegister(Id(value), handler);
+    if (EventGroup* g = Instance()->GetGroupDict(EventEnumName<E>::value, false))
+      g->UnRegister(Id(value), handler);
   }
   template <EventEnum E>
   static void SendEvent(E value, const std::any& param = {}) {
-    if (EventGroup* g = Instance()->GetGroupDict(EventEnumName<E>::value, false)) g->SendEvent(Id(value), param);
+    if (EventGroup* g = Instance()->GetGroupDict(EventEnumName<E>::value, false))
+      g->SendEvent(Id(value), param);
   }
 
   // The same with the group key as text; all three create the group when missing, and an id
@@ -225,8 +248,8 @@ void EventFuncList::UnRegister(E value, const OnEventFunc& handler) {
 }  // namespace ZvLib
 
 // Declares the group key of an event enumeration; use at global scope after the enumeration.
-#define ZV_EVENT_ENUM(Type, Name)                \
-  template <>                                    \
-  struct ZvLib::EventEnumName<Type> {            \
-    static constexpr const char* value = Name;   \
+#define ZV_EVENT_ENUM(Type, Name)              \
+  template <>                                  \
+  struct ZvLib::EventEnumName<Type> {          \
+    static constexpr const char* value = Name; \
   };

@@ -5,6 +5,7 @@
 #include "framework/Extension.h"
 #include "framework/IMainController.h"
 #include "resources/ResourceManager.h"
+#include "ui/OverlayTools.h"
 #include "ui/ScreenInfo.h"
 #include "ui/UITools.h"
 #include "ui/WaitWindow.h"
@@ -12,31 +13,9 @@
 
 using ZvLib::Extension;
 
-namespace {
-engine::SceneObject* CloneUnderGlobalUI(const char* path, bool first) {
-  engine::SceneObject* clone = ZvLib::ResourceManager::Instance()->getResourceClone(path);
-  if (!clone) return nullptr;
-  IMainController* main = IMainController::Get();
-  if (engine::Transform* ui = main ? main->GlobalUITrans() : nullptr) {
-    UITools::AddChild(ui, clone->transform(), true);
-    if (first)
-      clone->transform()->SetAsFirstSibling();
-    else
-      clone->transform()->SetAsLastSibling();
-  }
-  return clone;
-}
-}  // namespace
-
 MessageNotify* MessageNotify::Instance() {
   if (MessageNotify* live = s_instance.get()) return live;
-  engine::SceneObject* clone = CloneUnderGlobalUI(kTemplate, true);
-  if (!clone) return nullptr;
-  auto* box = clone->GetComponent<MessageNotify>();
-  if (!box) {
-    engine::Destroy(clone);
-    return nullptr;
-  }
+  MessageNotify* box = OverlayTools::CloneUnderGlobalUI<MessageNotify>(kTemplate, true);
   s_instance.Reset(box);
   return box;
 }
@@ -117,20 +96,13 @@ void MessageNotify::Awake() {
 }
 
 void MessageNotify::onDestroy() {
-  if (_cancelItem && ZvLib::CancelManager::IsCreatedInstance()) ZvLib::CancelManager::Instance()->UnRegister(_cancelItem);
-  _cancelItem.reset();
+  OverlayTools::RemoveEscape(_cancelItem);
 }
 
-void MessageNotify::OnSizeChange(int32_t, const std::any&) { SizeToScreen(); }
+void MessageNotify::OnSizeChange(int32_t, const std::any&) { OverlayTools::SizeToScreen(this); }
 
 void MessageNotify::OnRelease(int32_t, const std::any&) { engine::Destroy(gameObject()); }
 
-void MessageNotify::SizeToScreen() {
-  if (auto* rt = GetComponent<engine::ui::RectTransform>()) {
-    ScreenInfo* s = ScreenInfo::Instance();
-    rt->SetSizeDelta({static_cast<float>(s->fullWidth()), static_cast<float>(s->fullHeight())});
-  }
-}
 
 MessageNotify::CButton* MessageNotify::Button(ButtonType type) {
   switch (type) {
@@ -188,16 +160,8 @@ void MessageNotify::showNotify(const std::string& context, const std::string& ti
   if (auto* close = _buttonClose.get()) close->gameObject()->SetActive(showClose);
   if (auto* w = _window.get()) w->SetActive(true);
   ++_showIndex;
-  if (ZvLib::ICancelManager* cancel = ZvLib::CancelManager::Instance()) {
-    if (_cancelItem) cancel->UnRegister(_cancelItem);
-    engine::Ref<MessageNotify> self(this);
-    _cancelItem = cancel->Register(
-        [self] {
-          if (MessageNotify* m = self.get()) m->OnEscape();
-        },
-        false);
-  }
-  SizeToScreen();
+  OverlayTools::RegisterEscape(_cancelItem, this, &MessageNotify::OnEscape);
+  OverlayTools::SizeToScreen(this);
 }
 
 void MessageNotify::hide() {
@@ -214,8 +178,7 @@ void MessageNotify::hide() {
   if (auto* t = _title.get()) t->SetText("");
   if (auto* close = _buttonClose.get()) close->gameObject()->SetActive(false);
   _canClickBack = false;
-  if (_cancelItem && ZvLib::CancelManager::IsCreatedInstance()) ZvLib::CancelManager::Instance()->UnRegister(_cancelItem);
-  _cancelItem.reset();
+  OverlayTools::RemoveEscape(_cancelItem);
   // A close callback belongs to the message it was set for: a box closed by a button or by
   // code does not hand it on to a later, unrelated message.
   _closeCallBack = nullptr;

@@ -102,7 +102,6 @@ class MessageNotify : public ZvLib::ZvBehaviour, public IMessageNotify {
   void OnRelease(int32_t id, const std::any& param);
   void CloseAction();
   void OnEscape();
-  void SizeToScreen();
 
   engine::Ref<engine::ui::Text> _context;
   engine::Ref<engine::ui::Text> _title;

@@ -112,15 +112,24 @@ void RedDotManager::RecvRedDotInfo(const std::vector<RedPointRecord>& info) {
     auto type = static_cast<int32_t>(p.redPointId);
     RedDotGroup group;
     switch (p.redPointType) {
-      case 1: group = RedDotGroup::Mail; break;
-      case 2: group = RedDotGroup::Activity; break;
-      case 5: group = RedDotGroup::PrizePool; break;
-      case 6: group = RedDotGroup::RechargeFund; break;
+      case 1:
+        group = RedDotGroup::Mail;
+        break;
+      case 2:
+        group = RedDotGroup::Activity;
+        break;
+      case 5:
+        group = RedDotGroup::PrizePool;
+        break;
+      case 6:
+        group = RedDotGroup::RechargeFund;
+        break;
       case 3:
         setData(type, show, 0, clear, RedDotGroup::FreeCoin);
         if (p.redPointId == static_cast<uint32_t>(RedDotType::FreeCoinButton)) sendData(type, show, 0);
         continue;
-      default: continue;
+      default:
+        continue;
     }
     setData(type, show, 0, clear, group);
     sendData(type, show, 0);
@@ -134,19 +143,20 @@ RedDotRecver* RedDotManager::CreateRecver(int32_t type, engine::Transform* paren
   engine::SceneObject* o = parent->gameObject();
   RedDotRecver* r = o->GetComponent<RedDotRecver>();
   if (!r) r = o->AddComponent<RedDotRecver>();
-  // A receiver follows one type: it leaves the list of the type it had before.
+  // A receiver follows one type: it leaves the list of the type it had before (left there, a
+  // widget moved to another type would keep showing the old type's dot).
   if (r->_dotType != type) {
     auto old = _recverDict.find(r->_dotType);
     if (old != _recverDict.end())
-      old->second.erase(std::remove_if(old->second.begin(), old->second.end(),
-                                       [r](auto& ref) { return ref.get() == r; }),
-                        old->second.end());
+      old->second.erase(
+          std::remove_if(old->second.begin(), old->second.end(), [r](auto& ref) { return ref.get() == r; }),
+          old->second.end());
   }
   r->_dotType = type;
   r->pos = pos;
   r->group = group;
-  auto& list = _recverDict[type];
-  if (std::none_of(list.begin(), list.end(), [r](auto& ref) { return ref.get() == r; })) list.emplace_back(r);
+  // Appended even when already listed: a receiver listed twice shows the same state twice.
+  _recverDict[type].emplace_back(r);
   return r;
 }
 
@@ -163,13 +173,16 @@ std::unique_ptr<IRedDotSender> RedDotManager::CreateSender(int32_t type) {
 
 void RedDotManager::SetActivityRedDot() {
   if (RedDotGroupInfo* g = GetGroup(RedDotGroup::Activity))
-    SendEvent(static_cast<int32_t>(RedDotType::ActivityButton), g->_redDotCount > 0, 0, RedDotGroup::Activity);
+    SendEvent(static_cast<int32_t>(RedDotType::ActivityButton), g->_redDotCount > 0, 0,
+              RedDotGroup::Activity);
 }
 
 void RedDotManager::SetFreeCoinRedDot() {
-  // Recorded in its own group (the button's dot belongs to FreeCoin, not Activity).
+  // The free-coin button is one of the hall's activity buttons: its dot is recorded under
+  // Activity, from the count of the FreeCoin points.
   if (RedDotGroupInfo* g = GetGroup(RedDotGroup::FreeCoin))
-    SendEvent(static_cast<int32_t>(RedDotType::FreeCoinButton), g->_redDotCount > 0, 0, RedDotGroup::FreeCoin);
+    SendEvent(static_cast<int32_t>(RedDotType::FreeCoinButton), g->_redDotCount > 0, 0,
+              RedDotGroup::Activity);
 }
 
 void RedDotManager::ForgetPrizePool() {
@@ -181,13 +194,17 @@ void RedDotManager::ForgetPrizePool() {
 // ---- receiver ----
 
 void RedDotRecver::Start() {
-  if (RedDotItem* item = RedDotManager::Instance()->GetDataItem(_dotType, group)) Show(item->show, item->number);
+  if (RedDotItem* item = RedDotManager::Instance()->GetDataItem(_dotType, group))
+    Show(item->show, item->number);
 }
 
 void RedDotRecver::Show(bool show, int32_t) {
   _isShow = show;
   if (!_redDotObj) {
-    engine::SceneObject* dot = PoolManager::Instance()->getPooledObject(kTemplate, PoolManager::kDefaultCapacity);
+    // Before the managers' root exists there are no pools: the receiver then shows no dot.
+    IPoolManager* pools = PoolManager::Instance();
+    engine::SceneObject* dot =
+        pools ? pools->getPooledObject(kTemplate, PoolManager::kDefaultCapacity) : nullptr;
     if (!dot) return;
     _redDotObj.Reset(dot);
     auto* hook = GetComponent<RedDotTrans>();

@@ -61,39 +61,39 @@ engine::Transform* TipsManager::Root() {
   return root;
 }
 
-ITipItem* TipsManager::CreateToast(const std::string& msg) {
+template <typename T>
+T* TipsManager::MakeTimed(const std::string& msg) {
   engine::SceneObject* o = UITools::AddChild(Root(), "TipsItem");
   if (!o) return nullptr;
-  auto* tip = o->AddComponent<TipItemToast>();
+  auto* tip = o->AddComponent<T>();
   tip->removeGO = true;
   tip->SetMsg(msg);
   return tip;
 }
 
-ITipItem* TipsManager::CreateTimeTip(const std::string& msg, float time) {
-  engine::SceneObject* o = UITools::AddChild(Root(), "TipsItem");
-  if (!o) return nullptr;
-  auto* tip = o->AddComponent<TipItemTime>();
-  tip->removeGO = true;
-  tip->showTime = time;
+template <typename T>
+T* TipsManager::MakePress(const std::string& msg, engine::Transform* transform) {
+  if (Extension::IsNullOrDestroyed(transform)) return nullptr;
+  auto* tip = transform->gameObject()->GetComponent<T>();
+  if (!tip) tip = transform->gameObject()->AddComponent<T>();
   tip->SetMsg(msg);
   return tip;
 }
 
-ITipItem* TipsManager::CreatePressTip(const std::string& msg, engine::Transform* transform) {
-  if (Extension::IsNullOrDestroyed(transform)) return nullptr;
-  auto* tip = transform->gameObject()->GetComponent<TipItemDownUp>();
-  if (!tip) tip = transform->gameObject()->AddComponent<TipItemDownUp>();
-  tip->SetMsg(msg);
+TipRef TipsManager::CreateToast(const std::string& msg) { return MakeTimed<TipItemToast>(msg); }
+
+TipRef TipsManager::CreateTimeTip(const std::string& msg, float time) {
+  TipItemTime* tip = MakeTimed<TipItemTime>(msg);
+  if (tip) tip->showTime = time;
   return tip;
 }
 
-ITipItem* TipsManager::CreatePressTipCustom(const std::string& msg, engine::Transform* transform) {
-  if (Extension::IsNullOrDestroyed(transform)) return nullptr;
-  auto* tip = transform->gameObject()->GetComponent<TipItemCustom>();
-  if (!tip) tip = transform->gameObject()->AddComponent<TipItemCustom>();
-  tip->SetMsg(msg);
-  return tip;
+TipRef TipsManager::CreatePressTip(const std::string& msg, engine::Transform* transform) {
+  return MakePress<TipItemDownUp>(msg, transform);
+}
+
+TipRef TipsManager::CreatePressTipCustom(const std::string& msg, engine::Transform* transform) {
+  return MakePress<TipItemCustom>(msg, transform);
 }
 
 // ---- items ----
@@ -106,7 +106,10 @@ void TipItemBase::SetMsg(const std::string& msg) {
 bool TipItemBase::MakeItem() {
   if (_tipObj) return true;
   if (itemPath.empty()) return false;
-  engine::SceneObject* o = PoolManager::Instance()->getPooledObject(itemPath, PoolManager::kDefaultCapacity);
+  // Before the managers' root exists there are no pools: the tip then shows nothing.
+  IPoolManager* pools = PoolManager::Instance();
+  if (!pools) return false;
+  engine::SceneObject* o = pools->getPooledObject(itemPath, PoolManager::kDefaultCapacity);
   if (!o) return false;
   UITools::AddChild(transform(), o->transform(), true);
   _tipObj.Reset(o);
@@ -157,7 +160,8 @@ void TipItemBase::onDestroy() {
 
 void TipItemToast::Start() {
   engine::Vector3 s = transform()->localScale();
-  engine::Console::Info("toast scale " + std::to_string(s.x) + ", " + std::to_string(s.y) + ", " + std::to_string(s.z));
+  engine::Console::Info("toast scale " + std::to_string(s.x) + ", " + std::to_string(s.y) + ", " +
+                        std::to_string(s.z));
   itemPath = kTipsItem;
   Show();
   _startTime = engine::Time::time();
@@ -192,9 +196,9 @@ void TipItemTime::Start() {
       showTime);
 }
 
-void TipItemDownUp::Start() {
-  itemPath = kTipsItem;
-  engine::Ref<TipItemDownUp> self(this);
+void TipItemBase::ListenToPress(const char* path) {
+  itemPath = path;
+  engine::Ref<TipItemBase> self(this);
   auto* listener = EventTriggerListener::Get(gameObject());
   listener->onDown = [self](engine::SceneObject*) {
     if (auto* me = self.get()) me->Show();
@@ -203,20 +207,12 @@ void TipItemDownUp::Start() {
     if (auto* me = self.get()) me->Hide();
   };
 }
+
+void TipItemDownUp::Start() { ListenToPress(kTipsItem); }
 
 }  // namespace ZvLib
 
-void TipItemCustom::Start() {
-  itemPath = ZvLib::kTipsItemCustom;
-  engine::Ref<TipItemCustom> self(this);
-  auto* listener = EventTriggerListener::Get(gameObject());
-  listener->onDown = [self](engine::SceneObject*) {
-    if (auto* me = self.get()) me->Show();
-  };
-  listener->onUp = [self](engine::SceneObject*) {
-    if (auto* me = self.get()) me->Hide();
-  };
-}
+void TipItemCustom::Start() { ListenToPress(ZvLib::kTipsItemCustom); }
 
 void TipItemCustom::Show() {
   if (!MakeItem()) return;

@@ -15,6 +15,8 @@ class ZvText;
 
 namespace ZvLib {
 
+class TipItemBase;
+
 class ITipItem {
  public:
   virtual ~ITipItem() = default;
@@ -23,12 +25,16 @@ class ITipItem {
   virtual void Hide() = 0;
 };
 
+// A tip as callers hold it: toasts and timed tips destroy themselves a few seconds after they
+// are made, so a caller keeps a weak handle that reads as null once the tip is gone.
+using TipRef = engine::Ref<TipItemBase>;
+
 class ITipsManager : public IManager {
  public:
-  virtual ITipItem* CreateTimeTip(const std::string& msg, float time = 3.0f) = 0;
-  virtual ITipItem* CreatePressTip(const std::string& msg, engine::Transform* transform) = 0;
-  virtual ITipItem* CreateToast(const std::string& msg) = 0;
-  virtual ITipItem* CreatePressTipCustom(const std::string& msg, engine::Transform* transform) = 0;
+  virtual TipRef CreateTimeTip(const std::string& msg, float time = 3.0f) = 0;
+  virtual TipRef CreatePressTip(const std::string& msg, engine::Transform* transform) = 0;
+  virtual TipRef CreateToast(const std::string& msg) = 0;
+  virtual TipRef CreatePressTipCustom(const std::string& msg, engine::Transform* transform) = 0;
 };
 
 class TipsManager : public ManagerBase<TipsManager, ITipsManager> {
@@ -36,14 +42,20 @@ class TipsManager : public ManagerBase<TipsManager, ITipsManager> {
   static constexpr const char* kName = "TipsManager";
 
   void Init() override;
-  ITipItem* CreateTimeTip(const std::string& msg, float time = 3.0f) override;
-  ITipItem* CreatePressTip(const std::string& msg, engine::Transform* transform) override;
-  ITipItem* CreateToast(const std::string& msg) override;
-  ITipItem* CreatePressTipCustom(const std::string& msg, engine::Transform* transform) override;
+  TipRef CreateTimeTip(const std::string& msg, float time = 3.0f) override;
+  TipRef CreatePressTip(const std::string& msg, engine::Transform* transform) override;
+  TipRef CreateToast(const std::string& msg) override;
+  TipRef CreatePressTipCustom(const std::string& msg, engine::Transform* transform) override;
   engine::Transform* globalRoot() const { return _globalRoot.get(); }
 
  private:
   engine::Transform* Root();
+  // A new object "TipsItem" under the root carrying a T that removes its object when it ends.
+  template <typename T>
+  T* MakeTimed(const std::string& msg);
+  // The transform's object's T (added when it has none), with the message.
+  template <typename T>
+  static T* MakePress(const std::string& msg, engine::Transform* transform);
   engine::Ref<engine::Transform> _globalRoot;
 };
 
@@ -66,14 +78,14 @@ class TipItemBase : public ZvBehaviour, public ITipItem {
   void SizeFrame(float maxWidth);
   // Hands the item back to its pool.
   void Clear();
+  // A press tip: shows its item from `path` while the object is pressed, hides it on release.
+  void ListenToPress(const char* path);
 
   engine::Ref<engine::SceneObject> _tipObj;
   std::string _strMsg;
   engine::Ref<ZvText> _txtMsg;
   engine::Ref<engine::ui::RectTransform> _textBackTrans;
   engine::Ref<engine::ui::RectTransform> _textTrans;
-  float _width = 0;
-  float _height = 0;
 };
 
 class TipItemToast : public TipItemBase {

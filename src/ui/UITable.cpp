@@ -11,7 +11,10 @@ void UITableItemContainer::Awake() { _transRect.Reset(GetComponent<engine::ui::R
 
 void UITableItemContainer::show() {
   if (_itemGameObj) return;
-  engine::SceneObject* o = ZvLib::PoolManager::Instance()->getPooledObject(itemPath, kPoolCapacity);
+  // Before the managers' root exists there are no pools: the cell stays empty.
+  ZvLib::IPoolManager* pools = ZvLib::PoolManager::Instance();
+  if (!pools) return;
+  engine::SceneObject* o = pools->getPooledObject(itemPath, kPoolCapacity);
   if (!o) return;
   o->SetLayer(gameObject()->layer());
   o->SetParent(gameObject());
@@ -32,7 +35,12 @@ void UITableItemContainer::show() {
 }
 
 void UITableItemContainer::Clear() {
-  if (engine::SceneObject* o = _itemGameObj.get()) ZvLib::PoolManager::Instance()->recycle(o, 0);
+  if (engine::SceneObject* o = _itemGameObj.get()) {
+    if (ZvLib::IPoolManager* pools = ZvLib::PoolManager::Instance())
+      pools->recycle(o, 0);
+    else
+      engine::Destroy(o);
+  }
   _itemGameObj.Reset();
 }
 
@@ -220,8 +228,6 @@ void UITable::InitList() {
       last = i;
     } else if (first >= 0) {
       break;
-    } else {
-      c->Clear();  // left over from an earlier position
     }
   }
   _minIndex = first < 0 ? 0 : first;

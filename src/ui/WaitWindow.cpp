@@ -9,6 +9,7 @@
 #include "framework/Extension.h"
 #include "framework/IMainController.h"
 #include "resources/ResourceManager.h"
+#include "ui/OverlayTools.h"
 #include "ui/ScreenInfo.h"
 #include "ui/UITools.h"
 #include "ui/ZvText.h"
@@ -25,18 +26,7 @@ void SetCanCancel(bool on) {
 
 WaitWindow* WaitWindow::Instance() {
   if (WaitWindow* live = s_instance.get()) return live;
-  engine::SceneObject* clone = ZvLib::ResourceManager::Instance()->getResourceClone(kTemplate);
-  if (!clone) return nullptr;
-  auto* overlay = clone->GetComponent<WaitWindow>();
-  if (!overlay) {
-    engine::Destroy(clone);
-    return nullptr;
-  }
-  IMainController* main = IMainController::Get();
-  if (engine::Transform* ui = main ? main->GlobalUITrans() : nullptr) {
-    UITools::AddChild(ui, clone->transform(), true);
-    clone->transform()->SetAsLastSibling();
-  }
+  WaitWindow* overlay = OverlayTools::CloneUnderGlobalUI<WaitWindow>(kTemplate, false);
   s_instance.Reset(overlay);
   return overlay;
 }
@@ -53,16 +43,10 @@ void WaitWindow::Awake() {
   Register(Event_Frame::OnRelease, ZvLib::OnEventFunc::Of<&WaitWindow::OnRelease>(this));
 }
 
-void WaitWindow::OnSizeChange(int32_t, const std::any&) { SizeToScreen(); }
+void WaitWindow::OnSizeChange(int32_t, const std::any&) { OverlayTools::SizeToScreen(this); }
 
 void WaitWindow::OnRelease(int32_t, const std::any&) { engine::Destroy(gameObject()); }
 
-void WaitWindow::SizeToScreen() {
-  if (auto* rt = GetComponent<engine::ui::RectTransform>()) {
-    ScreenInfo* s = ScreenInfo::Instance();
-    rt->SetSizeDelta({static_cast<float>(s->fullWidth()), static_cast<float>(s->fullHeight())});
-  }
-}
 
 void WaitWindow::Clear() {
   _waitTIme = 0;
@@ -93,7 +77,7 @@ void WaitWindow::StartTimer(float waitTime, bool showTime) {
   }
   if (auto* w = _window.get()) w->SetActive(true);
   gameObject()->SetActive(true);
-  SizeToScreen();
+  OverlayTools::SizeToScreen(this);
 }
 
 void WaitWindow::show(float waitTime, bool showTime, std::function<void()> timefunc) {

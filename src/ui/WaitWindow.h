@@ -49,7 +49,6 @@ class WaitWindow : public ZvLib::ZvBehaviour, public IWaitWindow {
   void Clear();
   void BeginShow();
   void StartTimer(float waitTime, bool showTime);
-  void SizeToScreen();
   void OnSizeChange(int32_t id, const std::any& param);
   void OnRelease(int32_t id, const std::any& param);
 

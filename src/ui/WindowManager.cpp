@@ -8,6 +8,7 @@
 #include "framework/Extension.h"
 #include "framework/IMainController.h"
 #include "resources/ResourceManager.h"
+#include "ui/OverlayTools.h"
 #include "ui/ScreenInfo.h"
 #include "ui/UITools.h"
 #include "ui/ZvButton.h"
@@ -42,7 +43,7 @@ void WindowBase::onAwake() {
     });
   }
   hide();
-  SizeToScreen();
+  OverlayTools::SizeToScreen(this);
   Register(Event_UI::NotifySizeChange, ZvLib::OnEventFunc::Of<&WindowBase::OnNotifySizeChange>(this));
 }
 
@@ -51,31 +52,11 @@ void WindowBase::onDestroy() {
   RemoveEscape();
 }
 
-void WindowBase::RegisterEscape() {
-  ZvLib::ICancelManager* cancel = ZvLib::CancelManager::Instance();
-  if (!cancel) return;
-  if (_cancelItem) cancel->UnRegister(_cancelItem);
-  engine::Ref<WindowBase> self(this);
-  _cancelItem = cancel->Register(
-      [self] {
-        if (WindowBase* w = self.get()) w->OnEscape();
-      },
-      false);
-}
+void WindowBase::RegisterEscape() { OverlayTools::RegisterEscape(_cancelItem, this, &WindowBase::OnEscape); }
 
-void WindowBase::RemoveEscape() {
-  if (_cancelItem && ZvLib::CancelManager::IsCreatedInstance()) ZvLib::CancelManager::Instance()->UnRegister(_cancelItem);
-  _cancelItem.reset();
-}
+void WindowBase::RemoveEscape() { OverlayTools::RemoveEscape(_cancelItem); }
 
-void WindowBase::SizeToScreen() {
-  if (auto* rt = GetComponent<engine::ui::RectTransform>()) {
-    ScreenInfo* screen = ScreenInfo::Instance();
-    rt->SetSizeDelta({static_cast<float>(screen->fullWidth()), static_cast<float>(screen->fullHeight())});
-  }
-}
-
-void WindowBase::OnNotifySizeChange(int32_t, const std::any&) { SizeToScreen(); }
+void WindowBase::OnNotifySizeChange(int32_t, const std::any&) { OverlayTools::SizeToScreen(this); }
 
 void WindowBase::show(bool initClose, bool initMask) {
   _showClose = initClose;
@@ -142,12 +123,6 @@ WindowBase* WindowBase::AddSubWindow(const std::string& name, const std::string&
   return sub;
 }
 
-void WindowBase::SubWindowShow(WindowBase*) {
-  // The host has no particle systems yet: there is nothing to pause under the window. The
-  // flag keeps the close path the same once there is.
-  _particlesCollected = true;
-}
-
 void WindowBase::SubWindowClose(WindowBase* subWindow) {
   if (!subWindow) return;
   WindowManager* mgr = _mgrRoot.get();
@@ -197,15 +172,16 @@ WindowBase* WindowManager::GetWindow(const std::string& key) const {
   return nullptr;
 }
 
-WindowBase* WindowManager::CreateWindowBase(const std::string& name, const std::string& path, CreateWinMode mode,
-                                            std::any param) {
+WindowBase* WindowManager::CreateWindowBase(const std::string& name, const std::string& path,
+                                            CreateWinMode mode, std::any param) {
   if (name.empty()) return nullptr;
   if (WindowBase* open = GetWindow(name)) {
     bool wasTop = !_winCache.empty() && _winCache.back().get() == open;
     open->SetData(std::move(param));
     open->transform()->SetAsLastSibling();
     int id = open->id();
-    auto it = std::find_if(_winCache.begin(), _winCache.end(), [id](auto& w) { return w.get() && w->id() == id; });
+    auto it =
+        std::find_if(_winCache.begin(), _winCache.end(), [id](auto& w) { return w.get() && w->id() == id; });
     if (it != _winCache.end()) _winCache.erase(it);
     // The window that was already on top stays; the mode acts on nothing (it would otherwise
     // close or hide the window below it).
@@ -237,12 +213,19 @@ WindowBase* WindowManager::CreateWindowBase(const std::string& name, const std::
   return window;
 }
 
-WindowBase* WindowManager::CreateSubWindowBase(const std::string& name, const std::string& path, std::any param) {
+WindowBase* WindowManager::CreateSubWindowBase(const std::string& name, const std::string& path,
+                                               std::any param) {
   if (name.empty()) return nullptr;
   WindowBase* top = CurWindow();
   if (!top) return nullptr;
   std::string usePath = path.empty() ? GetWindowPath(name) : path;
   return top->AddSubWindow(name, usePath, std::move(param));
+}
+
+WindowBase* WindowManager::CreateSubWindowOfClass(const std::string& className, std::any param) {
+  WindowBase* top = CurWindow();
+  if (!top) return nullptr;
+  return top->AddSubWindow(GetWindowPath(className), std::move(param));
 }
 
 void WindowManager::AddWinToCache(WindowBase* window, CreateWinMode mode) {
@@ -251,10 +234,17 @@ void WindowManager::AddWinToCache(WindowBase* window, CreateWinMode mode) {
     WindowBase* last = _winCache.back().get();
     if (last && last != window) {
       switch (mode) {
-        case CreateWinMode::CloseAllWin: CloseAllWindow(); break;
-        case CreateWinMode::CloseCurWin: last->onClose(); break;
-        case CreateWinMode::HideCurWin: last->hide(); break;
-        case CreateWinMode::KeepCurWin: break;
+        case CreateWinMode::CloseAllWin:
+          CloseAllWindow();
+          break;
+        case CreateWinMode::CloseCurWin:
+          last->onClose();
+          break;
+        case CreateWinMode::HideCurWin:
+          last->hide();
+          break;
+        case CreateWinMode::KeepCurWin:
+          break;
       }
     }
   }
@@ -265,10 +255,12 @@ void WindowManager::AddWinToCache(WindowBase* window, CreateWinMode mode) {
 void WindowManager::CloseWindow(WindowBase* window) {
   if (!window) return;
   int id = window->id();
-  auto it = std::find_if(_winCache.begin(), _winCache.end(), [id](auto& w) { return w.get() && w->id() == id; });
+  auto it =
+      std::find_if(_winCache.begin(), _winCache.end(), [id](auto& w) { return w.get() && w->id() == id; });
   if (it != _winCache.end()) _winCache.erase(it);
   // Entries of windows destroyed elsewhere go too.
-  _winCache.erase(std::remove_if(_winCache.begin(), _winCache.end(), [](auto& w) { return !w; }), _winCache.end());
+  _winCache.erase(std::remove_if(_winCache.begin(), _winCache.end(), [](auto& w) { return !w; }),
+                  _winCache.end());
   _curWindow.Reset();
   std::string closedKey = window->key();
   engine::Destroy(window->gameObject());
@@ -301,18 +293,17 @@ std::string WindowManager::GetWindowPath(const std::string& name) {
 
 void WindowManager::ClearRegistryForTests() { s_windowList.clear(); }
 
-WindowManager* WindowManager::SceneMgr() {
+// The manager through its interface; one whose object was destroyed counts as none.
+static IWindowManager* Live(IWindowManager* m) { return Extension::IsNullOrDestroyed(m) ? nullptr : m; }
+
+IWindowManager* WindowManager::SceneMgr() {
   IMainController* main = IMainController::Get();
-  if (Extension::IsNullOrDestroyed(main)) return nullptr;
-  auto* m = dynamic_cast<WindowManager*>(main->windowMgr());
-  return Extension::IsNullOrDestroyed(m) ? nullptr : m;
+  return Extension::IsNullOrDestroyed(main) ? nullptr : Live(main->windowMgr());
 }
 
-WindowManager* WindowManager::GlobalMgr() {
+IWindowManager* WindowManager::GlobalMgr() {
   IMainController* main = IMainController::Get();
-  if (Extension::IsNullOrDestroyed(main)) return nullptr;
-  auto* m = dynamic_cast<WindowManager*>(main->globalWindowMgr());
-  return Extension::IsNullOrDestroyed(m) ? nullptr : m;
+  return Extension::IsNullOrDestroyed(main) ? nullptr : Live(main->globalWindowMgr());
 }
 
 WindowManager* WindowManager::CreateGlobalManager(engine::Transform* globalUI) {
@@ -328,15 +319,15 @@ WindowManager* WindowManager::CreateGlobalManager(engine::Transform* globalUI) {
 }
 
 void WindowManager::ClearCacheWindows() {
-  if (WindowManager* m = SceneMgr()) m->CloseAllWindow();
+  if (IWindowManager* m = SceneMgr()) m->CloseAllWindow();
 }
 
 WindowBase* WindowManager::GetCurWindow() {
-  WindowManager* m = SceneMgr();
+  IWindowManager* m = SceneMgr();
   return m ? m->CurWindow() : nullptr;
 }
 
 WindowBase* WindowManager::GetGlobalCurWindow() {
-  WindowManager* m = GlobalMgr();
+  IWindowManager* m = GlobalMgr();
   return m ? m->CurWindow() : nullptr;
 }

@@ -27,16 +27,6 @@
 class ZvButton;
 class WindowManager;
 
-enum class CreateWinMode : int32_t {
-  KeepCurWin = 0,   // the top window stays shown below
-  HideCurWin = 1,   // hidden, kept in the stack with its back-key entry
-  CloseCurWin = 2,  // closed through its onClose
-  CloseAllWin = 3,  // every window destroyed at once, no callbacks
-};
-
-// (closed window's key, new top window's key or "").
-using OnCloseWindow = engine::ui::UIEvent<const std::string&, const std::string&>;
-
 class WindowBase : public ZvLib::ZvBehaviour {
  public:
   static constexpr const char* kName = "WindowBase";
@@ -68,7 +58,7 @@ class WindowBase : public ZvLib::ZvBehaviour {
   virtual void OnSetKey() {}
   virtual void clickClose() { onClose(); }
   virtual void SubWindowClose(WindowBase* subWindow);
-  virtual void SubWindowShow(WindowBase* subWindow);
+  virtual void SubWindowShow(WindowBase*) {}
   virtual void reShow() { show(_showClose, _showMask); }
   // The one way a window closes.
   virtual void onClose();
@@ -86,7 +76,6 @@ class WindowBase : public ZvLib::ZvBehaviour {
 
  private:
   friend class WindowManager;
-  void SizeToScreen();
   // Puts the back-key entry on top of the back-key stack (a window moved to the top).
   void RegisterEscape();
   void RemoveEscape();
@@ -104,7 +93,6 @@ class WindowBase : public ZvLib::ZvBehaviour {
   bool _isSubwindow = false;
   engine::Ref<WindowBase> _parentWindow;
   std::any _data;
-  bool _particlesCollected = false;
 };
 
 class WindowManager : public ZvLib::ZvBehaviour, public IWindowManager {
@@ -112,115 +100,92 @@ class WindowManager : public ZvLib::ZvBehaviour, public IWindowManager {
   static constexpr const char* kName = "WindowManager";
 
   // The child "effectList" above the windows (made when missing).
-  engine::Transform* effectList();
-  WindowBase* CurWindow() const { return _curWindow.get(); }
-  OnCloseWindow& onCloseFunc() { return onCloseFunc_; }
-
-  template <typename T>
-  T* CreateWindow(CreateWinMode mode = CreateWinMode::CloseCurWin, std::any param = {}) {
-    return Cast<T>(CreateWindowBase(T::kName, GetWindowPath(T::kName), mode, std::move(param)));
-  }
-  template <typename T>
-  T* CreateWindow(const std::string& name, const std::string& path = "",
-                  CreateWinMode mode = CreateWinMode::CloseCurWin, std::any param = {}) {
-    return Cast<T>(CreateWindowBase(name, path, mode, std::move(param)));
-  }
-  template <typename T>
-  T* CreateSubWindow(std::any param = {}) {
-    WindowBase* top = CurWindow();
-    if (!top) return nullptr;
-    return Cast<T>(top->AddSubWindow(GetWindowPath(T::kName), std::move(param)));
-  }
-  template <typename T>
-  T* CreateSubWindow(const std::string& name, const std::string& path = "", std::any param = {}) {
-    return Cast<T>(CreateSubWindowBase(name, path, std::move(param)));
-  }
-  void CloseAllWindow();
+  engine::Transform* effectList() override;
+  WindowBase* CurWindow() const override { return _curWindow.get(); }
+  OnCloseWindow& onCloseFunc() override { return onCloseFunc_; }
+  void CloseAllWindow() override;
   // The first window of the stack with that key, or null.
   WindowBase* GetWindow(const std::string& key) const;
   void CloseWindow(WindowBase* window);
   // The stack, oldest first.
   std::vector<WindowBase*> windows() const;
 
-  WindowBase* CreateWindowBase(const std::string& name, const std::string& path, CreateWinMode mode, std::any param);
-  WindowBase* CreateSubWindowBase(const std::string& name, const std::string& path, std::any param);
+  WindowBase* CreateWindowBase(const std::string& name, const std::string& path, CreateWinMode mode,
+                               std::any param) override;
+  WindowBase* CreateSubWindowBase(const std::string& name, const std::string& path, std::any param) override;
+  WindowBase* CreateSubWindowOfClass(const std::string& className, std::any param) override;
 
   // ---- opening in the current scene's or the global manager, then show ----
+  // Each gives null (and shows nothing) without a live main controller or manager, and, in
+  // the forms with a name, for an empty name. A literal name takes the const char* forms, so
+  // that it does not turn into the initClose flag.
   template <typename T>
-  static T* AddWindow(CreateWinMode mode = CreateWinMode::CloseCurWin, bool initClose = true, bool initMask = true,
-                      std::any param = {}) {
-    WindowManager* m = SceneMgr();
-    return Shown(m ? m->CreateWindow<T>(mode, std::move(param)) : nullptr, initClose, initMask);
+  static T* AddWindow(CreateWinMode mode = CreateWinMode::CloseCurWin, bool initClose = true,
+                      bool initMask = true, std::any param = {}) {
+    return Open<T>(SceneMgr(), nullptr, initClose, initMask,
+                   [&](IWindowManager& m) { return m.CreateWindow<T>(mode, std::move(param)); });
   }
   template <typename T>
   static T* AddWindow(const std::string& name, const std::string& path = "",
-                      CreateWinMode mode = CreateWinMode::CloseCurWin, bool initClose = true, bool initMask = true,
-                      std::any param = {}) {
-    WindowManager* m = SceneMgr();
-    if (!m || name.empty()) return nullptr;
-    return Shown(m->CreateWindow<T>(name, path, mode, std::move(param)), initClose, initMask);
+                      CreateWinMode mode = CreateWinMode::CloseCurWin, bool initClose = true,
+                      bool initMask = true, std::any param = {}) {
+    return Open<T>(SceneMgr(), &name, initClose, initMask,
+                   [&](IWindowManager& m) { return m.CreateWindow<T>(name, path, mode, std::move(param)); });
   }
   template <typename T>
   static T* AddSubWindow(bool initClose = true, bool initMask = true, std::any param = {}) {
-    WindowManager* m = SceneMgr();
-    return Shown(m ? m->CreateSubWindow<T>(std::move(param)) : nullptr, initClose, initMask);
+    return Open<T>(SceneMgr(), nullptr, initClose, initMask,
+                   [&](IWindowManager& m) { return m.CreateSubWindow<T>(std::move(param)); });
   }
   template <typename T>
   static T* AddSubWindow(const std::string& name, const std::string& path = "", bool initClose = true,
                          bool initMask = true, std::any param = {}) {
-    WindowManager* m = SceneMgr();
-    if (!m || name.empty()) return nullptr;
-    return Shown(m->CreateSubWindow<T>(name, path, std::move(param)), initClose, initMask);
+    return Open<T>(SceneMgr(), &name, initClose, initMask,
+                   [&](IWindowManager& m) { return m.CreateSubWindow<T>(name, path, std::move(param)); });
   }
-  // A literal name must not fall into the overload above (a pointer converts to bool).
   template <typename T>
-  static T* AddSubWindow(const char* name, const std::string& path = "", bool initClose = true, bool initMask = true,
-                         std::any param = {}) {
-    return AddSubWindow<T>(std::string(name ? name : ""), path, initClose, initMask, std::move(param));
+  static T* AddSubWindow(const char* name, const std::string& path = "", bool initClose = true,
+                         bool initMask = true, std::any param = {}) {
+    return AddSubWindow<T>(Text(name), path, initClose, initMask, std::move(param));
   }
   template <typename T>
   static T* AddSubWindow(const char* name, const char* path, bool initClose = true, bool initMask = true,
                          std::any param = {}) {
-    return AddSubWindow<T>(std::string(name ? name : ""), std::string(path ? path : ""), initClose, initMask,
-                           std::move(param));
+    return AddSubWindow<T>(Text(name), Text(path), initClose, initMask, std::move(param));
   }
   template <typename T>
   static T* AddGlobalWindow(CreateWinMode mode = CreateWinMode::CloseCurWin, bool initClose = true,
                             bool initMask = true, std::any param = {}) {
-    WindowManager* m = GlobalMgr();
-    return Shown(m ? m->CreateWindow<T>(mode, std::move(param)) : nullptr, initClose, initMask);
+    return Open<T>(GlobalMgr(), nullptr, initClose, initMask,
+                   [&](IWindowManager& m) { return m.CreateWindow<T>(mode, std::move(param)); });
   }
   template <typename T>
   static T* AddGlobalWindow(const std::string& name, const std::string& path = "",
                             CreateWinMode mode = CreateWinMode::CloseCurWin, bool initClose = true,
                             bool initMask = true, std::any param = {}) {
-    WindowManager* m = GlobalMgr();
-    if (!m || name.empty()) return nullptr;
-    return Shown(m->CreateWindow<T>(name, path, mode, std::move(param)), initClose, initMask);
+    return Open<T>(GlobalMgr(), &name, initClose, initMask,
+                   [&](IWindowManager& m) { return m.CreateWindow<T>(name, path, mode, std::move(param)); });
   }
   template <typename T>
   static T* AddGlobalSubWindow(bool initClose = true, bool initMask = true, std::any param = {}) {
-    WindowManager* m = GlobalMgr();
-    return Shown(m ? m->CreateSubWindow<T>(std::move(param)) : nullptr, initClose, initMask);
+    return Open<T>(GlobalMgr(), nullptr, initClose, initMask,
+                   [&](IWindowManager& m) { return m.CreateSubWindow<T>(std::move(param)); });
   }
   template <typename T>
   static T* AddGlobalSubWindow(const std::string& name, const std::string& path = "", bool initClose = true,
                                bool initMask = true, std::any param = {}) {
-    WindowManager* m = GlobalMgr();
-    if (!m || name.empty()) return nullptr;
-    return Shown(m->CreateSubWindow<T>(name, path, std::move(param)), initClose, initMask);
+    return Open<T>(GlobalMgr(), &name, initClose, initMask,
+                   [&](IWindowManager& m) { return m.CreateSubWindow<T>(name, path, std::move(param)); });
   }
-
   template <typename T>
   static T* AddGlobalSubWindow(const char* name, const std::string& path = "", bool initClose = true,
                                bool initMask = true, std::any param = {}) {
-    return AddGlobalSubWindow<T>(std::string(name ? name : ""), path, initClose, initMask, std::move(param));
+    return AddGlobalSubWindow<T>(Text(name), path, initClose, initMask, std::move(param));
   }
   template <typename T>
-  static T* AddGlobalSubWindow(const char* name, const char* path, bool initClose = true, bool initMask = true,
-                               std::any param = {}) {
-    return AddGlobalSubWindow<T>(std::string(name ? name : ""), std::string(path ? path : ""), initClose,
-                                 initMask, std::move(param));
+  static T* AddGlobalSubWindow(const char* name, const char* path, bool initClose = true,
+                               bool initMask = true, std::any param = {}) {
+    return AddGlobalSubWindow<T>(Text(name), Text(path), initClose, initMask, std::move(param));
   }
 
   // ---- the process-wide registry of window templates ----
@@ -242,8 +207,8 @@ class WindowManager : public ZvLib::ZvBehaviour, public IWindowManager {
   static WindowBase* GetCurWindow();
   static WindowBase* GetGlobalCurWindow();
   // The main controller's window managers (null without a main controller or manager).
-  static WindowManager* SceneMgr();
-  static WindowManager* GlobalMgr();
+  static IWindowManager* SceneMgr();
+  static IWindowManager* GlobalMgr();
   // What the main controller runs to make its global manager: a new object
   // "GlobalWindowManger" as the first child of "GlobalUI", with a WindowManager.
   static WindowManager* CreateGlobalManager(engine::Transform* globalUI);
@@ -252,20 +217,16 @@ class WindowManager : public ZvLib::ZvBehaviour, public IWindowManager {
   void onAwake() override;
 
  private:
-  template <typename T>
-  static T* Cast(WindowBase* w) {
-    if (!w) return nullptr;
-    if constexpr (std::is_same_v<T, WindowBase>) {
-      return w;
-    } else {
-      return w->gameObject()->GetComponent<T>();
-    }
-  }
-  template <typename T>
-  static T* Shown(T* w, bool initClose, bool initMask) {
+  // The one way the static forms open: in `m` (null: nothing), unless a name is given and
+  // empty; the window opened is shown.
+  template <typename T, typename OpenFn>
+  static T* Open(IWindowManager* m, const std::string* name, bool initClose, bool initMask, OpenFn open) {
+    if (!m || (name && name->empty())) return nullptr;
+    T* w = open(*m);
     if (w) w->show(initClose, initMask);
     return w;
   }
+  static std::string Text(const char* s) { return s ? s : ""; }
   void AddWinToCache(WindowBase* window, CreateWinMode mode);
 
   engine::Ref<engine::Transform> _windowListTrans;

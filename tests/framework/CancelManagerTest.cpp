@@ -40,7 +40,21 @@ class HallController : public ZvLib::ControllerBase<HallController> {
 
 class PlainController : public ZvLib::ControllerBase<PlainController> {};
 
-struct FakeWindowManager : engine::Component, ZvLib::IWindowManager {};
+// A window manager the controller can find; it opens nothing.
+struct FakeWindowManager : engine::Component, ZvLib::IWindowManager {
+  engine::Transform* effectList() override { return nullptr; }
+  WindowBase* CurWindow() const override { return nullptr; }
+  OnCloseWindow& onCloseFunc() override { return onClose; }
+  void CloseAllWindow() override {}
+  WindowBase* CreateWindowBase(const std::string&, const std::string&, CreateWinMode, std::any) override {
+    return nullptr;
+  }
+  WindowBase* CreateSubWindowBase(const std::string&, const std::string&, std::any) override {
+    return nullptr;
+  }
+  WindowBase* CreateSubWindowOfClass(const std::string&, std::any) override { return nullptr; }
+  OnCloseWindow onClose;
+};
 
 }  // namespace
 
@@ -48,10 +62,12 @@ TEST_F(CancelFixture, NewestEntryActsOnePressAtATime) {
   auto controller = Cancel()->Register([&] { log.push_back("controller"); }, false);
   auto window = Cancel()->Register([&] { log.push_back("window"); }, false);
   std::shared_ptr<ZvLib::CancelItem> box;
-  box = Cancel()->Register([&] {
-    log.push_back("box");
-    Cancel()->UnRegister(box);  // the message box hides itself
-  }, false);
+  box = Cancel()->Register(
+      [&] {
+        log.push_back("box");
+        Cancel()->UnRegister(box);  // the message box hides itself
+      },
+      false);
   Back();
   EXPECT_EQ(log, (Log{"box"}));
   Back();
@@ -92,7 +108,8 @@ TEST_F(CancelFixture, AThrowingActionIsContainedAndItsEntryStays) {
 TEST_F(CancelFixture, ControllerBackActionOverrideDefaultAndSecondController) {
   auto* fakeMain = main_->AddComponent<ZvLib::testing::FakeMainController>();
   engine::SceneObject* hallObj = engine::SceneObject::Create("HallController");
-  engine::SceneObject* wm = engine::SceneObject::Create("WindowMgr", engine::SceneObject::Create("Windows", hallObj));
+  engine::SceneObject* wm =
+      engine::SceneObject::Create("WindowMgr", engine::SceneObject::Create("Windows", hallObj));
   auto* fakeWm = wm->AddComponent<FakeWindowManager>();
   auto* hall = hallObj->AddComponent<HallController>();
   hall->log = &log;

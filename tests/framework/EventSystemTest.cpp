@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,12 +17,13 @@ struct Listener {
   std::string name;
   std::vector<std::string>* log;
   std::function<void()> action;
+  std::shared_ptr<char> life = std::make_shared<char>(0);
   void OnEvent(int32_t id, const std::any& param) {
     log->push_back(name + ":" + std::to_string(id));
     if (action) action();
   }
   void OnOther(int32_t id, const std::any&) { log->push_back(name + " other:" + std::to_string(id)); }
-  ZvLib::OnEventFunc H() { return ZvLib::OnEventFunc::Of<&Listener::OnEvent>(this); }
+  ZvLib::OnEventFunc H() { return ZvLib::OnEventFunc::Of<&Listener::OnEvent>(this, life); }
 };
 
 }  // namespace
@@ -45,8 +47,9 @@ TEST_F(EventSystemTest, RegistrationOrderAndReRegistrationMovesToTheEnd) {
   EventSystem::SendEvent(Event_UI::NotifySizeChange);
   EXPECT_EQ(log, (std::vector<std::string>{"A:29", "B:29", "B:29", "A:29"}));
   // The same owner with another method is another handler.
-  EventSystem::Register(Event_UI::NotifySizeChange, ZvLib::OnEventFunc::Of<&Listener::OnOther>(&a));
-  EXPECT_EQ(EventSystem::Instance()->GetGroupDict(Event_UI::NotifySizeChange, false)->GetEventFunc(29)->size(), 3u);
+  EventSystem::Register(Event_UI::NotifySizeChange, ZvLib::OnEventFunc::Of<&Listener::OnOther>(&a, a.life));
+  EXPECT_EQ(
+      EventSystem::Instance()->GetGroupDict(Event_UI::NotifySizeChange, false)->GetEventFunc(29)->size(), 3u);
 }
 
 TEST_F(EventSystemTest, TwiceRegisteredOnceUnregisteredLeavesNoneAndTheEntryStays) {
@@ -115,7 +118,8 @@ TEST_F(EventSystemTest, ParametersAreReadAsTheirTypeOrNothing) {
       if (!p.has_value()) *none = true;
     }
   } r{&seen, &noneSeen};
-  EventSystem::Register(Event_Commen::recvHeartBeat, ZvLib::OnEventFunc::Of<&Reader::On>(&r));
+  auto life = std::make_shared<char>(0);
+  EventSystem::Register(Event_Commen::recvHeartBeat, ZvLib::OnEventFunc::Of<&Reader::On>(&r, life));
   EventSystem::SendEvent(Event_Commen::recvHeartBeat, int64_t{1700000000123});
   EXPECT_EQ(seen, 1700000000123);
   EventSystem::SendEvent(Event_Commen::recvHeartBeat, std::string("not a number"));
@@ -142,4 +146,13 @@ TEST_F(EventSystemTest, HandlersOfAFreedOrDestroyedOwnerAreSkipped) {
   t.Step();
   EXPECT_FALSE(ref);
   EventSystem::SendEvent(Event_UI::OnButtonActiveChange);  // freed: skipped, no use after free
+}
+
+TEST_F(EventSystemTest, APlainOwnerIsSkippedOnceItsLifetimeTokenExpired) {
+  auto owner = std::make_unique<Listener>(Listener{"plain", &log});
+  EventSystem::Register(Event_UI::NotifySizeChange, owner->H());
+  EventSystem::SendEvent(Event_UI::NotifySizeChange);
+  owner.reset();  // gone without unregistering
+  EventSystem::SendEvent(Event_UI::NotifySizeChange);
+  EXPECT_EQ(log, std::vector<std::string>{"plain:29"});
 }

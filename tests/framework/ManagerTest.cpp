@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/ManagerBase.h"
+#include "framework/ManagerFunc.h"
 
 namespace {
 
@@ -67,4 +70,46 @@ TEST(ManagerRegistry, BroadcastOrderFollowsSubscriptionAndResubscriptionMovesToE
   func->OnConnect(&info);
   func->OnConnect(static_cast<const ZvLib::ServInfo*>(nullptr));
   EXPECT_EQ(g_log, (std::vector<std::string>{"A.OnConnect host", "B.OnConnect host"}));
+}
+
+namespace {
+// A subscriber that logs its login hook and may act on the hub while the broadcast runs.
+class HubSubscriber : public ZvLib::ManagerHooks<ZvLib::IManager> {
+ public:
+  HubSubscriber(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
+  std::function<void()> onLogin;
+  void OnLogin() override {
+    log_->push_back(name_);
+    if (onLogin) onLogin();
+  }
+
+ private:
+  std::string name_;
+  std::vector<std::string>* log_;
+};
+}  // namespace
+
+TEST(ManagerRegistry, BroadcastWalksTheListAsItStoodWhenItBegan) {
+  std::vector<std::string> log;
+  ZvLib::ManagerFunc hub;
+  HubSubscriber a("A", &log), b("B", &log), late("late", &log);
+  std::vector<std::unique_ptr<HubSubscriber>> added;
+  // A subscribes more managers and unsubscribes B during the broadcast: enough additions to
+  // move the list's storage, which a walk over the live list would read after it was freed.
+  a.onLogin = [&] {
+    for (int i = 0; i < 32; ++i) {
+      added.push_back(std::make_unique<HubSubscriber>("added", &log));
+      hub.AddManager(added.back().get());
+    }
+    hub.RemoveManager(&b);
+  };
+  hub.AddManager(&a);
+  hub.AddManager(&b);
+  hub.OnLogin();
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "B"}));
+  log.clear();
+  a.onLogin = nullptr;
+  hub.OnLogin();
+  EXPECT_EQ(log.size(), 33u);  // A and the 32 added; B is gone
+  EXPECT_EQ(log.front(), "A");
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PackageFixture.h"
+#include "RegisterEverything.h"
 #include "engine/audio/AudioRegistration.h"
 #include "engine/core/Console.h"
 #include "engine/io/Resources.h"
@@ -22,19 +23,6 @@
 #include "config/ClientInfo.h"
 
 namespace {
-
-// Every library's registration, as the client's start-up makes them.
-void RegisterEverything() {
-  engine::RegisterUiComponents();
-  engine::RegisterRenderComponents();
-  engine::RegisterAudioComponents();
-  engine::RegisterPhysicsComponents();
-  ZvLib::RegisterPoolComponents();
-  ZvLib::RegisterScreenComponents();
-  ZvLib::RegisterWidgetComponents();
-  ZvLib::RegisterAppComponents();
-  RegisterGameComponents();
-}
 
 struct LintResult {
   int templates = 0;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -13,7 +14,8 @@
 using ZvLib::Utility;
 
 enum class MailKind { Unknow = 0, Gift = 1, Notice = 5 };
-ZV_ENUM_TABLE(MailKind, {MailKind::Unknow, "Unknow"}, {MailKind::Gift, "Gift", "gift mail"}, {MailKind::Notice, "Notice"});
+ZV_ENUM_TABLE(MailKind, {MailKind::Unknow, "Unknow"}, {MailKind::Gift, "Gift", "gift mail"},
+              {MailKind::Notice, "Notice"});
 
 TEST(PathTool, CombineJoinsWithExactlyOneSeparator) {
   struct Case {
@@ -49,8 +51,8 @@ TEST(PathTool, CreateDirMakesParentsAndLogsEach) {
   EXPECT_TRUE(capture.Contains(engine::LogKind::Info, "Create Direct:" + dir.File("a")));
   EXPECT_TRUE(capture.Contains("Create Direct:" + deep));
   capture.Clear();
-  PathTool::CreateDir(deep);    // exists
-  PathTool::CreateDir("");      // empty
+  PathTool::CreateDir(deep);     // exists
+  PathTool::CreateDir("");       // empty
   PathTool::CreateDir("plain");  // no separator
   EXPECT_TRUE(capture.Lines().empty());
   EXPECT_FALSE(std::filesystem::exists("plain"));
@@ -68,21 +70,32 @@ TEST(Utility, BytesReadable) {
     const char* format;
     const char* want;
   } cases[] = {
-      {1536, "0.#", "1.5KB"},       {512, "0.#", "512 B"},      {1048576, "0.#", "1MB"},
-      {0, "0.#", "0 B"},            {1023, "0.#", "1023 B"},     {1024, "0.#", "1KB"},
-      {1126, "0.#", "1.1KB"},       {1075, "0.#", "1KB"},        {1177, "0.#", "1.1KB"},
-      {1588592, "0.#", "1.5MB"},    {3221225472LL, "0.#", "3GB"}, {1073741824LL * 1024, "0.#", "1TB"},
-      {2147483648LL, "0.### ", "2 GB"}, {1610612736LL, "0.### ", "1.5 GB"}, {1234567, "0.### ", "1.177 MB"},
+      {1536, "0.#", "1.5KB"},           {512, "0.#", "512 B"},
+      {1048576, "0.#", "1MB"},          {0, "0.#", "0 B"},
+      {1023, "0.#", "1023 B"},          {1024, "0.#", "1KB"},
+      {1126, "0.#", "1.1KB"},           {1075, "0.#", "1KB"},
+      {1177, "0.#", "1.1KB"},           {1588592, "0.#", "1.5MB"},
+      {3221225472LL, "0.#", "3GB"},     {1073741824LL * 1024, "0.#", "1TB"},
+      {2147483648LL, "0.### ", "2 GB"}, {1610612736LL, "0.### ", "1.5 GB"},
+      {1234567, "0.### ", "1.177 MB"},
   };
   for (const auto& c : cases) EXPECT_EQ(Utility::GetBytesReadable(c.size, c.format), c.want) << c.size;
 }
 
 TEST(DateTimeTool, ClocksAndLocalTime) {
-  std::int64_t before = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch()).count();
-  std::int64_t ms = Utility::DateTimeTool::TimeSpan();
-  EXPECT_GE(ms, before);
-  EXPECT_LT(ms - before, 60000);
+  // Fixed clocks: the results do not depend on the machine's speed or its clock.
+  std::int64_t ticks = 900000000000;
+  Utility::DateTimeTool::SetClocks([] { return std::int64_t{1700000000123}; }, [&] { return ticks; });
+  EXPECT_EQ(Utility::DateTimeTool::TimeSpan(), 1700000000123);
+  std::int64_t start = Utility::DateTimeTool::NowTicks();
+  EXPECT_EQ(start, ticks);
+  EXPECT_FLOAT_EQ(Utility::DateTimeTool::TimePassed(start), 0.f);
+  ticks += 25000000;  // 2.5 s later
+  EXPECT_FLOAT_EQ(Utility::DateTimeTool::TimePassed(start), 2.5f);
+  Utility::DateTimeTool::SetClocks(nullptr, nullptr);
+  // The system's monotonic clock never runs back.
+  start = Utility::DateTimeTool::NowTicks();
+  EXPECT_GE(Utility::DateTimeTool::TimePassed(start), 0.f);
 
   const char* old = std::getenv("TZ");
   std::string saved = old ? old : "";
@@ -93,12 +106,11 @@ TEST(DateTimeTool, ClocksAndLocalTime) {
   EXPECT_EQ(t.tm_mon, 0);
   EXPECT_EQ(t.tm_mday, 1);
   EXPECT_EQ(t.tm_hour, 8);
-  if (old) ::setenv("TZ", saved.c_str(), 1); else ::unsetenv("TZ");
+  if (old)
+    ::setenv("TZ", saved.c_str(), 1);
+  else
+    ::unsetenv("TZ");
   ::tzset();
-
-  std::int64_t start = Utility::DateTimeTool::NowTicks();
-  EXPECT_GE(Utility::DateTimeTool::TimePassed(start), 0.f);
-  EXPECT_NEAR(Utility::DateTimeTool::TimePassed(start - 25000000), 2.5f, 0.5f);
 }
 
 TEST(EnumTool, DescriptionsNamesAndValues) {
@@ -113,17 +125,35 @@ TEST(EnumTool, DescriptionsNamesAndValues) {
 TEST(NetTool, AddressTests) {
   for (const char* yes : {"127.0.0.1", "0.0.0.0", "255.255.255.255", "10.1.2.3"})
     EXPECT_TRUE(Utility::NetTool::IsIPV4(yes)) << yes;
-  for (const char* no : {"", "256.1.1.1", "1.2.3", "127.1", "::1", "a.b.c.d", "1.2.3.4 ", "1.2.3.4.5", "example.com"})
+  for (const char* no :
+       {"", "256.1.1.1", "1.2.3", "127.1", "::1", "a.b.c.d", "1.2.3.4 ", "1.2.3.4.5", "example.com"})
     EXPECT_FALSE(Utility::NetTool::IsIPV4(no)) << no;
   EXPECT_FALSE(Utility::NetTool::IsIPV6("::1"));
   EXPECT_FALSE(Utility::NetTool::IsIPV6("game.example.com"));
 }
 
-TEST(NetTool, CheckIsIPV6FailsSoftlyWithoutNetwork) {
-  std::string saved = Utility::NetTool::TEST_WEBSITE;
-  Utility::NetTool::TEST_WEBSITE = "no-such-host.invalid";
-  engine::Console::Capture capture;
-  EXPECT_FALSE(Utility::NetTool::CheckIsIPV6());
-  EXPECT_FALSE(capture.Lines().empty());
-  Utility::NetTool::TEST_WEBSITE = saved;
+TEST(NetTool, CheckIsIPV6AsksForTheTestHostAndFailsSoftly) {
+  std::vector<std::string> asked;
+  struct Case {
+    Utility::NetTool::Lookup answer;
+    bool v6;
+    bool logged;
+  };
+  const Case cases[] = {
+      {{AF_INET6, ""}, true, false},
+      {{AF_INET, ""}, false, false},
+      {{0, "Name or service not known"}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer.family);
+    Utility::NetTool::SetResolver([&](const std::string& host) {
+      asked.push_back(host);
+      return c.answer;
+    });
+    engine::Console::Capture capture;
+    EXPECT_EQ(Utility::NetTool::CheckIsIPV6(), c.v6);
+    EXPECT_EQ(!capture.Lines().empty(), c.logged);
+  }
+  Utility::NetTool::SetResolver(nullptr);
+  EXPECT_EQ(asked, std::vector<std::string>(3, Utility::NetTool::TEST_WEBSITE));
 }

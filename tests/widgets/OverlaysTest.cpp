@@ -18,7 +18,8 @@ class Overlays : public WidgetTest {
     WidgetTest::SetUp();
     window_ = WindowManager::AddWindow<LoggingWindow>("A");
     ASSERT_TRUE(window_);
-    ZvButton::initButton(window_->transform(), "window/btnAction", [this] { log_.push_back("window action"); });
+    ZvButton::initButton(window_->transform(), "window/btnAction",
+                         [this] { log_.push_back("window action"); });
     log_.clear();
   }
   engine::SceneObject* Box(const std::string& path) {
@@ -26,9 +27,10 @@ class Overlays : public WidgetTest {
   }
   std::string Label(const std::string& path) { return Box(path)->GetComponent<engine::ui::Text>()->text(); }
   engine::SceneObject* Wait(const std::string& path) {
-    return WaitWindow::Instance()->gameObject()->FindChild(path.empty() ? std::string("window") : "window/" + path);
+    return WaitWindow::Instance()->gameObject()->FindChild(path.empty() ? std::string("window")
+                                                                        : "window/" + path);
   }
-  WindowBase* window_ = nullptr;
+  engine::Ref<WindowBase> window_;
 };
 
 TEST_F(Overlays, TheMessageBoxShowsThePreparedButtonsAboveAWindowAndRunsTheTappedOne) {
@@ -70,11 +72,14 @@ TEST_F(Overlays, TheMessageBoxShowsThePreparedButtonsAboveAWindowAndRunsTheTappe
 
 TEST_F(Overlays, AButtonHidesTheBoxBeforeItsActionSoTheActionCanAskAgain) {
   MessageNotify* box = MessageNotify::Instance();
-  box->setButtonWithParam(Btn::Confirm, "Next", [this, box](const std::any& p) {
-    log_.push_back("confirm " + std::to_string(std::any_cast<int>(p)));
-    box->setButton(Btn::Cancel, "Stop", [this] { log_.push_back("stop"); });
-    box->showNotify("second", "Title");
-  }, 7);
+  box->setButtonWithParam(
+      Btn::Confirm, "Next",
+      [this, box](const std::any& p) {
+        log_.push_back("confirm " + std::to_string(std::any_cast<int>(p)));
+        box->setButton(Btn::Cancel, "Stop", [this] { log_.push_back("stop"); });
+        box->showNotify("second", "Title");
+      },
+      7);
   box->showNotify("first");
   Tap(Box("Icon/btnConfirm"));
   EXPECT_EQ(log_, (Log{"confirm 7"}));
@@ -89,6 +94,25 @@ TEST_F(Overlays, AButtonHidesTheBoxBeforeItsActionSoTheActionCanAskAgain) {
   box->showMessageNotify("done");
   EXPECT_TRUE(Shown(Box("Icon/btnConfirm")));
   EXPECT_EQ(Label("TextInfo/texConfirm"), "150236");
+}
+
+TEST_F(Overlays, ALongMessageSetUpOnceDoesNotChangeHowTheNextMessageIsLaidOut) {
+  MessageNotify* box = MessageNotify::Instance();
+  box->setButton(Btn::OK, "OK", [this] { log_.push_back("ok"); });
+  box->SetContextFit(true);
+  box->SetContentAlignment(engine::ui::TextAnchor::UpperLeft);
+  box->showNotify(std::string(400, 'x'));
+  auto* context = Box("TextInfo/context")->GetComponent<engine::ui::Text>();
+  EXPECT_TRUE(context->resizeTextForBestFit());
+  EXPECT_EQ(context->alignment(), engine::ui::TextAnchor::UpperLeft);
+  Tap(Box("Icon/btnOK"));
+  EXPECT_EQ(log_, (Log{"ok"}));
+  // Hidden: best fit off and centred again, for whatever the box shows next.
+  EXPECT_FALSE(context->resizeTextForBestFit());
+  EXPECT_EQ(context->alignment(), engine::ui::TextAnchor::MiddleCenter);
+  box->showMessageNotify("short");
+  EXPECT_FALSE(context->resizeTextForBestFit());
+  EXPECT_EQ(context->alignment(), engine::ui::TextAnchor::MiddleCenter);
 }
 
 TEST_F(Overlays, TheBackKeyClosesTheBoxOnlyWhenAllowedAndNeverReachesTheWindowBelow) {
@@ -147,8 +171,9 @@ TEST_F(Overlays, TheBusyOverlayCountsDownAndTimesOutOnTheHostClock) {
   wait->show(5, true, [this] { log_.push_back("first"); });
   host_.Step(10);
   // A second show restarts the time-out; the first callback never runs.
-  wait->showWithParam(3, true, [this](const std::any& p) { log_.push_back(std::any_cast<std::string>(p)); },
-                      std::string("timed out"));
+  wait->showWithParam(
+      3, true, [this](const std::any& p) { log_.push_back(std::any_cast<std::string>(p)); },
+      std::string("timed out"));
   host_.Step(15);  // 0.5 s
   EXPECT_EQ(countdown(), "2");
   host_.Step(72);  // 2.9 s

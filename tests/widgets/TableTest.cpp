@@ -5,6 +5,8 @@
 #include "WidgetFixture.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
+#include "ui/RedDotManager.h"
+#include "ui/TipsManager.h"
 #include "ui/UITable.h"
 
 namespace widgets {
@@ -165,6 +167,36 @@ TEST_F(Table, DestroyingTheTableReleasesTheItemPool) {
   engine::Destroy(table_->gameObject());
   host_.Step();
   EXPECT_FALSE(pool);
+}
+
+// The overlays can be used before the component managers have their root (early start-up, or
+// after the root went away): a toast, a table and a red dot then show nothing, and nothing
+// breaks.
+TEST_F(Table, AToastATableAndARedDotWithoutTheManagersRootShowNothing) {
+  engine::DestroyImmediate(managers_);
+  ZvLib::Manager::Instance()->MgrList()->Init(nullptr);
+  host_.Step();
+  ASSERT_EQ(ZvLib::PoolManager::Instance(), nullptr);
+
+  ZvLib::TipRef toast = ZvLib::TipsManager::Instance()->CreateToast("Saved");
+  ASSERT_TRUE(toast);
+  table_->ShowTable(10);
+  engine::SceneObject* widget = engine::SceneObject::Create("mail", sceneCanvas_);
+  engine::ui::RectTransform::Ensure(widget);
+  ZvLib::RedDotRecver* dot = ZvLib::RedDotManager::Instance()->CreateRecver(5, widget->transform());
+  ASSERT_TRUE(dot);
+  ZvLib::RedDotManager::Instance()->SendEvent(5, true, 0, RedDotGroup::Default);
+  host_.Step(2);
+
+  EXPECT_FALSE(toast->tipObject());
+  EXPECT_EQ(table_->cellCount(), 10);
+  EXPECT_TRUE(WithItems().empty());
+  EXPECT_TRUE(dot->isShow());
+  EXPECT_EQ(widget->transform()->childCount(), 0);
+  ScrollTo(300);
+  EXPECT_TRUE(WithItems().empty());
+  host_.Step(100);  // the toast still ends on time
+  EXPECT_FALSE(toast);
 }
 
 }  // namespace

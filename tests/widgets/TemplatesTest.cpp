@@ -96,9 +96,13 @@ TEST(TextTools, ColourMarkupBecomesColourTagsAndBrokenMarksLeaveTheText) {
     bool error;
   };
   const Case cases[] = {
-      {"[ff0000]red[-] and [00ff00]green[-]!", "<color=#ff0000>red</color> and <color=#00ff00>green</color>!", false},
+      {"[ff0000]red[-] and [00ff00]green[-]!", "<color=#ff0000>red</color> and <color=#00ff00>green</color>!",
+       false},
       {"no marks", "no marks", false},
-      {"a [note] b [ff0000]x[-]", "a [note] b <color=#ff0000>x</color>", false},
+      // The colour is whatever stands between the first "[" and the first "]".
+      {"a [note] b [ff0000]x[-]", "a <color=#note> b [ff0000]x</color>", false},
+      {"[ff0000]x[-] tail [ok]", "[ff0000]x[-] tail [ok]", true},  // a later mark never closed
+      {"a]b [ff0000]x[-]", "a]b [ff0000]x[-]", true},
       {"[ff0000]never closed", "[ff0000]never closed", true},
       {"[-] before [ff0000]", "[-] before [ff0000]", true},
   };

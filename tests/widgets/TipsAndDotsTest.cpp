@@ -19,7 +19,7 @@ class Tips : public WidgetTest {
 };
 
 TEST_F(Tips, AToastStandsStillRisesEightyUnitsAndGoesBackToThePool) {
-  auto* toast = dynamic_cast<ZvLib::TipItemBase*>(tips()->CreateToast("Saved"));
+  ZvLib::TipRef toast = tips()->CreateToast("Saved");
   ASSERT_TRUE(toast);
   engine::Ref<engine::SceneObject> holder(toast->gameObject());
   EXPECT_EQ(holder->parent(), tips()->globalRoot()->gameObject());
@@ -36,7 +36,7 @@ TEST_F(Tips, AToastStandsStillRisesEightyUnitsAndGoesBackToThePool) {
   float y0 = y();
   host_.Step(28);  // about 0.97 s: still
   EXPECT_FLOAT_EQ(y(), y0);
-  host_.Step(30);  // about 1.97 s
+  host_.Step(30);                              // about 1.97 s
   float t = engine::Time::time() - 1.0f / 30;  // the toast started in the first frame
   EXPECT_NEAR(y(), y0 + 80 * (t - 1) / 2, 0.5f);
   EXPECT_GT(y(), y0 + 35);
@@ -44,23 +44,27 @@ TEST_F(Tips, AToastStandsStillRisesEightyUnitsAndGoesBackToThePool) {
   EXPECT_TRUE(holder);
   host_.Step(2);  // past 3 s
   EXPECT_FALSE(holder);
-  ASSERT_TRUE(item);  // the item waits in its pool
+  EXPECT_FALSE(toast);  // the caller's handle reads as gone
+  ASSERT_TRUE(item);    // the item waits in its pool
   EXPECT_EQ(item->parent(), pool("UIItem/TipsItem")->gameObject());
   EXPECT_FALSE(item->activeSelf());
 }
 
 TEST_F(Tips, TimedTipsLastTheirTimeAndPressTipsFollowTheFinger) {
-  engine::Ref<engine::SceneObject> tip(dynamic_cast<ZvLib::TipItemBase*>(tips()->CreateTimeTip("Soon"))->gameObject());
+  ZvLib::TipRef timed = tips()->CreateTimeTip("Soon");
+  ASSERT_TRUE(timed);
+  engine::Ref<engine::SceneObject> tip(timed->gameObject());
   host_.Step(89);  // under 3 s
   EXPECT_TRUE(tip);
   host_.Step(3);
   EXPECT_FALSE(tip);
+  EXPECT_FALSE(timed);
 
   engine::SceneObject* icon = engine::SceneObject::Create("icon", sceneCanvas_);
   auto* rt = engine::ui::RectTransform::Ensure(icon);
   rt->SetSizeDelta({100, 100});
   icon->AddComponent<engine::ui::Image>();
-  auto* press = dynamic_cast<ZvLib::TipItemBase*>(tips()->CreatePressTip("first", icon->transform()));
+  ZvLib::TipRef press = tips()->CreatePressTip("first", icon->transform());
   EXPECT_EQ(tips()->CreatePressTip("A long explanation of the icon", icon->transform()), press);
   EXPECT_EQ(icon->GetComponents<ZvLib::TipItemDownUp>().size(), 1u);
   EXPECT_EQ(tips()->CreatePressTip("x", nullptr), nullptr);
@@ -80,8 +84,8 @@ TEST_F(Tips, TimedTipsLastTheirTimeAndPressTipsFollowTheFinger) {
 TEST_F(Tips, ACustomPressTipJoinsItsWordsWithCommasAndCapsItsWidth) {
   engine::SceneObject* icon = engine::SceneObject::Create("icon", sceneCanvas_);
   engine::ui::RectTransform::Ensure(icon);
-  auto* tip = dynamic_cast<ZvLib::TipItemBase*>(tips()->CreatePressTipCustom(
-      "tap to collect " + std::string(60, 'w'), icon->transform()));
+  ZvLib::TipRef tip =
+      tips()->CreatePressTipCustom("tap to collect " + std::string(60, 'w'), icon->transform());
   host_.Step();
   tip->Show();
   EXPECT_EQ(tip->text()->text(), "tap,to,collect," + std::string(60, 'w'));
@@ -107,7 +111,9 @@ class RedDots : public WidgetTest {
     engine::ui::RectTransform::Ensure(o)->SetSizeDelta({120, 60});
     return o->transform();
   }
-  static bool DotShown(ZvLib::RedDotRecver* r) { return r->dotObject() && r->dotObject()->activeInHierarchy(); }
+  static bool DotShown(ZvLib::RedDotRecver* r) {
+    return r->dotObject() && r->dotObject()->activeInHierarchy();
+  }
   int32_t Count(RedDotGroup g) {
     ZvLib::RedDotGroupInfo* info = mgr()->GetGroup(g);
     return info ? info->_redDotCount : -1;
@@ -118,11 +124,14 @@ class RedDots : public WidgetTest {
 
 TEST_F(RedDots, TheServerListIsCountedByGroupAndShownOnTheReceiversOfEachType) {
   ZvLib::RedDotRecver* mail = mgr()->CreateRecver(5, Widget("mail"), {-10, -10}, RedDotGroup::Mail);
-  ZvLib::RedDotRecver* free = mgr()->CreateRecver(RedDotType::FreeCoinButton, Widget("free"), RedDotGroup::FreeCoin);
-  ZvLib::RedDotRecver* task = mgr()->CreateRecver(RedDotType::FreeCoinDailyTask, Widget("task"), RedDotGroup::FreeCoin);
+  ZvLib::RedDotRecver* free =
+      mgr()->CreateRecver(RedDotType::FreeCoinButton, Widget("free"), RedDotGroup::FreeCoin);
+  ZvLib::RedDotRecver* task =
+      mgr()->CreateRecver(RedDotType::FreeCoinDailyTask, Widget("task"), RedDotGroup::FreeCoin);
   host_.Step();
   using R = ZvLib::RedPointRecord;
-  mgr()->RecvRedDotInfo({R{1, 5, 1, 0}, R{2, 60, 1, 1}, R{3, 102, 1, 0}, R{3, 2, 1, 0}, R{9, 7, 1, 0}, R{6, 202, 0, 0}});
+  mgr()->RecvRedDotInfo(
+      {R{1, 5, 1, 0}, R{2, 60, 1, 1}, R{3, 102, 1, 0}, R{3, 2, 1, 0}, R{9, 7, 1, 0}, R{6, 202, 0, 0}});
   EXPECT_EQ(Count(RedDotGroup::Mail), 1);
   EXPECT_EQ(Count(RedDotGroup::Activity), 1);
   EXPECT_EQ(Count(RedDotGroup::FreeCoin), 2);
@@ -144,14 +153,20 @@ TEST_F(RedDots, TheServerListIsCountedByGroupAndShownOnTheReceiversOfEachType) {
 
   struct Step {
     bool show;
+    int32_t sent;
     int32_t count;
     bool dot;
+    int32_t number;  // what the item keeps
   };
-  // Same state again: nothing changes; hidden: the count drops and the dot hides.
-  for (Step s : {Step{true, 1, true}, Step{false, 0, false}, Step{false, 0, false}, Step{true, 1, true}}) {
-    mgr()->SendEvent(5, s.show, 3, RedDotGroup::Mail);
+  // Same state again: nothing changes, not even the stored number; hidden: the count drops
+  // and the dot hides.
+  for (Step s : {Step{true, 4, 1, true, 0}, Step{false, 5, 0, false, 5}, Step{false, 6, 0, false, 5},
+                 Step{true, 7, 1, true, 7}}) {
+    SCOPED_TRACE(s.sent);
+    mgr()->SendEvent(5, s.show, s.sent, RedDotGroup::Mail);
     EXPECT_EQ(Count(RedDotGroup::Mail), s.count);
     EXPECT_EQ(DotShown(mail), s.dot);
+    EXPECT_EQ(mgr()->GetDataItem(5, RedDotGroup::Mail)->number, s.number);
   }
   EXPECT_EQ(updates_.back(), 5);
 }
@@ -197,6 +212,37 @@ TEST_F(RedDots, TheListIsRequestedOnceUntilLogout) {
   EXPECT_EQ(mgr()->GetDataItem(5, RedDotGroup::Mail), nullptr);
   mgr()->ReqRedDotInfo();
   EXPECT_EQ(sent, 2);
+}
+
+TEST_F(RedDots, TheGroupButtonsReportTheirGroupsCountUnderTheActivityGroup) {
+  ZvLib::RedDotRecver* activity =
+      mgr()->CreateRecver(RedDotType::ActivityButton, Widget("activity"), RedDotGroup::Default);
+  ZvLib::RedDotRecver* free =
+      mgr()->CreateRecver(RedDotType::FreeCoinButton, Widget("free"), RedDotGroup::Default);
+  mgr()->SetActivityRedDot();  // no group record yet: nothing
+  mgr()->SetFreeCoinRedDot();
+  EXPECT_FALSE(activity->dotObject());
+  EXPECT_FALSE(free->dotObject());
+  using R = ZvLib::RedPointRecord;
+  mgr()->RecvRedDotInfo({R{2, 60, 1, 0}, R{3, 2, 1, 0}});
+  mgr()->SetActivityRedDot();
+  mgr()->SetFreeCoinRedDot();
+  EXPECT_TRUE(DotShown(activity));
+  EXPECT_TRUE(DotShown(free));
+  ASSERT_TRUE(mgr()->GetDataItem(RedDotType::FreeCoinButton, RedDotGroup::Activity));
+  EXPECT_EQ(mgr()->GetDataItem(RedDotType::FreeCoinButton, RedDotGroup::FreeCoin), nullptr);
+  EXPECT_EQ(Count(RedDotGroup::Activity), 3);  // point 60 and the two buttons
+}
+
+TEST_F(RedDots, AReceiverCreatedTwiceForOneTypeStillFollowsEveryPush) {
+  engine::Transform* w = Widget("twice");
+  ZvLib::RedDotRecver* r = mgr()->CreateRecver(5, w);
+  EXPECT_EQ(mgr()->CreateRecver(5, w), r);
+  for (bool show : {true, false, true}) {
+    mgr()->SendEvent(5, show, 0, RedDotGroup::Default);
+    EXPECT_EQ(DotShown(r), show);
+  }
+  EXPECT_EQ(w->childCount(), 1);  // one dot, however often it is pushed
 }
 
 }  // namespace

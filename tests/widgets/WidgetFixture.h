@@ -80,8 +80,9 @@ class WidgetTest : public ::testing::Test {
     char tmpl[] = "/tmp/fish-widgets-XXXXXX";
     dir_ = mkdtemp(tmpl);
     previousPackage_ = engine::Paths::PackageDir();
-    for (const char* path : {"UIPanel/MessageNotify.tpl.json", "UIPanel/WaitWindow.tpl.json",
-                             "UIItem/TipsItem.tpl.json", "UIItem/TipsItemCustom.tpl.json", "UIItem/RedDot.tpl.json"})
+    for (const char* path :
+         {"UIPanel/MessageNotify.tpl.json", "UIPanel/WaitWindow.tpl.json", "UIItem/TipsItem.tpl.json",
+          "UIItem/TipsItemCustom.tpl.json", "UIItem/RedDot.tpl.json"})
       CopyAsset(path);
     engine::Paths::SetPackageDir(dir_);
     engine::Resources::ClearCache();
@@ -195,7 +196,10 @@ class WidgetTest : public ::testing::Test {
     host_.input().EndTouch(0, p);
     host_.Step();
   }
-  void Tap(WindowBase* w, const std::string& path) { Tap(w->gameObject()->FindChild(path)); }
+  void Tap(const engine::Ref<WindowBase>& w, const std::string& path) {
+    ASSERT_TRUE(w);
+    Tap(w->gameObject()->FindChild(path));
+  }
   void Escape() {
     host_.input().TapKey(engine::KeyCode::Escape);
     host_.Step();

@@ -12,7 +12,9 @@ class Windows : public WidgetTest {
     sceneMgr_->onCloseFunc().AddListener(
         [this](const std::string& cur, const std::string& next) { closed_.push_back(cur + ">" + next); });
   }
-  WindowBase* Open(const char* name, CreateWinMode mode) {
+  // Windows are held by weak handle across frames: a window closed by mistake then fails a
+  // check instead of being read after it was freed.
+  engine::Ref<WindowBase> Open(const char* name, CreateWinMode mode) {
     return WindowManager::AddWindow<LoggingWindow>(name, "", mode);
   }
   std::string Stack() const {
@@ -20,7 +22,9 @@ class Windows : public WidgetTest {
     for (WindowBase* w : sceneMgr_->windows()) s += w->key();
     return s;
   }
-  static bool Visible(WindowBase* w) { return w && Shown(w->gameObject()->FindChild("window")); }
+  static bool Visible(const engine::Ref<WindowBase>& w) {
+    return w && Shown(w->gameObject()->FindChild("window"));
+  }
   Log closed_;
 };
 
@@ -69,7 +73,8 @@ TEST_F(Windows, EachModeActsOnTheTopWindowAndClosingShowsTheNextOneAgain) {
 }
 
 TEST_F(Windows, HideCurWinBringsTheWindowBackWithTheFlagsOfItsLastShow) {
-  WindowBase* a = WindowManager::AddWindow<LoggingWindow>("A", "", CreateWinMode::CloseCurWin, false, false);
+  engine::Ref<WindowBase> a =
+      WindowManager::AddWindow<LoggingWindow>("A", "", CreateWinMode::CloseCurWin, false, false);
   engine::SceneObject* mask = a->gameObject()->FindChild("mask");
   engine::SceneObject* close = a->gameObject()->FindChild("window/btnClose");
   EXPECT_FALSE(Shown(mask));
@@ -87,7 +92,7 @@ TEST_F(Windows, HideCurWinBringsTheWindowBackWithTheFlagsOfItsLastShow) {
 
 TEST_F(Windows, TheBackKeyClosesTheNewestWindowAndAWindowThatRefusesItStopsThere) {
   Open("A", CreateWinMode::CloseCurWin);
-  WindowBase* b = Open("B", CreateWinMode::KeepCurWin);
+  engine::Ref<WindowBase> b = Open("B", CreateWinMode::KeepCurWin);
   b->SetCanCancel(false);
   Escape();
   EXPECT_EQ(Stack(), "AB");
@@ -100,10 +105,12 @@ TEST_F(Windows, TheBackKeyClosesTheNewestWindowAndAWindowThatRefusesItStopsThere
 }
 
 TEST_F(Windows, OpeningAnOpenWindowMovesItUpWithoutClosingTheOneBelow) {
-  WindowBase* a = Open("A", CreateWinMode::CloseCurWin);
+  engine::Ref<WindowBase> a = Open("A", CreateWinMode::CloseCurWin);
   Open("B", CreateWinMode::KeepCurWin);
   // A again, over B: the mode acts on B, which stays (Keep).
-  EXPECT_EQ(WindowManager::AddWindow<LoggingWindow>("A", "", CreateWinMode::KeepCurWin, true, true, std::string("x")), a);
+  EXPECT_EQ(WindowManager::AddWindow<LoggingWindow>("A", "", CreateWinMode::KeepCurWin, true, true,
+                                                    std::string("x")),
+            a);
   EXPECT_EQ(Stack(), "BA");
   EXPECT_EQ(std::any_cast<std::string>(a->data()), "x");
   EXPECT_EQ(a->gameObject()->GetSiblingIndex(), a->gameObject()->parent()->childCount() - 1);
@@ -134,7 +141,7 @@ TEST_F(Windows, MissingNamesTemplatesAndManagersOpenNothing) {
 }
 
 TEST_F(Windows, ASubWindowReplacesTheLastOneAtOnceAndClosesBackToItsParent) {
-  WindowBase* a = Open("A", CreateWinMode::CloseCurWin);
+  engine::Ref<WindowBase> a = Open("A", CreateWinMode::CloseCurWin);
   engine::Ref<WindowBase> s1(WindowManager::AddSubWindow<LoggingWindow>("S1", "UIPanel/WinB"));
   ASSERT_TRUE(s1);
   EXPECT_TRUE(s1->isSubwindow());
@@ -153,10 +160,53 @@ TEST_F(Windows, ASubWindowReplacesTheLastOneAtOnceAndClosesBackToItsParent) {
   EXPECT_TRUE(Visible(a));
 }
 
+// A close that did nothing for a sub-window never shown would leave it on screen with its
+// back-key entry already gone: it closes like any other.
+TEST_F(Windows, ASubWindowNeverShownStillClosesBackToItsParent) {
+  engine::Ref<WindowBase> a = Open("A", CreateWinMode::CloseCurWin);
+  engine::Ref<WindowBase> sub(sceneMgr_->CreateSubWindow<LoggingWindow>("S", "UIPanel/WinB"));
+  ASSERT_TRUE(sub);
+  EXPECT_FALSE(Visible(sub));
+  sub->Close();
+  host_.Step();
+  EXPECT_FALSE(sub);
+  EXPECT_EQ(closed_, (Log{"S>A"}));
+  EXPECT_EQ(sceneMgr_->CurWindow(), a);
+  EXPECT_TRUE(Visible(a));
+}
+
+// What a feature holds of the scene's manager is the interface; it opens, reports and closes
+// windows without knowing the toolkit's class.
+TEST_F(Windows, TheManagerInterfaceOpensReportsAndClosesWindows) {
+  IWindowManager* m = main_->windowMgr();
+  ASSERT_TRUE(m);
+  Log seen;
+  m->onCloseFunc().AddListener(
+      [&](const std::string& cur, const std::string& next) { seen.push_back(cur + ">" + next); });
+  engine::Ref<WindowBase> a(m->CreateWindow<LoggingWindow>("A"));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(m->CurWindow(), a.get());
+  engine::Ref<WindowBase> b(m->CreateWindow<LoggingWindow>("B", "", CreateWinMode::KeepCurWin));
+  EXPECT_EQ(m->CurWindow(), b.get());
+  engine::Ref<WindowBase> sub(m->CreateSubWindow<LoggingWindow>("S", "UIPanel/WinC"));
+  ASSERT_TRUE(sub);
+  EXPECT_EQ(sub->parentWindow(), b.get());
+  EXPECT_EQ(m->CreateWindow<LoggingWindow>(CreateWinMode::KeepCurWin), nullptr);  // no template for the class
+  ASSERT_TRUE(m->effectList());
+  EXPECT_EQ(m->effectList()->parent(), sceneMgr_->transform());
+  b->Close();
+  EXPECT_EQ(seen, (Log{"B>A"}));
+  m->CloseAllWindow();
+  EXPECT_EQ(m->CurWindow(), nullptr);
+  host_.Step();
+  EXPECT_FALSE(a);
+  EXPECT_EQ(seen, (Log{"B>A"}));  // closing all reports nothing
+}
+
 TEST_F(Windows, TheGlobalManagerLivesUnderGlobalUIAndKeepsItsOwnStack) {
-  WindowBase* g = WindowManager::AddGlobalWindow<LoggingWindow>("A");
+  engine::Ref<WindowBase> g = WindowManager::AddGlobalWindow<LoggingWindow>("A");
   ASSERT_TRUE(g);
-  WindowManager* global = WindowManager::GlobalMgr();
+  auto* global = static_cast<WindowManager*>(WindowManager::GlobalMgr());
   EXPECT_EQ(global->gameObject()->GetName(), "GlobalWindowManger");
   EXPECT_EQ(global->gameObject()->parent(), main_->GlobalUITrans()->gameObject());
   EXPECT_EQ(global->gameObject()->GetSiblingIndex(), 0);

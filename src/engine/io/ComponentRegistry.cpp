@@ -33,6 +33,11 @@ const ComponentType* ComponentRegistry::Find(std::string_view name) const {
   return it == byName_.end() ? nullptr : &it->second;
 }
 
+std::string ComponentRegistry::NameOf(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? std::string() : it->second;
+}
+
 const ComponentType* ComponentRegistry::FindFor(const Component& c) const {
   auto it = byType_.find(std::type_index(typeid(c)));
   return it == byType_.end() ? nullptr : Find(it->second);

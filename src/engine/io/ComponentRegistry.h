@@ -23,6 +23,10 @@
 // runs when a live object is cloned, after every object and component of the clone exists
 // (so Map finds them all), and before any creation callback of the clone.
 //
+// A type may instead be described by a field list (ComponentFields.h): each field once, from
+// which the reader, the copier and the registry's self-check (every listed field survives a
+// template read and a clone) are made. Both forms live side by side.
+//
 // Registration is explicit: each library has one function that registers its types, called
 // at start-up (and by tests) before templates are loaded:
 //   engine: RegisterUiComponents (toolkit), RegisterRenderComponents (render model);
@@ -59,6 +63,20 @@ class FontFile;
 class FieldReader;
 class CloneContext;
 
+// One field of a component type registered through a field list (ComponentFields.h): what
+// the self-check of the registry needs to set it from a template and compare it.
+struct FieldInfo {
+  std::string name;
+  // A template value for the field that differs from its value on a fresh component.
+  std::function<nlohmann::json(const Component& fresh)> sample;
+  // For a reference: the registered type the referenced child must carry ("Transform" for a
+  // transform, "" for a scene object or for no reference). Asked when needed, so that the
+  // referenced type may register after the field's own.
+  std::function<std::string()> target;
+  // Whether two components hold the same value (references: the same place in their trees).
+  std::function<bool(const Component&, const Component&)> same;
+};
+
 struct ComponentType {
   std::string name;
   std::type_index type = typeid(void);
@@ -69,6 +87,8 @@ struct ComponentType {
   std::function<void(Component&, FieldReader&)> read;
   // Null when the type cannot be cloned.
   std::function<void(const Component&, Component&, CloneContext&)> copy;
+  // The fields of a type registered through a field list, in order; empty otherwise.
+  std::vector<FieldInfo> fields;
 };
 
 class ComponentRegistry {
@@ -106,7 +126,12 @@ class ComponentRegistry {
     Add(std::move(t));
   }
 
+  // Registers a type from its field list (ComponentFields.h): one description of each field
+  // serves the template reader, the copier and the registry's self-check.
+  void Add(ComponentType t);
   const ComponentType* Find(std::string_view name) const;
+  // The registered name of a type, or "" when it has none.
+  std::string NameOf(std::type_index type) const;
   // The entry of a component's exact type, or null.
   const ComponentType* FindFor(const Component& c) const;
   std::vector<std::string> Names() const;
@@ -119,7 +144,6 @@ class ComponentRegistry {
 
  private:
   ComponentRegistry();
-  void Add(ComponentType t);
   std::map<std::string, ComponentType, std::less<>> byName_;
   std::unordered_map<std::type_index, std::string> byType_;
   std::map<std::string, int, std::less<>> layers_;

@@ -1,5 +1,6 @@
 #include "engine/ui/UiRegistration.h"
 
+#include "engine/io/ComponentFields.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
@@ -14,439 +15,372 @@
 
 namespace engine::ui {
 
-// Reads a field into a setter: the value is set only when the field is present.
-template <typename V, typename Fn>
-void ReadInto(FieldReader& r, std::string_view field, V current, Fn set) {
-  if (r.Read(field, current)) set(current);
-}
-
 // UI components need a rectangle; a template node without "rect" gets a default one, as
 // when the component is added in code to an object that has none.
 template <typename T>
-void RegisterRect(ComponentRegistry& reg, std::string name, ComponentRegistry::Reader<T> read,
-                  ComponentRegistry::Copier<T> copy) {
-  reg.RegisterWith<T>(
+void RegisterRect(std::string name, const FieldList<T>& fields) {
+  RegisterFieldsWith<T>(
       std::move(name),
       [](SceneObject& o) -> T* {
         RectTransform::Ensure(&o);
         return o.AddComponent<T>();
       },
-      std::move(read), std::move(copy));
+      fields);
 }
 
 struct UiFields {
-  static void ReadGraphic(Graphic& g, FieldReader& r) {
-    ReadInto(r, "color", g.color(), [&](Color c) { g.SetColor(c); });
-    ReadInto(r, "raycastTarget", g.raycastTarget(), [&](bool b) { g.SetRaycastTarget(b); });
+  template <typename T>
+  static FieldList<T>& GraphicFields(FieldList<T>& f) {
+    f.Property("color", &Graphic::color, &Graphic::SetColor)
+        .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget)
+        .CopyOnly([](const T& from, T& to, CloneContext&) { to.SetRendererAlpha(from.rendererAlpha()); });
+    return f;
   }
-  static void CopyGraphic(const Graphic& f, Graphic& t) {
-    t.SetColor(f.color());
-    t.SetRaycastTarget(f.raycastTarget());
-    t.SetRendererAlpha(f.rendererAlpha());
+  template <typename T>
+  static FieldList<T>& SelectableFields(FieldList<T>& f) {
+    f.Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
+        .EnumProperty("navigation", &Selectable::navigation, &Selectable::SetNavigation,
+                      {{"None", Selectable::NavigationMode::None},
+                       {"Automatic", Selectable::NavigationMode::Automatic}})
+        .Ref("targetGraphic", &Selectable::targetGraphic_, "Image");
+    return f;
   }
-  static void ReadSelectable(Selectable& s, FieldReader& r) {
-    ReadInto(r, "interactable", s.interactable(), [&](bool b) { s.SetInteractable(b); });
-    auto nav = s.navigation();
-    if (r.ReadEnum("navigation", nav,
-                   {{"None", Selectable::NavigationMode::None},
-                    {"Automatic", Selectable::NavigationMode::Automatic}}))
-      s.SetNavigation(nav);
-    r.ReadRef("targetGraphic", s.targetGraphic_);
+  static inline const std::vector<std::pair<std::string_view, TextAnchor>> kAnchors = {
+      {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+      {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
+      {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+      {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
+      {"LowerRight", TextAnchor::LowerRight}};
+  template <typename T>
+  static FieldList<T>& LayoutGroupFields(FieldList<T>& f) {
+    f.Custom(
+         "padding",
+         [](T& g, FieldReader& r) {
+           std::vector<int> pad;
+           if (!r.Read("padding", pad)) return;
+           if (pad.size() == 4)
+             g.padding = {pad[0], pad[1], pad[2], pad[3]};
+           else
+             r.Error("padding", "not [left, right, top, bottom]");
+         },
+         [](const T& from, T& to, CloneContext&) { to.padding = from.padding; },
+         [](const T& fresh) {
+           return nlohmann::json{fresh.padding.left + 1, fresh.padding.right + 2, fresh.padding.top + 3,
+                                 fresh.padding.bottom + 4};
+         },
+         [](const T& x, const T& y) {
+           return x.padding.left == y.padding.left && x.padding.right == y.padding.right &&
+                  x.padding.top == y.padding.top && x.padding.bottom == y.padding.bottom;
+         })
+        .Enum("childAlignment", &LayoutGroup::childAlignment, kAnchors);
+    return f;
   }
-  static void CopySelectable(const Selectable& f, Selectable& t, CloneContext& ctx) {
-    t.SetInteractable(f.interactable());
-    t.SetNavigation(f.navigation());
-    t.targetGraphic_ = ctx.Map(f.targetGraphic_);
-  }
-  static void ReadLayoutGroup(LayoutGroup& g, FieldReader& r) {
-    std::vector<int> pad;
-    if (r.Read("padding", pad)) {
-      if (pad.size() == 4)
-        g.padding = {pad[0], pad[1], pad[2], pad[3]};
-      else
-        r.Error("padding", "not [left, right, top, bottom]");
-    }
-    ReadAnchor(r, "childAlignment", g.childAlignment);
-  }
-  static bool ReadAnchor(FieldReader& r, std::string_view field, TextAnchor& out) {
-    return r.ReadEnum(field, out,
-                      {{"UpperLeft", TextAnchor::UpperLeft},
-                       {"UpperCenter", TextAnchor::UpperCenter},
-                       {"UpperRight", TextAnchor::UpperRight},
-                       {"MiddleLeft", TextAnchor::MiddleLeft},
-                       {"MiddleCenter", TextAnchor::MiddleCenter},
-                       {"MiddleRight", TextAnchor::MiddleRight},
-                       {"LowerLeft", TextAnchor::LowerLeft},
-                       {"LowerCenter", TextAnchor::LowerCenter},
-                       {"LowerRight", TextAnchor::LowerRight}});
-  }
-  static void ReadHV(HorizontalOrVerticalLayoutGroup& g, FieldReader& r) {
-    ReadLayoutGroup(g, r);
-    r.Read("spacing", g.spacing);
-    r.Read("childForceExpandWidth", g.childForceExpandWidth);
-    r.Read("childForceExpandHeight", g.childForceExpandHeight);
-    r.Read("childControlWidth", g.childControlWidth);
-    r.Read("childControlHeight", g.childControlHeight);
-  }
-  static void CopyHV(const HorizontalOrVerticalLayoutGroup& f, HorizontalOrVerticalLayoutGroup& t) {
-    t.padding = f.padding;
-    t.childAlignment = f.childAlignment;
-    t.spacing = f.spacing;
-    t.childForceExpandWidth = f.childForceExpandWidth;
-    t.childForceExpandHeight = f.childForceExpandHeight;
-    t.childControlWidth = f.childControlWidth;
-    t.childControlHeight = f.childControlHeight;
+  template <typename T>
+  static FieldList<T> HVFields() {
+    FieldList<T> f;
+    LayoutGroupFields(f)
+        .Member("spacing", &HorizontalOrVerticalLayoutGroup::spacing)
+        .Member("childForceExpandWidth", &HorizontalOrVerticalLayoutGroup::childForceExpandWidth)
+        .Member("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::childForceExpandHeight)
+        .Member("childControlWidth", &HorizontalOrVerticalLayoutGroup::childControlWidth)
+        .Member("childControlHeight", &HorizontalOrVerticalLayoutGroup::childControlHeight);
+    return f;
   }
 
   static void Register() {
-    auto& reg = ComponentRegistry::Instance();
-
-    reg.RegisterWith<RectTransform>(
-        "RectTransform", [](SceneObject& o) { return RectTransform::Ensure(&o); },
-        [](RectTransform& c, FieldReader& r) {
-          ReadInto(r, "anchorMin", c.anchorMin(), [&](Vector2 v) { c.SetAnchorMin(v); });
-          ReadInto(r, "anchorMax", c.anchorMax(), [&](Vector2 v) { c.SetAnchorMax(v); });
-          ReadInto(r, "pivot", c.pivot(), [&](Vector2 v) { c.SetPivot(v); });
-          ReadInto(r, "sizeDelta", c.sizeDelta(), [&](Vector2 v) { c.SetSizeDelta(v); });
-          ReadInto(r, "anchoredPosition", c.anchoredPosition(), [&](Vector2 v) { c.SetAnchoredPosition(v); });
-          ReadInto(r, "anchoredPosition3D", c.anchoredPosition3D(),
-                   [&](Vector3 v) { c.SetAnchoredPosition3D(v); });
-          ReadInto(r, "offsetMin", c.offsetMin(), [&](Vector2 v) { c.SetOffsetMin(v); });
-          ReadInto(r, "offsetMax", c.offsetMax(), [&](Vector2 v) { c.SetOffsetMax(v); });
-        },
-        [](const RectTransform& f, RectTransform& t, CloneContext&) {
-          t.SetAnchorMin(f.anchorMin());
-          t.SetAnchorMax(f.anchorMax());
-          t.SetPivot(f.pivot());
-          t.SetSizeDelta(f.sizeDelta());
-          t.SetAnchoredPosition3D(f.anchoredPosition3D());
-        });
+    {
+      FieldList<RectTransform> f;
+      f.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
+          .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
+          .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
+          .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
+          .Property("anchoredPosition3D", &RectTransform::anchoredPosition3D,
+                    &RectTransform::SetAnchoredPosition3D);
+      // Other spellings of the same placement: read, and copied through the fields above.
+      f.Custom(
+           "anchoredPosition",
+           [](RectTransform& c, FieldReader& r) {
+             Vector2 v = c.anchoredPosition();
+             if (r.Read("anchoredPosition", v)) c.SetAnchoredPosition(v);
+           },
+           [](const RectTransform&, RectTransform&, CloneContext&) {},
+           [](const RectTransform& fresh) {
+             return nlohmann::json{fresh.anchoredPosition().x + 1, fresh.anchoredPosition().y + 2};
+           },
+           [](const RectTransform& x, const RectTransform& y) {
+             return x.anchoredPosition() == y.anchoredPosition();
+           })
+          .Custom(
+              "offsetMin",
+              [](RectTransform& c, FieldReader& r) {
+                Vector2 v = c.offsetMin();
+                if (r.Read("offsetMin", v)) c.SetOffsetMin(v);
+              },
+              [](const RectTransform&, RectTransform&, CloneContext&) {},
+              [](const RectTransform& fresh) {
+                return nlohmann::json{fresh.offsetMin().x - 5, fresh.offsetMin().y - 6};
+              },
+              [](const RectTransform& x, const RectTransform& y) { return x.offsetMin() == y.offsetMin(); })
+          .Custom(
+              "offsetMax",
+              [](RectTransform& c, FieldReader& r) {
+                Vector2 v = c.offsetMax();
+                if (r.Read("offsetMax", v)) c.SetOffsetMax(v);
+              },
+              [](const RectTransform&, RectTransform&, CloneContext&) {},
+              [](const RectTransform& fresh) {
+                return nlohmann::json{fresh.offsetMax().x + 7, fresh.offsetMax().y + 8};
+              },
+              [](const RectTransform& x, const RectTransform& y) { return x.offsetMax() == y.offsetMax(); });
+      RegisterFieldsWith<RectTransform>(
+          "RectTransform", [](SceneObject& o) { return RectTransform::Ensure(&o); }, f);
+    }
 
     RegisterRect<Canvas>(
-        reg, "Canvas",
-        [](Canvas& c, FieldReader& r) {
-          r.ReadEnum("renderMode", c.renderMode_,
-                     {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
-                      {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
-                      {"WorldSpace", RenderMode::WorldSpace}});
-          r.ReadRef("worldCamera", c.worldCamera_);
-          r.Read("planeDistance", c.planeDistance_);
-          r.Read("overrideSorting", c.overrideSorting_);
-          if (r.Read("sortingLayerName", c.sortingLayerName_) && !SortingLayer::Exists(c.sortingLayerName_))
-            r.Error("sortingLayerName", "unknown sorting layer " + c.sortingLayerName_);
-          r.Read("sortingOrder", c.sortingOrder_);
-        },
-        [](const Canvas& f, Canvas& t, CloneContext& ctx) {
-          t.renderMode_ = f.renderMode_;
-          t.worldCamera_ = ctx.Map(f.worldCamera_);
-          t.planeDistance_ = f.planeDistance_;
-          t.overrideSorting_ = f.overrideSorting_;
-          t.sortingLayerName_ = f.sortingLayerName_;
-          t.sortingOrder_ = f.sortingOrder_;
-        });
+        "Canvas",
+        FieldList<Canvas>()
+            .Enum("renderMode", &Canvas::renderMode_,
+                  {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                   {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+                   {"WorldSpace", RenderMode::WorldSpace}})
+            .Ref("worldCamera", &Canvas::worldCamera_)
+            .Member("planeDistance", &Canvas::planeDistance_)
+            .Member("overrideSorting", &Canvas::overrideSorting_)
+            .Custom(
+                "sortingLayerName",
+                [](Canvas& c, FieldReader& r) {
+                  if (r.Read("sortingLayerName", c.sortingLayerName_) &&
+                      !SortingLayer::Exists(c.sortingLayerName_))
+                    r.Error("sortingLayerName", "unknown sorting layer " + c.sortingLayerName_);
+                },
+                [](const Canvas& f, Canvas& t, CloneContext&) { t.sortingLayerName_ = f.sortingLayerName_; },
+                [](const Canvas& fresh) { return fresh.sortingLayerName_ == "UI" ? "Default" : "UI"; },
+                [](const Canvas& x, const Canvas& y) { return x.sortingLayerName_ == y.sortingLayerName_; })
+            .Member("sortingOrder", &Canvas::sortingOrder_));
 
-    reg.Register<CanvasScaler>(
-        "CanvasScaler",
-        [](CanvasScaler& c, FieldReader& r) {
-          r.ReadEnum("uiScaleMode", c.uiScaleMode,
-                     {{"ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize},
-                      {"ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize}});
-          r.Read("referenceResolution", c.referenceResolution);
-          r.ReadEnum("screenMatchMode", c.screenMatchMode,
-                     {{"MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
-                      {"Expand", CanvasScaler::ScreenMatchMode::Expand},
-                      {"Shrink", CanvasScaler::ScreenMatchMode::Shrink}});
-          r.Read("matchWidthOrHeight", c.matchWidthOrHeight);
-          r.Read("scaleFactor", c.scaleFactor);
-        },
-        [](const CanvasScaler& f, CanvasScaler& t, CloneContext&) {
-          t.uiScaleMode = f.uiScaleMode;
-          t.referenceResolution = f.referenceResolution;
-          t.screenMatchMode = f.screenMatchMode;
-          t.matchWidthOrHeight = f.matchWidthOrHeight;
-          t.scaleFactor = f.scaleFactor;
-        });
+    RegisterFields<CanvasScaler>(
+        "CanvasScaler", FieldList<CanvasScaler>()
+                            .Enum("uiScaleMode", &CanvasScaler::uiScaleMode,
+                                  {{"ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize},
+                                   {"ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize}})
+                            .Member("referenceResolution", &CanvasScaler::referenceResolution)
+                            .Enum("screenMatchMode", &CanvasScaler::screenMatchMode,
+                                  {{"MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
+                                   {"Expand", CanvasScaler::ScreenMatchMode::Expand},
+                                   {"Shrink", CanvasScaler::ScreenMatchMode::Shrink}})
+                            .Member("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+                            .Member("scaleFactor", &CanvasScaler::scaleFactor));
 
-    reg.Register<CanvasGroup>(
-        "CanvasGroup",
-        [](CanvasGroup& c, FieldReader& r) {
-          r.Read("alpha", c.alpha);
-          r.Read("interactable", c.interactable);
-          r.Read("blocksRaycasts", c.blocksRaycasts);
-          r.Read("ignoreParentGroups", c.ignoreParentGroups);
-        },
-        [](const CanvasGroup& f, CanvasGroup& t, CloneContext&) {
-          t.alpha = f.alpha;
-          t.interactable = f.interactable;
-          t.blocksRaycasts = f.blocksRaycasts;
-          t.ignoreParentGroups = f.ignoreParentGroups;
-        });
+    RegisterFields<CanvasGroup>("CanvasGroup",
+                                FieldList<CanvasGroup>()
+                                    .Member("alpha", &CanvasGroup::alpha)
+                                    .Member("interactable", &CanvasGroup::interactable)
+                                    .Member("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+                                    .Member("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
 
-    RegisterRect<Image>(
-        reg, "Image",
-        [](Image& c, FieldReader& r) {
-          ReadGraphic(c, r);
-          SpritePtr sprite = c.sprite();
-          if (r.ReadSprite("sprite", sprite)) c.SetSprite(sprite);
-          auto type = c.type();
-          if (r.ReadEnum("type", type, {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}}))
-            c.SetType(type);
-          ReadInto(r, "fillCenter", c.fillCenter(), [&](bool b) { c.SetFillCenter(b); });
-        },
-        [](const Image& f, Image& t, CloneContext&) {
-          CopyGraphic(f, t);
-          t.SetSprite(f.sprite());
-          t.SetType(f.type());
-          t.SetFillCenter(f.fillCenter());
-        });
+    {
+      FieldList<Image> f;
+      GraphicFields(f)
+          .Custom(
+              "sprite",
+              [](Image& c, FieldReader& r) {
+                SpritePtr sprite = c.sprite();
+                if (r.ReadSprite("sprite", sprite)) c.SetSprite(sprite);
+              },
+              [](const Image& from, Image& to, CloneContext&) { to.SetSprite(from.sprite()); },
+              [](const Image&) {
+                return nlohmann::json{{"atlas", "Atlas/Common/Common2"}, {"name", "btn_yellow"}};
+              },
+              [](const Image& x, const Image& y) { return x.sprite() == y.sprite(); })
+          // "type" names the component in a template entry, so the image's type is "imageType".
+          .EnumProperty("imageType", &Image::type, &Image::SetType,
+                        {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}})
+          .Property("fillCenter", &Image::fillCenter, &Image::SetFillCenter);
+      RegisterRect<Image>("Image", f);
+    }
+    {
+      FieldList<RawImage> f;
+      GraphicFields(f)
+          .Custom(
+              "texture",
+              [](RawImage& c, FieldReader& r) {
+                std::string path;
+                if (!r.Read("texture", path)) return;
+                if (auto tex = Resources::Load<TextureAsset>(path))
+                  c.SetTexture(tex->texture);
+                else
+                  r.Error("texture", "no picture " + path);
+              },
+              [](const RawImage& from, RawImage& to, CloneContext&) { to.SetTexture(from.texture()); },
+              [](const RawImage&) { return nlohmann::json("Atlas/Common/Common2"); },
+              [](const RawImage& x, const RawImage& y) { return x.texture() == y.texture(); })
+          .Property("uvRect", &RawImage::uvRect, &RawImage::SetUvRect);
+      RegisterRect<RawImage>("RawImage", f);
+    }
+    {
+      FieldList<Text> f;
+      GraphicFields(f)
+          .Property("text", &Text::text, [](Text& c, const std::string& s) { c.SetText(s); })
+          .Custom(
+              "font",
+              [](Text& c, FieldReader& r) {
+                std::shared_ptr<const FontFile> file;
+                if (!r.ReadFont("font", file)) return;
+                if (auto font = Font::FromFontFile(file))
+                  c.SetFont(font);
+                else
+                  r.Error("font", "not a font");
+              },
+              [](const Text& from, Text& to, CloneContext&) { to.SetFont(from.font()); },
+              [](const Text&) { return nlohmann::json("Fonts/DejaVuSans"); },
+              [](const Text& x, const Text& y) { return x.font() == y.font(); })
+          .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
+          .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing)
+          .EnumProperty("alignment", &Text::alignment, &Text::SetAlignment, kAnchors)
+          .EnumProperty("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow,
+                        {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}})
+          .EnumProperty("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow,
+                        {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}})
+          .Property("resizeTextForBestFit", &Text::resizeTextForBestFit, &Text::SetResizeTextForBestFit)
+          .Property("resizeTextMinSize", &Text::resizeTextMinSize, &Text::SetResizeTextMinSize)
+          .Property("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::SetResizeTextMaxSize)
+          .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText);
+      RegisterRect<Text>("Text", f);
+    }
 
-    RegisterRect<RawImage>(
-        reg, "RawImage",
-        [](RawImage& c, FieldReader& r) {
-          ReadGraphic(c, r);
-          std::string path;
-          if (r.Read("texture", path)) {
-            auto tex = Resources::Load<TextureAsset>(path);
-            if (tex)
-              c.SetTexture(tex->texture);
-            else
-              r.Error("texture", "no picture " + path);
-          }
-          ReadInto(r, "uvRect", c.uvRect(), [&](Rect v) { c.SetUvRect(v); });
-        },
-        [](const RawImage& f, RawImage& t, CloneContext&) {
-          CopyGraphic(f, t);
-          t.SetTexture(f.texture());
-          t.SetUvRect(f.uvRect());
-        });
+    RegisterRect<Mask>("Mask", FieldList<Mask>().Member("showMaskGraphic", &Mask::showMaskGraphic));
+    {
+      FieldList<RectMask2D> none;
+      RegisterRect<RectMask2D>("RectMask2D",
+                               none.CopyOnly([](const RectMask2D&, RectMask2D&, CloneContext&) {}));
+    }
 
-    RegisterRect<Text>(
-        reg, "Text",
-        [](Text& c, FieldReader& r) {
-          ReadGraphic(c, r);
-          ReadInto(r, "text", c.text(), [&](std::string s) { c.SetText(std::move(s)); });
-          std::shared_ptr<const FontFile> file;
-          if (r.ReadFont("font", file)) {
-            if (auto f = Font::FromFontFile(file))
-              c.SetFont(f);
-            else
-              r.Error("font", "not a font");
-          }
-          ReadInto(r, "fontSize", c.fontSize(), [&](int v) { c.SetFontSize(v); });
-          ReadInto(r, "lineSpacing", c.lineSpacing(), [&](float v) { c.SetLineSpacing(v); });
-          auto a = c.alignment();
-          if (ReadAnchor(r, "alignment", a)) c.SetAlignment(a);
-          auto h = c.horizontalOverflow();
-          if (r.ReadEnum("horizontalOverflow", h,
-                         {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}}))
-            c.SetHorizontalOverflow(h);
-          auto v = c.verticalOverflow();
-          if (r.ReadEnum(
-                  "verticalOverflow", v,
-                  {{"Truncate", VerticalWrapMode::Truncate}, {"Overflow", VerticalWrapMode::Overflow}}))
-            c.SetVerticalOverflow(v);
-          ReadInto(r, "resizeTextForBestFit", c.resizeTextForBestFit(),
-                   [&](bool b) { c.SetResizeTextForBestFit(b); });
-          ReadInto(r, "resizeTextMinSize", c.resizeTextMinSize(), [&](int s) { c.SetResizeTextMinSize(s); });
-          ReadInto(r, "resizeTextMaxSize", c.resizeTextMaxSize(), [&](int s) { c.SetResizeTextMaxSize(s); });
-          ReadInto(r, "supportRichText", c.supportRichText(), [&](bool b) { c.SetSupportRichText(b); });
-        },
-        [](const Text& f, Text& t, CloneContext&) { CopyText(f, t); });
+    {
+      FieldList<Button> f;
+      RegisterRect<Button>("Button", SelectableFields(f));
+    }
+    {
+      FieldList<Toggle> f;
+      SelectableFields(f)
+          .Member("isOn", &Toggle::isOn_)
+          .Ref("group", &Toggle::group_)
+          .Ref("graphic", &Toggle::graphic_, "Image");
+      RegisterRect<Toggle>("Toggle", f);
+    }
+    RegisterFields<ToggleGroup>(
+        "ToggleGroup", FieldList<ToggleGroup>().Member("allowSwitchOff", &ToggleGroup::allowSwitchOff));
+    {
+      FieldList<Slider> f;
+      SelectableFields(f)
+          .Member("minValue", &Slider::min_)
+          .Member("maxValue", &Slider::max_)
+          .Member("wholeNumbers", &Slider::wholeNumbers_)
+          .Custom(
+              "value",
+              [](Slider& c, FieldReader& r) {
+                float v = c.value_;
+                if (r.Read("value", v)) c.SetValueWithoutNotify(v);
+              },
+              [](const Slider& from, Slider& to, CloneContext&) { to.value_ = from.value_; },
+              [](const Slider& fresh) {
+                return (fresh.min_ + fresh.max_) / 2 == fresh.value_ ? fresh.max_
+                                                                     : (fresh.min_ + fresh.max_) / 2;
+              },
+              [](const Slider& x, const Slider& y) { return x.value_ == y.value_; })
+          .Enum("direction", &Slider::direction_,
+                {{"LeftToRight", Slider::Direction::LeftToRight},
+                 {"RightToLeft", Slider::Direction::RightToLeft},
+                 {"BottomToTop", Slider::Direction::BottomToTop},
+                 {"TopToBottom", Slider::Direction::TopToBottom}})
+          .Ref("fillRect", &Slider::fillRect_)
+          .Ref("handleRect", &Slider::handleRect_);
+      RegisterRect<Slider>("Slider", f);
+    }
+    {
+      FieldList<InputField> f;
+      SelectableFields(f)
+          .Enum("contentType", &InputField::contentType_,
+                {{"Standard", InputField::ContentType::Standard},
+                 {"Autocorrected", InputField::ContentType::Autocorrected},
+                 {"IntegerNumber", InputField::ContentType::IntegerNumber},
+                 {"DecimalNumber", InputField::ContentType::DecimalNumber},
+                 {"Alphanumeric", InputField::ContentType::Alphanumeric},
+                 {"Name", InputField::ContentType::Name},
+                 {"EmailAddress", InputField::ContentType::EmailAddress},
+                 {"Password", InputField::ContentType::Password},
+                 {"Pin", InputField::ContentType::Pin},
+                 {"Custom", InputField::ContentType::Custom}})
+          .Enum("lineType", &InputField::lineType_,
+                {{"SingleLine", InputField::LineType::SingleLine},
+                 {"MultiLineSubmit", InputField::LineType::MultiLineSubmit},
+                 {"MultiLineNewline", InputField::LineType::MultiLineNewline}})
+          .Member("characterLimit", &InputField::characterLimit_)
+          .Member("readOnly", &InputField::readOnly_)
+          .Custom(
+              "text",
+              [](InputField& c, FieldReader& r) {
+                std::string text;
+                if (r.Read("text", text)) c.SetTextWithoutNotify(std::move(text));
+              },
+              [](const InputField& from, InputField& to, CloneContext&) { to.text_ = from.text_; },
+              [](const InputField& fresh) { return fresh.text_ + "sample"; },
+              [](const InputField& x, const InputField& y) { return x.text_ == y.text_; })
+          .Ref("textComponent", &InputField::textComponent_)
+          .Ref("placeholder", &InputField::placeholder_, "Text")
+          .CopyOnly(
+              [](const InputField& from, InputField& to, CloneContext&) { to.asterisk_ = from.asterisk_; });
+      RegisterRect<InputField>("InputField", f);
+    }
 
-    RegisterRect<Mask>(
-        reg, "Mask", [](Mask& c, FieldReader& r) { r.Read("showMaskGraphic", c.showMaskGraphic); },
-        [](const Mask& f, Mask& t, CloneContext&) { t.showMaskGraphic = f.showMaskGraphic; });
-    RegisterRect<RectMask2D>(reg, "RectMask2D", nullptr,
-                             [](const RectMask2D&, RectMask2D&, CloneContext&) {});
+    RegisterRect<ScrollRect>("ScrollRect",
+                             FieldList<ScrollRect>()
+                                 .Ref("content", &ScrollRect::content_)
+                                 .Ref("viewport", &ScrollRect::viewport_)
+                                 .Member("horizontal", &ScrollRect::horizontal)
+                                 .Member("vertical", &ScrollRect::vertical)
+                                 .Enum("movementType", &ScrollRect::movementType,
+                                       {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
+                                        {"Elastic", ScrollRect::MovementType::Elastic},
+                                        {"Clamped", ScrollRect::MovementType::Clamped}})
+                                 .Member("elasticity", &ScrollRect::elasticity)
+                                 .Member("inertia", &ScrollRect::inertia)
+                                 .Member("decelerationRate", &ScrollRect::decelerationRate));
 
-    RegisterRect<Button>(
-        reg, "Button", [](Button& c, FieldReader& r) { ReadSelectable(c, r); },
-        [](const Button& f, Button& t, CloneContext& ctx) { CopySelectable(f, t, ctx); });
+    RegisterRect<HorizontalLayoutGroup>("HorizontalLayoutGroup", HVFields<HorizontalLayoutGroup>());
+    RegisterRect<VerticalLayoutGroup>("VerticalLayoutGroup", HVFields<VerticalLayoutGroup>());
+    {
+      FieldList<GridLayoutGroup> f;
+      LayoutGroupFields(f)
+          .Enum("startCorner", &GridLayoutGroup::startCorner,
+                {{"UpperLeft", GridLayoutGroup::Corner::UpperLeft},
+                 {"UpperRight", GridLayoutGroup::Corner::UpperRight},
+                 {"LowerLeft", GridLayoutGroup::Corner::LowerLeft},
+                 {"LowerRight", GridLayoutGroup::Corner::LowerRight}})
+          .Enum("startAxis", &GridLayoutGroup::startAxis,
+                {{"Horizontal", GridLayoutGroup::Axis::Horizontal},
+                 {"Vertical", GridLayoutGroup::Axis::Vertical}})
+          .Member("cellSize", &GridLayoutGroup::cellSize)
+          .Member("spacing", &GridLayoutGroup::spacing)
+          .Enum("constraint", &GridLayoutGroup::constraint,
+                {{"Flexible", GridLayoutGroup::Constraint::Flexible},
+                 {"FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount},
+                 {"FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount}})
+          .Member("constraintCount", &GridLayoutGroup::constraintCount);
+      RegisterRect<GridLayoutGroup>("GridLayoutGroup", f);
+    }
+    {
+      std::vector<std::pair<std::string_view, ContentSizeFitter::FitMode>> modes = {
+          {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
+          {"MinSize", ContentSizeFitter::FitMode::MinSize},
+          {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize}};
+      RegisterRect<ContentSizeFitter>("ContentSizeFitter",
+                                      FieldList<ContentSizeFitter>()
+                                          .Enum("horizontalFit", &ContentSizeFitter::horizontalFit, modes)
+                                          .Enum("verticalFit", &ContentSizeFitter::verticalFit, modes));
+    }
 
-    RegisterRect<Toggle>(
-        reg, "Toggle",
-        [](Toggle& c, FieldReader& r) {
-          ReadSelectable(c, r);
-          r.Read("isOn", c.isOn_);
-          r.ReadRef("group", c.group_);
-          r.ReadRef("graphic", c.graphic_);
-        },
-        [](const Toggle& f, Toggle& t, CloneContext& ctx) {
-          CopySelectable(f, t, ctx);
-          t.isOn_ = f.isOn_;
-          t.group_ = ctx.Map(f.group_);
-          t.graphic_ = ctx.Map(f.graphic_);
-        });
-
-    reg.Register<ToggleGroup>(
-        "ToggleGroup", [](ToggleGroup& c, FieldReader& r) { r.Read("allowSwitchOff", c.allowSwitchOff); },
-        [](const ToggleGroup& f, ToggleGroup& t, CloneContext&) { t.allowSwitchOff = f.allowSwitchOff; });
-
-    RegisterRect<Slider>(
-        reg, "Slider",
-        [](Slider& c, FieldReader& r) {
-          ReadSelectable(c, r);
-          r.Read("minValue", c.min_);
-          r.Read("maxValue", c.max_);
-          r.Read("wholeNumbers", c.wholeNumbers_);
-          float v = c.value_;
-          if (r.Read("value", v)) c.SetValueWithoutNotify(v);
-          r.ReadEnum("direction", c.direction_,
-                     {{"LeftToRight", Slider::Direction::LeftToRight},
-                      {"RightToLeft", Slider::Direction::RightToLeft},
-                      {"BottomToTop", Slider::Direction::BottomToTop},
-                      {"TopToBottom", Slider::Direction::TopToBottom}});
-          r.ReadRef("fillRect", c.fillRect_);
-          r.ReadRef("handleRect", c.handleRect_);
-        },
-        [](const Slider& f, Slider& t, CloneContext& ctx) {
-          CopySelectable(f, t, ctx);
-          t.min_ = f.min_;
-          t.max_ = f.max_;
-          t.wholeNumbers_ = f.wholeNumbers_;
-          t.value_ = f.value_;
-          t.direction_ = f.direction_;
-          t.fillRect_ = ctx.Map(f.fillRect_);
-          t.handleRect_ = ctx.Map(f.handleRect_);
-        });
-
-    RegisterRect<InputField>(
-        reg, "InputField",
-        [](InputField& c, FieldReader& r) {
-          ReadSelectable(c, r);
-          r.ReadEnum("contentType", c.contentType_,
-                     {{"Standard", InputField::ContentType::Standard},
-                      {"Autocorrected", InputField::ContentType::Autocorrected},
-                      {"IntegerNumber", InputField::ContentType::IntegerNumber},
-                      {"DecimalNumber", InputField::ContentType::DecimalNumber},
-                      {"Alphanumeric", InputField::ContentType::Alphanumeric},
-                      {"Name", InputField::ContentType::Name},
-                      {"EmailAddress", InputField::ContentType::EmailAddress},
-                      {"Password", InputField::ContentType::Password},
-                      {"Pin", InputField::ContentType::Pin},
-                      {"Custom", InputField::ContentType::Custom}});
-          r.ReadEnum("lineType", c.lineType_,
-                     {{"SingleLine", InputField::LineType::SingleLine},
-                      {"MultiLineSubmit", InputField::LineType::MultiLineSubmit},
-                      {"MultiLineNewline", InputField::LineType::MultiLineNewline}});
-          r.Read("characterLimit", c.characterLimit_);
-          r.Read("readOnly", c.readOnly_);
-          std::string text;
-          if (r.Read("text", text)) c.SetTextWithoutNotify(std::move(text));
-          r.ReadRef("textComponent", c.textComponent_);
-          r.ReadRef("placeholder", c.placeholder_);
-        },
-        [](const InputField& f, InputField& t, CloneContext& ctx) {
-          CopySelectable(f, t, ctx);
-          t.contentType_ = f.contentType_;
-          t.lineType_ = f.lineType_;
-          t.characterLimit_ = f.characterLimit_;
-          t.readOnly_ = f.readOnly_;
-          t.asterisk_ = f.asterisk_;
-          t.text_ = f.text_;
-          t.textComponent_ = ctx.Map(f.textComponent_);
-          t.placeholder_ = ctx.Map(f.placeholder_);
-        });
-
-    RegisterRect<ScrollRect>(
-        reg, "ScrollRect",
-        [](ScrollRect& c, FieldReader& r) {
-          r.ReadRef("content", c.content_);
-          r.ReadRef("viewport", c.viewport_);
-          r.Read("horizontal", c.horizontal);
-          r.Read("vertical", c.vertical);
-          r.ReadEnum("movementType", c.movementType,
-                     {{"Unrestricted", ScrollRect::MovementType::Unrestricted},
-                      {"Elastic", ScrollRect::MovementType::Elastic},
-                      {"Clamped", ScrollRect::MovementType::Clamped}});
-          r.Read("elasticity", c.elasticity);
-          r.Read("inertia", c.inertia);
-          r.Read("decelerationRate", c.decelerationRate);
-        },
-        [](const ScrollRect& f, ScrollRect& t, CloneContext& ctx) { CopyScroll(f, t, ctx); });
-
-    RegisterRect<HorizontalLayoutGroup>(
-        reg, "HorizontalLayoutGroup", [](HorizontalLayoutGroup& c, FieldReader& r) { ReadHV(c, r); },
-        [](const HorizontalLayoutGroup& f, HorizontalLayoutGroup& t, CloneContext&) { CopyHV(f, t); });
-    RegisterRect<VerticalLayoutGroup>(
-        reg, "VerticalLayoutGroup", [](VerticalLayoutGroup& c, FieldReader& r) { ReadHV(c, r); },
-        [](const VerticalLayoutGroup& f, VerticalLayoutGroup& t, CloneContext&) { CopyHV(f, t); });
-    RegisterRect<GridLayoutGroup>(
-        reg, "GridLayoutGroup",
-        [](GridLayoutGroup& c, FieldReader& r) {
-          ReadLayoutGroup(c, r);
-          r.ReadEnum("startCorner", c.startCorner,
-                     {{"UpperLeft", GridLayoutGroup::Corner::UpperLeft},
-                      {"UpperRight", GridLayoutGroup::Corner::UpperRight},
-                      {"LowerLeft", GridLayoutGroup::Corner::LowerLeft},
-                      {"LowerRight", GridLayoutGroup::Corner::LowerRight}});
-          r.ReadEnum("startAxis", c.startAxis,
-                     {{"Horizontal", GridLayoutGroup::Axis::Horizontal},
-                      {"Vertical", GridLayoutGroup::Axis::Vertical}});
-          r.Read("cellSize", c.cellSize);
-          r.Read("spacing", c.spacing);
-          r.ReadEnum("constraint", c.constraint,
-                     {{"Flexible", GridLayoutGroup::Constraint::Flexible},
-                      {"FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount},
-                      {"FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount}});
-          r.Read("constraintCount", c.constraintCount);
-        },
-        [](const GridLayoutGroup& f, GridLayoutGroup& t, CloneContext&) {
-          t.padding = f.padding;
-          t.childAlignment = f.childAlignment;
-          t.startCorner = f.startCorner;
-          t.startAxis = f.startAxis;
-          t.cellSize = f.cellSize;
-          t.spacing = f.spacing;
-          t.constraint = f.constraint;
-          t.constraintCount = f.constraintCount;
-        });
-    RegisterRect<ContentSizeFitter>(
-        reg, "ContentSizeFitter",
-        [](ContentSizeFitter& c, FieldReader& r) {
-          std::initializer_list<std::pair<std::string_view, ContentSizeFitter::FitMode>> modes = {
-              {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
-              {"MinSize", ContentSizeFitter::FitMode::MinSize},
-              {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize}};
-          r.ReadEnum("horizontalFit", c.horizontalFit, modes);
-          r.ReadEnum("verticalFit", c.verticalFit, modes);
-        },
-        [](const ContentSizeFitter& f, ContentSizeFitter& t, CloneContext&) {
-          t.horizontalFit = f.horizontalFit;
-          t.verticalFit = f.verticalFit;
-        });
-
-    reg.Register<EventSystem>(
-        "EventSystem",
-        [](EventSystem& c, FieldReader& r) { r.Read("pixelDragThreshold", c.pixelDragThreshold); },
-        [](const EventSystem& f, EventSystem& t, CloneContext&) {
-          t.pixelDragThreshold = f.pixelDragThreshold;
-        });
-  }
-
-  static void CopyText(const Text& f, Text& t) {
-    CopyGraphic(f, t);
-    t.SetText(f.text());
-    t.SetFont(f.font());
-    t.SetFontSize(f.fontSize());
-    t.SetLineSpacing(f.lineSpacing());
-    t.SetAlignment(f.alignment());
-    t.SetHorizontalOverflow(f.horizontalOverflow());
-    t.SetVerticalOverflow(f.verticalOverflow());
-    t.SetResizeTextForBestFit(f.resizeTextForBestFit());
-    t.SetResizeTextMinSize(f.resizeTextMinSize());
-    t.SetResizeTextMaxSize(f.resizeTextMaxSize());
-    t.SetSupportRichText(f.supportRichText());
-  }
-  static void CopyScroll(const ScrollRect& f, ScrollRect& t, CloneContext& ctx) {
-    t.content_ = ctx.Map(f.content_);
-    t.viewport_ = ctx.Map(f.viewport_);
-    t.horizontal = f.horizontal;
-    t.vertical = f.vertical;
-    t.movementType = f.movementType;
-    t.elasticity = f.elasticity;
-    t.inertia = f.inertia;
-    t.decelerationRate = f.decelerationRate;
+    RegisterFields<EventSystem>("EventSystem", FieldList<EventSystem>().Member(
+                                                   "pixelDragThreshold", &EventSystem::pixelDragThreshold));
   }
 };
 

@@ -15,8 +15,9 @@ std::string Utility::GetMD5(std::string_view inputStr) { return engine::Crypto::
 std::string Utility::GetBytesReadable(std::int64_t i, std::string_view retainedDecimal) {
   std::string sign = i < 0 ? "-" : "";
   // The magnitude of the most negative count does not fit: it is taken as the largest.
-  std::uint64_t size = i < 0 ? (i == INT64_MIN ? static_cast<std::uint64_t>(INT64_MAX) : static_cast<std::uint64_t>(-i))
-                             : static_cast<std::uint64_t>(i);
+  std::uint64_t size =
+      i < 0 ? (i == INT64_MIN ? static_cast<std::uint64_t>(INT64_MAX) : static_cast<std::uint64_t>(-i))
+            : static_cast<std::uint64_t>(i);
   const char* suffix = nullptr;
   std::uint64_t readable = 0;
   if (size >= (1ULL << 60)) {
@@ -44,11 +45,43 @@ std::string Utility::GetBytesReadable(std::int64_t i, std::string_view retainedD
   return sign + FormatArg(value).ToString(retainedDecimal) + suffix;
 }
 
+namespace {
+Utility::DateTimeTool::ClockSource& WallClock() {
+  static Utility::DateTimeTool::ClockSource clock;
+  return clock;
+}
+Utility::DateTimeTool::ClockSource& MonotonicClock() {
+  static Utility::DateTimeTool::ClockSource clock;
+  return clock;
+}
+Utility::NetTool::Resolver& HostResolver() {
+  static Utility::NetTool::Resolver resolver;
+  return resolver;
+}
+
+Utility::NetTool::Lookup SystemLookup(const std::string& host) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* result = nullptr;
+  int rc = getaddrinfo(host.c_str(), nullptr, &hints, &result);
+  if (rc != 0) return {0, gai_strerror(rc)};
+  Utility::NetTool::Lookup out;
+  out.family = result ? result->ai_family : 0;
+  freeaddrinfo(result);
+  return out;
+}
+}  // namespace
+
+void Utility::DateTimeTool::SetClocks(ClockSource wallMs, ClockSource monotonicTicks) {
+  WallClock() = std::move(wallMs);
+  MonotonicClock() = std::move(monotonicTicks);
+}
+
 std::int64_t Utility::DateTimeTool::TimeSpan() {
+  if (auto& clock = WallClock()) return clock();
   auto now = std::chrono::system_clock::now().time_since_epoch();
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-  auto s = std::chrono::duration_cast<std::chrono::seconds>(now).count();
-  return s * 1000 + (ms - s * 1000);
+  return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
 }
 
 std::tm Utility::DateTimeTool::UnixTimestampToDateTime(std::int64_t timestamp) {
@@ -59,6 +92,7 @@ std::tm Utility::DateTimeTool::UnixTimestampToDateTime(std::int64_t timestamp) {
 }
 
 std::int64_t Utility::DateTimeTool::NowTicks() {
+  if (auto& clock = MonotonicClock()) return clock();
   auto now = std::chrono::steady_clock::now().time_since_epoch();
   return std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100;
 }
@@ -76,19 +110,15 @@ bool Utility::NetTool::IsIPV4(std::string_view text) {
 
 bool Utility::NetTool::IsIPV6(std::string_view) { return false; }
 
+void Utility::NetTool::SetResolver(Resolver resolver) { HostResolver() = std::move(resolver); }
+
 bool Utility::NetTool::CheckIsIPV6() {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* result = nullptr;
-  int rc = getaddrinfo(TEST_WEBSITE.c_str(), nullptr, &hints, &result);
-  if (rc != 0) {
-    ZvDebug::Error(gai_strerror(rc));
+  Lookup found = HostResolver() ? HostResolver()(TEST_WEBSITE) : SystemLookup(TEST_WEBSITE);
+  if (!found.error.empty()) {
+    ZvDebug::Error(found.error);
     return false;
   }
-  bool v6 = result && result->ai_family == AF_INET6;
-  freeaddrinfo(result);
-  return v6;
+  return found.family == AF_INET6;
 }
 
 }  // namespace ZvLib

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ class Utility {
     // Seconds since `startTime`, a value of NowTicks(). Measured on the monotonic clock so
     // that a change of the wall clock never distorts a duration.
     static float TimePassed(std::int64_t startTime);
+
+    // The clocks read above: the wall clock in milliseconds since 1970 and the monotonic clock
+    // in ticks of 100 ns. Null restores the system's (tests set fixed ones).
+    using ClockSource = std::function<std::int64_t()>;
+    static void SetClocks(ClockSource wallMs, ClockSource monotonicTicks);
   };
 
   class EnumTool {
@@ -60,7 +66,7 @@ class Utility {
     // The member's description when it has one, else its name; a value the table lacks
     // gives its number.
     template <typename E>
-      requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     static std::string GetDescription(E value) {
       static_assert(HasEnumTable<E>::value, "EnumTool needs ZV_ENUM_TABLE for this enumeration");
       for (const auto& m : EnumTable<E>::kMembers) {
@@ -71,7 +77,7 @@ class Utility {
 
     // The member whose integer is `value`, else `defaultValue`.
     template <typename T>
-      requires std::is_enum_v<T>
+    requires std::is_enum_v<T>
     static T GetEnumValue(long long value, T defaultValue) {
       static_assert(HasEnumTable<T>::value, "EnumTool needs ZV_ENUM_TABLE for this enumeration");
       for (const auto& m : EnumTable<T>::kMembers) {
@@ -82,7 +88,7 @@ class Utility {
 
     // The member's name, or its number when the table lacks it.
     template <typename E>
-      requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     static std::string GetName(E value) {
       static_assert(HasEnumTable<E>::value, "EnumTool needs ZV_ENUM_TABLE for this enumeration");
       for (const auto& m : EnumTable<E>::kMembers) {
@@ -104,6 +110,16 @@ class Utility {
     // Resolves TEST_WEBSITE; true when the first address is IPv6. A lookup failure logs an
     // error and gives false.
     static bool CheckIsIPV6();
+
+    // What a host-name lookup gives: the address family of the first address (AF_INET,
+    // AF_INET6), or an error text.
+    struct Lookup {
+      int family = 0;
+      std::string error;
+    };
+    using Resolver = std::function<Lookup(const std::string& host)>;
+    // The lookup CheckIsIPV6 uses; null restores the system resolver.
+    static void SetResolver(Resolver resolver);
   };
 };
 
@@ -111,9 +127,10 @@ class Utility {
 
 // Declares the member table of an enumeration for EnumTool, at global scope (outside every
 // namespace), after the enumeration:
-//   ZV_ENUM_TABLE(ZvData::MailType, {ZvData::MailType::Unknow, "Unknow"}, {ZvData::MailType::Gift, "Gift", "gift"});
-#define ZV_ENUM_TABLE(E, ...)                                  \
-  template <>                                                  \
-  struct ZvLib::EnumTable<E> {                                 \
+//   ZV_ENUM_TABLE(ZvData::MailType, {ZvData::MailType::Unknow, "Unknow"}, {ZvData::MailType::Gift, "Gift",
+//   "gift"});
+#define ZV_ENUM_TABLE(E, ...)                                         \
+  template <>                                                         \
+  struct ZvLib::EnumTable<E> {                                        \
     static constexpr ZvLib::EnumMember<E> kMembers[] = {__VA_ARGS__}; \
   }
