@@ -60,7 +60,7 @@ void StartWindowMgr::OnWindowClosed(const std::string& closing, const std::strin
 
 void StartWindowMgr::Chain() {
   Unchain();
-  WindowManager* mgr = WindowManager::SceneMgr();
+  ZvLib::IWindowManager* mgr = WindowManager::SceneMgr();
   if (!mgr) return;
   chainedTo_ = mgr;
   listener_ = mgr->onCloseFunc().AddListener(
