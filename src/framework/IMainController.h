@@ -34,4 +34,8 @@ class IMainController {
   virtual void goNextScene() = 0;
   virtual void quitGame(bool needConfirm) = 0;
   virtual void AutoUpdate(const std::string& url) = 0;
+  // The platform bridge manager calls this once the platform is initialised (or its
+  // initialisation failed and start-up goes on without it): the start-up wiring runs and the
+  // logo scene loads.
+  virtual void InitFinish() {}
 };

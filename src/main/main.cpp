@@ -1,7 +1,9 @@
-// fishclient: the game client. Parses the options, sets the app's folders and runs the host
-// loop at the 30 fps cap on the steady clock until quit, a signal, or the frame/time limit.
+// fishclient: the game client. Parses the options, sets the app's folders, loads the start
+// scene (which runs start-up, logo, update, login and hall) and runs the host loop at the
+// 30 fps cap on the steady clock until quit, a signal, or the frame/time limit.
 // It opens a window when a display is there and --headless is not given; without one it
-// runs headless with its log.
+// runs headless with its log. `--press NAME[,NAME...]` presses each named button once it is
+// active and can be pressed (unattended runs: `--press EnterGame` passes the update scene).
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -10,12 +12,16 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include "app/startup/StartupRun.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Console.h"
 #include "engine/core/Host.h"
 #include "engine/core/LaunchOptions.h"
+#include "engine/core/Time.h"
 #include "engine/io/Paths.h"
+#include "resources/LoadSceneManager.h"
 
 namespace {
 // Whichever backend runs; a signal ends the run as a window close does.
@@ -39,6 +45,31 @@ std::unique_ptr<engine::Backend> MakeBackend(bool headless) {
   g_headless = backend.get();
   return backend;
 }
+
+// FISHCLIENT_SHOTS=DIR: each scene of the flow is saved as DIR/<SCENE>.png two seconds after it
+// loaded (the window backend only), so a run can be looked at afterwards.
+class SceneShots : public engine::Component {
+ public:
+  std::string dir;
+  void Update() override {
+    if (!g_window) return;
+    ZvLib::ISceneManager* scenes =
+        ZvLib::LoadSceneManager::IsCreatedInstance() ? ZvLib::LoadSceneManager::Instance() : nullptr;
+    if (!scenes) return;
+    if (scenes->curScene() != scene_) {
+      scene_ = scenes->curScene();
+      since_ = engine::Time::realtimeSinceStartup();
+      saved_ = false;
+    } else if (!saved_ && engine::Time::realtimeSinceStartup() - since_ > 2.0f) {
+      saved_ = g_window->SaveLastFrame(dir + "/" + ZvLib::LoadSceneManager::SceneName(scene_) + ".png");
+    }
+  }
+
+ private:
+  ZvLib::SCENE scene_ = ZvLib::SCENE::NONE;
+  float since_ = 0;
+  bool saved_ = false;
+};
 }  // namespace
 
 // Sanitizer builds: the session-bus library SDL loads for the window keeps one buffer for the
@@ -47,6 +78,11 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> presses;
+  if (std::string error; !ZvLib::TakePressOption(args, presses, error)) {
+    std::fprintf(stderr, "fishclient: %s\n", error.c_str());
+    return 2;
+  }
   engine::LaunchParse parsed = engine::ParseLaunchOptions(args);
   if (!parsed.ok()) {
     std::fprintf(stderr, "fishclient: %s\n%s\n", parsed.error.c_str(), engine::LaunchUsage());
@@ -54,7 +90,7 @@ int main(int argc, char** argv) {
   }
   const engine::LaunchOptions& opt = parsed.options;
   if (opt.help) {
-    std::printf("%s\n", engine::LaunchUsage());
+    std::printf("%s [--press NAME[,NAME...]]\n", engine::LaunchUsage());
     return 0;
   }
   if (opt.packageDir) engine::Paths::SetPackageDir(*opt.packageDir);
@@ -68,8 +104,13 @@ int main(int argc, char** argv) {
   {
     engine::Host host(std::make_unique<engine::SteadyClock>(), std::move(backend));
     host.SetTargetFrameRate(30);
-    auto& scenes = host.sceneManager();
-    scenes.SetActiveScene(scenes.CreateScene("Scenes/Start"));
+    if (!ZvLib::BeginClientRun(presses)) return 1;
+    if (const char* shots = std::getenv("FISHCLIENT_SHOTS"); shots && g_window) {
+      g_window->SetCaptureFrames(true);
+      engine::SceneObject* holder = engine::SceneObject::Create("SceneShots");
+      engine::DontDestroyOnLoad(holder);
+      holder->AddComponent<SceneShots>()->dir = shots;
+    }
     engine::Console::Info(fmt::format("fishclient: {} backend, package {}", host.backend().Name(),
                                       engine::Paths::PackageDir()));
     frames = host.Run({opt.frames, opt.seconds});

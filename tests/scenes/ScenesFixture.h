@@ -60,7 +60,9 @@ inline std::string MakeZip(const std::vector<std::pair<std::string, std::string>
     void* copy = malloc(content.size() ? content.size() : 1);
     memcpy(copy, content.data(), content.size());
     zip_source_t* s = zip_source_buffer(z, copy, content.size(), 1);
-    zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE);
+    const zip_int64_t index = zip_file_add(z, name.c_str(), s, ZIP_FL_OVERWRITE);
+    // A fixed time keeps the archive's bytes the same however long apart two are made.
+    zip_file_set_mtime(z, static_cast<zip_uint64_t>(index), 1700000000, 0);
   }
   zip_close(z);
   std::string out;

@@ -16,6 +16,8 @@
 #include "framework/PoolManager.h"
 #include "ui/ScaleView.h"
 #include "ui/WidgetRegistration.h"
+#include "app/startup/StartupServices.h"
+#include "config/ClientInfo.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ void RegisterEverything() {
   ZvLib::RegisterPoolComponents();
   ZvLib::RegisterScreenComponents();
   ZvLib::RegisterWidgetComponents();
+  ZvLib::RegisterAppComponents();
 }
 
 struct LintResult {
@@ -48,6 +51,8 @@ LintResult LintResources() {
     engine::SceneObject* o = engine::Instantiate(*t, nullptr, &r.errors);
     if (o) engine::DestroyImmediate(o);
   }
+  // The start scene's main controller switches the debug log off, as it does at start-up.
+  ZvLib::ClientInfo::Instance()->enableDebug(true);
   for (const std::string& path : engine::Resources::ListPaths("", ".atlas.json")) {
     engine::Console::Capture capture;
     if (engine::Resources::LoadAtlasSprites(path).empty())

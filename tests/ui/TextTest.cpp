@@ -65,6 +65,20 @@ TEST_F(TextTest, PreferredWidthIsTheBundledFontsAdvancesWithoutTags) {
   EXPECT_NEAR(text_->preferredWidth(), plain, 1e-3);
 }
 
+TEST_F(TextTest, CharactersTheFontLacksAreMeasuredFromTheFallbackFont) {
+  ASSERT_TRUE(font_);
+  std::shared_ptr<Font> fallback = Font::Fallback();
+  if (!fallback) GTEST_SKIP() << "no fallback font (fonts-wqy-microhei)";
+  ASSERT_FALSE(font_->HasCharacter(U'\u4E2D'));
+  ASSERT_TRUE(fallback->HasCharacter(U'\u4E2D'));
+  GlyphMetrics g = font_->Glyph(U'\u4E2D', 20);
+  EXPECT_FALSE(g.missing);
+  EXPECT_NEAR(g.advance, fallback->Glyph(U'\u4E2D', 20).advance, 1e-3);
+  EXPECT_GT(g.width, 5);
+  // What the main font has is still its own.
+  EXPECT_NEAR(Advance(U'H', 20), FreeTypeWidth("H", 20), 1e-3);
+}
+
 TEST_F(TextTest, WrapsAtSpacesAndBreaksLongWords) {
   float line = LineHeight(20);
   float space = Advance(' ', 20);

@@ -1,8 +1,10 @@
-// The app's Android side as the system sees it: named static calls that take and give
-// texts. On the desktop a stand-in answers them; the system reaches the current one through
-// Activity::Current().
+// The app's Android side as the system sees it: named calls that take texts and give nothing,
+// a text or a flag. Answers that come later are messages to a named scene object
+// (engine::SendMessage), delivered on the main thread between frames. On the desktop a
+// stand-in answers them; the system reaches the current one through Activity::Current().
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,17 +21,48 @@ class IActivity {
   virtual void CallStatic(std::string_view method, const std::vector<std::string>& args) = 0;
   // Calls a method that returns a text.
   virtual std::string CallStaticString(std::string_view method, const std::vector<std::string>& args) = 0;
+  // Calls a method that returns a flag (none by default: throws naming the method).
+  virtual bool CallStaticBool(std::string_view method, const std::vector<std::string>& args);
 };
 
-// The desktop stand-in: keeps a clipboard text in memory.
+// The desktop stand-in. Its client and device parameters come from "activity.json" in the
+// persistent folder, written with development values on first use and then kept (edit it to
+// change the channel, the login type or the platform account):
+//   {"client": {"Vercode": "...", "Channel": "...", "LoginType": "0", ...},
+//    "device": {"DeviceId": "<this machine's id>", "DeviceImei": "", ...},
+//    "platformAccount": "desktop-<random>", "payResult": "-1"}
+// Login answers LoginCallBack with the platform account on the next frame; ChangeUser answers
+// LogoutCallBack; Pay answers TuziResult with "payResult"; HaveLogin and HaveExit are false;
+// Exit quits; browser and web-view opens go to xdg-open, for http and https addresses only.
 class DesktopActivity : public IActivity {
  public:
+  // `paramFile` empty: "<persistent>/activity.json".
+  explicit DesktopActivity(std::string paramFile = {});
+
   void CallStatic(std::string_view method, const std::vector<std::string>& args) override;
   std::string CallStaticString(std::string_view method, const std::vector<std::string>& args) override;
+  bool CallStaticBool(std::string_view method, const std::vector<std::string>& args) override;
+
+  // How an outside address is opened (default: xdg-open, without a shell). Tests replace it.
+  using Opener = std::function<void(const std::string& url)>;
+  void SetOpener(Opener opener);
+
+  // True for an http or https address (the only ones handed outside the client).
+  static bool IsWebUrl(std::string_view url);
 
  private:
+  struct Params {
+    std::string client, device, platformAccount, payResult;
+  };
+  const Params& LoadParams();
+  void Open(const std::string& url);
+
   std::mutex mutex_;
   std::string clipboard_;
+  std::string paramFile_;
+  bool loaded_ = false;
+  Params params_;
+  Opener opener_;
 };
 
 class Activity {

@@ -200,11 +200,11 @@ void LoadAtlasSheet(const std::string& file, std::string_view path,
 }
 
 std::string SystemFont(const std::string& base) {
-  static const char* kDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype",
-                                "/usr/share/fonts/opentype"};
+  static const char* kDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/wqy",
+                                "/usr/share/fonts/truetype", "/usr/share/fonts/opentype"};
   std::error_code ec;
   for (const char* d : kDirs)
-    for (const char* ext : {".ttf", ".otf"}) {
+    for (const char* ext : {".ttf", ".otf", ".ttc"}) {
       std::string f = std::string(d) + "/" + base + ext;
       if (fs::is_regular_file(f, ec)) return f;
     }
@@ -320,6 +320,7 @@ std::shared_ptr<const FontFile> Resources::LoadFont(std::string_view path) {
   if (!IsSafePath(path)) return nullptr;
   std::string file = ExactFile(path, ".ttf");
   if (file.empty()) file = ExactFile(path, ".otf");
+  if (file.empty()) file = ExactFile(path, ".ttc");
   // Only the fonts folder falls back to the system's fonts.
   if (file.empty() && path.substr(0, 6) == "Fonts/") file = SystemFont(BaseName(path));
   if (file.empty()) return nullptr;

@@ -80,6 +80,12 @@ std::shared_ptr<Font> Font::Load(std::string_view resourcePath) {
 
 std::shared_ptr<Font> Font::Default() { return Load(kDefaultPath); }
 
+std::shared_ptr<Font> Font::Fallback() {
+  // Looked up once: a machine without it should not search the font folders for every glyph.
+  static const std::shared_ptr<Font> fallback = Load(kFallbackPath);
+  return fallback;
+}
+
 bool Font::HasCharacter(char32_t cp) const {
   return face_ && FT_Get_Char_Index(face_->face, static_cast<FT_ULong>(cp)) != 0;
 }
@@ -90,6 +96,17 @@ const Font::Raw& Font::RawGlyph(char32_t cp) {
   FT_Face face = face_->face;
   FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(cp));
   raw.missing = index == 0;
+  if (raw.missing) {
+    std::shared_ptr<Font> fallback = Fallback();
+    if (fallback && fallback.get() != this && fallback->HasCharacter(cp)) {
+      // Its metrics, in this font's units, so the caller's scale applies unchanged.
+      const Raw& other = fallback->RawGlyph(cp);
+      const float k = unitsPerEm_ / fallback->unitsPerEm_;
+      raw = {other.advance * k, other.bearingX * k, other.bearingY * k,
+             other.width * k,   other.height * k,   false};
+      return cache_.emplace(cp, raw).first->second;
+    }
+  }
   if (raw.missing && IsWide(cp)) {
     raw.advance = unitsPerEm_;
     raw.bearingX = unitsPerEm_ * 0.05f;

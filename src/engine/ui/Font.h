@@ -28,6 +28,9 @@ struct GlyphMetrics {
 class Font {
  public:
   static constexpr const char* kDefaultPath = "Fonts/DejaVuSans";
+  // Characters a font lacks (the Chinese texts, above all) are measured and drawn from this
+  // one, when the machine has it (fonts-wqy-microhei).
+  static constexpr const char* kFallbackPath = "Fonts/wqy-microhei";
 
   ~Font();
   Font(const Font&) = delete;
@@ -40,11 +43,14 @@ class Font {
   static std::shared_ptr<Font> Load(std::string_view resourcePath);
   // DejaVu Sans; null only when no copy of it exists.
   static std::shared_ptr<Font> Default();
+  // The font for characters another font lacks; null when there is none.
+  static std::shared_ptr<Font> Fallback();
 
   const std::string& name() const { return name_; }
   bool HasCharacter(char32_t cp) const;
-  // Metrics at a pixel size. A character the font lacks advances by one em when it is a
-  // wide (East Asian) character and by the missing-glyph box otherwise.
+  // Metrics at a pixel size. A character the font lacks is measured from the fallback font;
+  // when that lacks it too, it advances by one em when it is a wide (East Asian) character
+  // and by the missing-glyph box otherwise.
   GlyphMetrics Glyph(char32_t cp, float size);
   float Ascent(float size) const;
   float Descent(float size) const;  // below the baseline, positive

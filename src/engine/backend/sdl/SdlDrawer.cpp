@@ -136,6 +136,11 @@ const SdlDrawer::Glyph* SdlDrawer::GlyphOf(const std::string& fontName, char32_t
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.get();
   FontFace* face = FaceOf(fontName);
   if (!face) return nullptr;
+  // A character the font lacks is drawn from the fallback font, as the layout measured it.
+  if (FT_Get_Char_Index(face->face, static_cast<FT_ULong>(cp)) == 0)
+    if (FontFace* fallback = FaceOf(ui::Font::kFallbackPath);
+        fallback && FT_Get_Char_Index(fallback->face, static_cast<FT_ULong>(cp)) != 0)
+      face = fallback;
   if (glyphs_.size() >= kMaxGlyphs) glyphs_.clear();
   auto glyph = std::make_unique<Glyph>();
   // Unhinted, as the layout measures.

@@ -1,0 +1,68 @@
+#include "app/startup/PlatformWiring.h"
+
+#include <memory>
+#include <string>
+
+#include "app/login/LoginAccount.h"
+#include "app/login/LoginManager.h"
+#include "app/login/LoginScenes.h"
+#include "app/startup/MainController.h"
+#include "framework/Manager.h"
+#include "platform/bridge/SdkManager.h"
+#include "platform/client/ClientManager.h"
+
+namespace ZvLib {
+
+namespace {
+
+ISdk* Bridge() {
+  if (!SdkManager::IsCreatedInstance()) return nullptr;
+  ISdkManagerEx* sdk = SdkManager::Instance();
+  return sdk ? sdk->Sdk() : nullptr;
+}
+
+// The bridge hands a platform login over as a record for the login manager.
+class PlatformLoginTarget : public ISdkLoginTarget {
+ public:
+  void LoginFromPlatform(bool useSdkAccount, const std::string& sdkAccount, bool chgUser,
+                         const std::string& loginChannel) override {
+    auto record = std::make_shared<LoginAccount>();
+    if (useSdkAccount) {
+      (void)sdkAccount;  // the record reads it through its account source
+      record->initSdk(1, chgUser, loginChannel);
+    } else if (!record->read()) {
+      record->initGuest();
+    }
+    LoginManager::Instance()->login(std::move(record));
+  }
+};
+
+std::string SdkAccount() {
+  if (!SdkManager::IsCreatedInstance()) return {};
+  ISdkManagerEx* sdk = SdkManager::Instance();
+  return sdk ? sdk->sdkAccount() : std::string();
+}
+
+}  // namespace
+
+void InstallPlatformWiring() {
+  static PlatformLoginTarget target;
+  SdkManager::SetLoginTarget(&target);
+  LoginAccount::SetSdkAccountSource(&SdkAccount);
+  LoginManager::SetPlatform({[] {
+                               if (ISdk* sdk = Bridge()) sdk->ChangeUser();
+                             },
+                             [] {
+                               if (ISdk* sdk = Bridge()) sdk->LoginOut();
+                             }});
+  PlatformLoginHook::Set([](const std::string& loginChannel) {
+    if (SdkManager::IsCreatedInstance())
+      if (ISdkManagerEx* sdk = SdkManager::Instance()) sdk->Login(loginChannel);
+  });
+  // A test may have put its own starter in place.
+  if (!MainController::HasClientStarter())
+    MainController::SetClientStarter(
+        [] { Manager::Instance()->MgrList()->AddComponentManager<ClientManager>(); });
+}
+
+}  // namespace ZvLib
