@@ -12,6 +12,7 @@
 #include "engine/io/Template.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/testing/TestHost.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "framework/PoolManager.h"
 #include "ui/ScaleView.h"
@@ -26,6 +27,7 @@ void RegisterEverything() {
   engine::RegisterUiComponents();
   engine::RegisterRenderComponents();
   engine::RegisterAudioComponents();
+  engine::RegisterPhysicsComponents();
   ZvLib::RegisterPoolComponents();
   ZvLib::RegisterScreenComponents();
   ZvLib::RegisterWidgetComponents();

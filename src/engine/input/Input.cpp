@@ -31,9 +31,15 @@ void InputSystem::PressMouse(int button) {
 void InputSystem::ReleaseMouse(int button) {
   if (KeyCode k = MouseKey(button); k != KeyCode::None) ReleaseKey(k);
 }
-void InputSystem::BeginTouch(int fingerId, Vector2 position) { Push({Kind::TouchBegin, KeyCode::None, fingerId, position}); }
-void InputSystem::MoveTouch(int fingerId, Vector2 position) { Push({Kind::TouchMove, KeyCode::None, fingerId, position}); }
-void InputSystem::EndTouch(int fingerId, Vector2 position) { Push({Kind::TouchEnd, KeyCode::None, fingerId, position}); }
+void InputSystem::BeginTouch(int fingerId, Vector2 position) {
+  Push({Kind::TouchBegin, KeyCode::None, fingerId, position});
+}
+void InputSystem::MoveTouch(int fingerId, Vector2 position) {
+  Push({Kind::TouchMove, KeyCode::None, fingerId, position});
+}
+void InputSystem::EndTouch(int fingerId, Vector2 position) {
+  Push({Kind::TouchEnd, KeyCode::None, fingerId, position});
+}
 void InputSystem::CancelTouch(int fingerId) { Push({Kind::TouchCancel, KeyCode::None, fingerId, {}}); }
 
 void InputSystem::Snapshot() {
@@ -46,15 +52,35 @@ void InputSystem::Snapshot() {
   down_.clear();
   up_.clear();
   // Touches that ended last frame are gone; the others are stationary until an event says more.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
   auto find = [this](int finger) {
-    return std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == finger; });
+    return std::find_if(touches_.begin(), touches_.end(),
+                        [&](const Touch& t) { return t.fingerId == finger; });
   };
+  // A touch that begins and ends between two snapshots would never be seen as Began: its end
+  // (and whatever that finger does after it) waits for the next snapshot.
+  std::vector<int> begun, held;
+  std::vector<Event> later;
   for (const Event& e : events) {
+    bool touch = e.kind == Kind::TouchBegin || e.kind == Kind::TouchMove || e.kind == Kind::TouchEnd ||
+                 e.kind == Kind::TouchCancel;
+    if (touch && std::find(held.begin(), held.end(), e.finger) != held.end()) {
+      later.push_back(e);
+      continue;
+    }
+    if ((e.kind == Kind::TouchEnd || e.kind == Kind::TouchCancel) &&
+        std::find(begun.begin(), begun.end(), e.finger) != begun.end()) {
+      held.push_back(e.finger);
+      later.push_back(e);
+      continue;
+    }
+    if (e.kind == Kind::TouchBegin) begun.push_back(e.finger);
     switch (e.kind) {
       case Kind::KeyDown:
         if (held_.insert(e.key).second) down_.insert(e.key);
@@ -95,6 +121,10 @@ void InputSystem::Snapshot() {
         break;
       }
     }
+  }
+  if (!later.empty()) {
+    std::lock_guard lock(mutex_);
+    pending_.insert(pending_.begin(), later.begin(), later.end());
   }
 }
 

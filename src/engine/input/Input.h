@@ -4,6 +4,12 @@
 // they take effect at the next frame's input snapshot, the first step of the frame. During a
 // frame every query answers from that snapshot, so all components see the same input.
 // Escape is the device's back key.
+//
+// Touches: each has an id (the mouse's left button is touch 0, device fingers 1 and up) and a
+// phase: Began in the snapshot it starts, then Moved or Stationary, then Ended or Canceled in
+// one snapshot, after which it is gone. A touch that begins and ends before one snapshot is
+// still seen as Began, and as Ended in the snapshot after. Tests script touches through the
+// same feed (BeginTouch, MoveTouch, EndTouch, CancelTouch on the host's input).
 #pragma once
 
 #include <mutex>
@@ -21,11 +27,50 @@ enum class KeyCode : int {
   Return = 13,
   Escape = 27,
   Space = 32,
-  Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-  A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0 = 48,
+  Alpha1,
+  Alpha2,
+  Alpha3,
+  Alpha4,
+  Alpha5,
+  Alpha6,
+  Alpha7,
+  Alpha8,
+  Alpha9,
+  A = 97,
+  B,
+  C,
+  D,
+  E,
+  F,
+  G,
+  H,
+  I,
+  J,
+  K,
+  L,
+  M,
+  N,
+  O,
+  P,
+  Q,
+  R,
+  S,
+  T,
+  U,
+  V,
+  W,
+  X,
+  Y,
+  Z,
   Delete = 127,
-  UpArrow = 273, DownArrow, RightArrow, LeftArrow,
-  Mouse0 = 323, Mouse1, Mouse2,
+  UpArrow = 273,
+  DownArrow,
+  RightArrow,
+  LeftArrow,
+  Mouse0 = 323,
+  Mouse1,
+  Mouse2,
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/backend/sdl/SdlDrawer.h"
@@ -159,6 +161,27 @@ Vector2 SdlBackend::ToScreen(int windowX, int windowY) const {
   return {x, static_cast<float>(pixelHeight_) - y};
 }
 
+void SdlBackend::FeedFinger(InputSystem& input, unsigned type, long long finger, float x, float y) {
+  // Finger positions are normalised to the window, top left at 0.
+  Vector2 p{x * static_cast<float>(pixelWidth_), (1 - y) * static_cast<float>(pixelHeight_)};
+  auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.first == finger; });
+  if (type == SDL_FINGERDOWN) {
+    if (it == fingers_.end()) {
+      int id = 1;
+      while (std::any_of(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.second == id; })) ++id;
+      it = fingers_.insert(fingers_.end(), {finger, id});
+    }
+    input.BeginTouch(it->second, p);
+  } else if (it != fingers_.end()) {
+    if (type == SDL_FINGERMOTION) {
+      input.MoveTouch(it->second, p);
+    } else {
+      input.EndTouch(it->second, p);
+      fingers_.erase(it);
+    }
+  }
+}
+
 void SdlBackend::PollEvents(InputSystem& input) {
   if (releaseHeld_) {
     releaseHeld_ = false;
@@ -202,13 +225,21 @@ void SdlBackend::PollEvents(InputSystem& input) {
             break;
         }
         break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        FeedFinger(input, e.tfinger.type, static_cast<long long>(e.tfinger.fingerId), e.tfinger.x,
+                   e.tfinger.y);
+        break;
       case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
         Vector2 p = ToScreen(e.motion.x, e.motion.y);
         input.SetMousePosition(p);
         if (touchDown_ && !releaseHeld_) input.MoveTouch(0, p);
         break;
       }
       case SDL_MOUSEBUTTONDOWN: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
         int button = MouseButtonIndex(e.button.button);
         if (button < 0) break;
         Vector2 p = ToScreen(e.button.x, e.button.y);
@@ -228,6 +259,7 @@ void SdlBackend::PollEvents(InputSystem& input) {
         break;
       }
       case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
         int button = MouseButtonIndex(e.button.button);
         if (button < 0) break;
         Vector2 p = ToScreen(e.button.x, e.button.y);

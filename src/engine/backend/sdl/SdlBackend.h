@@ -12,6 +12,8 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Host.h"
 #include "engine/io/Picture.h"
@@ -65,6 +67,7 @@ class SdlBackend : public Backend {
   SdlBackend() = default;
   void UpdateScreenSize();
   Vector2 ToScreen(int windowX, int windowY) const;
+  void FeedFinger(InputSystem& input, unsigned type, long long finger, float x, float y);
 
   struct Handles;
   std::unique_ptr<Handles> sdl_;
@@ -80,6 +83,8 @@ class SdlBackend : public Backend {
   bool releaseHeld_ = false;
   Vector2 heldReleasePos_;
   bool touchDown_ = false;
+  // Fingers of a touch device: SDL's finger ids to touch ids from 1 up (0 is the mouse).
+  std::vector<std::pair<long long, int>> fingers_;
 };
 
 }  // namespace engine
