@@ -2,6 +2,7 @@
 
 #include "engine/io/ComponentRegistry.h"
 #include "engine/io/Resources.h"
+#include "engine/tween/Tween.h"
 
 namespace ZvLib {
 
@@ -235,6 +236,8 @@ void PoolManager::recycle(PoolItem* item, float delay) {
   // Handing back now supersedes a delayed return: left pending, it would take the object
   // away again from whoever gets it next.
   item->CancelInvoke();
+  // Its tweens end with its use: the next taker starts from a still object.
+  engine::tween::KillTweensOf(item->gameObject());
   Pool* pool = getPool(item->poolName(), kDefaultCapacity);
   if (!pool)
     engine::Destroy(item->gameObject());

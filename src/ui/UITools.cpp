@@ -1,6 +1,7 @@
 #include "ui/UITools.h"
 
 #include "engine/core/Time.h"
+#include "engine/tween/Shortcuts.h"
 #include "resources/AtlasManager.h"
 #include "resources/CdnFileManager.h"
 
@@ -62,19 +63,7 @@ bool ImageEx::SetCdnImage(engine::ui::RawImage* image, const std::string& url, b
 }
 
 engine::tween::TweenHandle ImageEx::DOFade(engine::ui::Image* image, float endValue, float duration) {
-  if (!image) return nullptr;
-  engine::Ref<engine::ui::Image> ref(image);
-  auto tween = std::make_shared<engine::tween::Tween>(
-      [ref] { return ref ? ref->color().a : 0.f; },
-      [ref](float a) {
-        if (!ref) return;
-        auto c = ref->color();
-        c.a = a;
-        ref->SetColor(c);
-      },
-      endValue, duration);
-  tween->SetTarget(engine::Ref<engine::Object>(image));
-  return engine::tween::TweenManager::Instance().Add(tween);
+  return engine::tween::DOFade(static_cast<engine::ui::Graphic*>(image), endValue, duration);
 }
 
 EventTriggerListener* EventTriggerListener::Get(engine::SceneObject* object) {

@@ -8,8 +8,13 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/testing/TestHost.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/UITools.h"
 
 using engine::SceneObject;
@@ -79,7 +84,8 @@ TEST(TweenEase, ValuesAtHalfAndEnds) {
     Ease ease;
     float half;
   };
-  const Case cases[] = {{Ease::Linear, 0.5f}, {Ease::InQuad, 0.25f}, {Ease::OutQuad, 0.75f}, {Ease::InOutQuad, 0.5f}};
+  const Case cases[] = {
+      {Ease::Linear, 0.5f}, {Ease::InQuad, 0.25f}, {Ease::OutQuad, 0.75f}, {Ease::InOutQuad, 0.5f}};
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(engine::tween::Evaluate(c.ease, 0.5f), c.half) << static_cast<int>(c.ease);
     EXPECT_FLOAT_EQ(engine::tween::Evaluate(c.ease, 0.f), 0.f);
@@ -173,6 +179,186 @@ TEST_F(TweenTest, ThrowingCallbackIsLoggedAndOthersGoOn) {
   host_.Step(2);
   EXPECT_FLOAT_EQ(value_, 1.f);
   EXPECT_TRUE(capture.Contains("boom"));
+}
+
+// ---- sequences and component tweens ----
+
+// Frames of 0.25 s: a coin's hop (up, down) and a wait, then a flight, then the callback.
+TEST_F(TweenTest, SequenceRunsStepsInOrderAndCompletesOnce) {
+  auto* coin = SceneObject::Create("coin")->transform();
+  coin->SetPosition({0, 0, 0});
+  auto seq = engine::tween::NewSequence();
+  seq->AppendInterval(0.5f)
+      .Append(engine::tween::DOMoveY(coin, 1.f, 0.5f))
+      .Append(engine::tween::DOMoveY(coin, 0.f, 0.5f))
+      .AppendCallback([&] { log_.push_back("landed"); })
+      .Append(engine::tween::DOMove(coin, {4, 0, 0}, 1.f))
+      .OnComplete([&] { log_.push_back("done"); });
+  EXPECT_EQ(TweenManager::Instance().activeCount(), 1u);  // steps run only through their sequence
+  std::vector<float> ys, xs;
+  for (int i = 0; i < 10; ++i) {
+    host_.Step();
+    ys.push_back(coin->position().y);
+    xs.push_back(coin->position().x);
+  }
+  const std::vector<float> wantY = {0, 0, 0.5f, 1, 0.5f, 0, 0, 0, 0, 0};
+  const std::vector<float> wantX = {0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
+  for (size_t i = 0; i < ys.size(); ++i) {
+    EXPECT_NEAR(ys[i], wantY[i], 1e-5f) << i;
+    EXPECT_NEAR(xs[i], wantX[i], 1e-5f) << i;
+  }
+  EXPECT_EQ(log_, (std::vector<std::string>{"landed", "done"}));
+  EXPECT_FALSE(seq->IsActive());
+  EXPECT_TRUE(seq->IsComplete());
+}
+
+TEST_F(TweenTest, InsertAndJoinRunTogether) {
+  auto* t = SceneObject::Create("a")->transform();
+  auto seq = engine::tween::NewSequence();
+  seq->Append(engine::tween::DOLocalMove(t, {2, 0, 0}, 1.f))
+      .Join(engine::tween::DOScale(t, 3.f, 1.f))
+      .Insert(0.5f, engine::tween::DOLocalRotate(t, {0, 0, 90}, 0.5f));
+  host_.Step(2);
+  EXPECT_NEAR(t->localPosition().x, 1.f, 1e-5f);
+  EXPECT_NEAR(t->localScale().x, 2.f, 1e-5f);
+  EXPECT_NEAR(t->localEulerAngles().z, 0.f, 1e-3f);
+  host_.Step(2);
+  EXPECT_NEAR(t->localPosition().x, 2.f, 1e-5f);
+  EXPECT_NEAR(t->localScale().y, 3.f, 1e-5f);
+  EXPECT_NEAR(t->localEulerAngles().z, 90.f, 1e-3f);
+  EXPECT_FALSE(seq->IsActive());
+}
+
+TEST_F(TweenTest, LoopsReplayFromTheStartAndForeverNeverCompletes) {
+  struct Case {
+    int loops;
+    int frames;
+    float value;
+    bool active;
+  };
+  // A 0.5 s tween from 0 to 1 in 0.25 s frames.
+  for (Case c : {Case{2, 3, 0.5f, true}, Case{2, 4, 1.f, false}, Case{-1, 9, 0.5f, true}}) {
+    value_ = 0;
+    int completes = 0;
+    TweenHandle t = FloatTween(1.f, 0.5f);
+    t->SetLoops(c.loops).OnComplete([&] { ++completes; });
+    host_.Step(c.frames);
+    EXPECT_NEAR(value_, c.value, 1e-5f) << c.loops << " " << c.frames;
+    EXPECT_EQ(t->IsActive(), c.active);
+    EXPECT_EQ(completes, c.active ? 0 : 1);
+    t->Kill();
+  }
+  // A looping sequence fires its callbacks on every pass.
+  int calls = 0;
+  auto seq = engine::tween::NewSequence();
+  seq->AppendInterval(0.5f).AppendCallback([&] { ++calls; }).SetLoops(3);
+  host_.Step(6);
+  EXPECT_EQ(calls, 3);
+  EXPECT_FALSE(seq->IsActive());
+}
+
+TEST_F(TweenTest, RestartGoesBackToTheBeginningWaitIncluded) {
+  auto* group = SceneObject::Create("notice")->AddComponent<engine::ui::CanvasGroup>();
+  int hides = 0;
+  auto seq = engine::tween::NewSequence();
+  seq->AppendInterval(0.5f).Append(engine::tween::DOFade(group, 0.f, 0.5f)).OnComplete([&] { ++hides; });
+  host_.Step(3);
+  EXPECT_NEAR(group->alpha, 0.5f, 1e-5f);
+  EXPECT_TRUE(seq->IsPlaying());
+  EXPECT_TRUE(seq->Restart());
+  EXPECT_FLOAT_EQ(group->alpha, 1.f);  // the step's start value is written back
+  host_.Step(2);
+  EXPECT_FLOAT_EQ(group->alpha, 1.f);  // waiting again
+  host_.Step(2);
+  EXPECT_FLOAT_EQ(group->alpha, 0.f);
+  EXPECT_EQ(hides, 1);
+  EXPECT_FALSE(seq->IsPlaying());
+  EXPECT_FALSE(seq->Restart());  // an ended sequence stays ended
+}
+
+TEST_F(TweenTest, SequenceEndsSilentlyWhenAStepTargetGoesOrThePoolKillsIt) {
+  for (bool destroy : {true, false}) {
+    auto* object = SceneObject::Create("effect");
+    auto* child = SceneObject::Create("label", object)->AddComponent<engine::ui::RectTransform>();
+    int completes = 0;
+    auto seq = engine::tween::NewSequence();
+    seq->Append(engine::tween::DOHeight(child, 50.f, 1.f)).AppendCallback([&] { ++completes; });
+    seq->OnComplete([&] { ++completes; });
+    host_.Step();
+    if (destroy) {
+      engine::Destroy(object);
+    } else {
+      // Recycled: kept alive but handed back to the pool, which kills what runs on it.
+      object->SetActive(false);
+      EXPECT_EQ(engine::tween::KillTweensOf(object), 1);
+    }
+    host_.Step(6);
+    EXPECT_FALSE(seq->IsActive()) << destroy;
+    EXPECT_EQ(completes, 0) << destroy;
+    if (!destroy) EXPECT_NEAR(child->sizeDelta().y, 100 + (50 - 100) * 0.25f, 1e-4f);
+  }
+}
+
+TEST_F(TweenTest, UnscaledTweensIgnoreTimeScaleAndWidthKeepsHeight) {
+  auto* rect = SceneObject::Create("column")->AddComponent<engine::ui::RectTransform>();
+  rect->SetSizeDelta({40, 0});
+  engine::Time::SetTimeScale(0);
+  engine::tween::DOHeight(rect, 100.f, 1.f)->SetUpdate(true);
+  TweenHandle scaled = engine::tween::DOWidth(rect, 80.f, 1.f);
+  host_.Step(2);
+  EXPECT_NEAR(rect->sizeDelta().y, 50.f, 1e-4f);
+  EXPECT_NEAR(rect->sizeDelta().x, 40.f, 1e-4f);
+  engine::Time::SetTimeScale(1);
+}
+
+TEST_F(TweenTest, KillingASequenceWithCompleteJumpsEveryStepToItsEnd) {
+  auto* t = SceneObject::Create("column")->transform();
+  for (bool complete : {true, false}) {
+    t->SetLocalPosition({0, 0, 0});
+    log_.clear();
+    auto seq = engine::tween::NewSequence();
+    seq->Append(engine::tween::DOLocalMoveY(t, 5.f, 1.f))
+        .AppendInterval(1.f)
+        .AppendCallback([&] { log_.push_back("hide"); })
+        .OnComplete([&] { log_.push_back("done"); });
+    host_.Step();
+    seq->Kill(complete);
+    host_.Step(10);
+    EXPECT_FLOAT_EQ(t->localPosition().y, complete ? 5.f : 1.25f) << complete;
+    EXPECT_EQ(log_, complete ? (std::vector<std::string>{"hide", "done"}) : std::vector<std::string>{})
+        << complete;
+  }
+}
+
+TEST_F(TweenTest, SetterThatKillsItsOwnTweenKeepsItsCapturesWhileRunning) {
+  TweenHandle self;
+  std::string seen;
+  std::string name(64, 'x');  // on the heap, so a freed capture shows under the sanitizer
+  self = engine::tween::To([] { return 0.f; },
+                           [&self, &seen, name](float) {
+                             self->Kill();
+                             seen = name;
+                           },
+                           1.f, 1.f);
+  host_.Step();
+  EXPECT_EQ(seen, name);
+  EXPECT_FALSE(self->IsActive());
+}
+
+TEST_F(TweenTest, NestedOrStartedTweensAreRefused) {
+  engine::Console::Capture capture;
+  TweenHandle step = FloatTween(1.f, 1.f);
+  auto a = engine::tween::NewSequence();
+  auto b = engine::tween::NewSequence();
+  a->Append(step);
+  b->Append(step);  // already in a
+  TweenHandle running = FloatTween(1.f, 1.f);
+  host_.Step();
+  b->Append(running);  // already began
+  a->Append(a);
+  EXPECT_EQ(a->stepCount(), 1u);
+  EXPECT_EQ(b->stepCount(), 0u);
+  EXPECT_TRUE(capture.Contains("cannot be added"));
 }
 
 }  // namespace

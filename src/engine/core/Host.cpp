@@ -53,6 +53,7 @@ struct Host::Timer {
   bool repeating = false;
   bool cancelled = false;
   long long seq = 0;
+  std::string name;  // the method of a call by name
 };
 
 namespace detail {
@@ -656,7 +657,8 @@ void Host::SweepRoutines() {
 
 // ---- timers ----
 
-int Host::AddTimer(Component* owner, std::function<void()> fn, float delay, float rate, bool repeating) {
+int Host::AddTimer(Component* owner, std::function<void()> fn, float delay, float rate, bool repeating,
+                   std::string name) {
   if (!owner || owner->IsDestroyed() || !fn) return 0;
   auto t = std::make_unique<Timer>();
   t->id = nextTimerId_++;
@@ -667,6 +669,7 @@ int Host::AddTimer(Component* owner, std::function<void()> fn, float delay, floa
   t->rate = rate;
   t->repeating = repeating;
   t->seq = nextTimerSeq_++;
+  t->name = std::move(name);
   int id = t->id;
   timers_.push_back(std::move(t));
   return id;
@@ -680,6 +683,17 @@ void Host::CancelTimers(Component* owner) {
 void Host::CancelTimer(Component* owner, int id) {
   for (auto& t : timers_)
     if (t->ownerKey == owner && t->id == id) t->cancelled = true;
+}
+
+void Host::CancelTimers(Component* owner, std::string_view name) {
+  for (auto& t : timers_)
+    if (t->ownerKey == owner && !t->name.empty() && t->name == name) t->cancelled = true;
+}
+
+bool Host::HasTimers(const Component* owner, std::string_view name) const {
+  return std::any_of(timers_.begin(), timers_.end(), [&](auto& t) {
+    return t->ownerKey == owner && !t->cancelled && t->owner && !t->name.empty() && t->name == name;
+  });
 }
 
 bool Host::HasTimers(const Component* owner) const {

@@ -111,8 +111,12 @@ class Host {
   RoutineHandle StartRoutine(Component* owner, Routine routine);
   void StopRoutine(Component* owner, RoutineHandle handle);
   void StopAllRoutines(Component* owner);
-  int AddTimer(Component* owner, std::function<void()> fn, float delay, float rate, bool repeating);
+  int AddTimer(Component* owner, std::function<void()> fn, float delay, float rate, bool repeating,
+               std::string name = {});
   void CancelTimers(Component* owner);
+  // The timers started under a method name (Component::Invoke by name).
+  void CancelTimers(Component* owner, std::string_view name);
+  bool HasTimers(const Component* owner, std::string_view name) const;
   void CancelTimer(Component* owner, int id);
   bool HasTimers(const Component* owner) const;
   void OnAttached(Component* c);

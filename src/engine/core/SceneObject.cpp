@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "engine/core/Console.h"
 #include "engine/core/Host.h"
 #include "engine/core/Transform.h"
 
@@ -49,6 +52,44 @@ int Component::InvokeRepeating(std::function<void()> fn, float delay, float rate
 void Component::CancelInvoke() { Host::Current().CancelTimers(this); }
 void Component::CancelInvoke(int id) { Host::Current().CancelTimer(this, id); }
 bool Component::IsInvoking() const { return Host::Current().HasTimers(this); }
+
+namespace {
+int InvokeByName(Component* c, std::string_view method, float delay, float rate, bool repeating) {
+  if (!c->HasMethod(method)) {
+    Console::Warning(fmt::format("Invoke: {} has no method {}", c->GetName(), method), c);
+    return 0;
+  }
+  std::string name(method);
+  Ref<Component> self(c);
+  auto call = [self, name] {
+    if (Component* owner = self.get(); owner && !owner->CallMethod(name))
+      Console::Warning(fmt::format("Invoke: {} has no method {} any more", owner->GetName(), name), owner);
+  };
+  return Host::Current().AddTimer(c, std::move(call), delay, rate, repeating, std::move(name));
+}
+}  // namespace
+
+int Component::Invoke(std::string_view method, float delay) { return InvokeByName(this, method, delay, 0, false); }
+int Component::InvokeRepeating(std::string_view method, float delay, float rate) {
+  return InvokeByName(this, method, delay, rate, true);
+}
+void Component::CancelInvoke(std::string_view method) { Host::Current().CancelTimers(this, method); }
+bool Component::IsInvoking(std::string_view method) const { return Host::Current().HasTimers(this, method); }
+
+void Component::RegisterMethod(std::string method, std::function<void()> fn) {
+  if (!fn) return;
+  RegisterMessage(std::move(method), [fn = std::move(fn)](const std::string&) { fn(); });
+}
+
+bool Component::HasMethod(std::string_view method) const { return messages_.find(method) != messages_.end(); }
+
+bool Component::CallMethod(std::string_view method, const std::string& argument) {
+  auto it = messages_.find(method);
+  if (it == messages_.end()) return false;
+  auto handler = it->second;  // the handler may replace itself
+  Host::Current().Guard(this, "method", [&] { handler(argument); });
+  return true;
+}
 
 void Component::RegisterMessage(std::string method, std::function<void(const std::string&)> handler) {
   if (!handler) return;

@@ -65,6 +65,22 @@ class Component : public Object {
   void CancelInvoke(int id);
   bool IsInvoking() const;
 
+  // Timed calls by method name: the method is a handler registered with RegisterMessage or
+  // RegisterMethod, looked up again when the call is due (a name without a handler is logged
+  // and gives id 0). Like every timer they run on scaled time, keep running while the
+  // component is disabled or its object inactive (cancel them in OnDisable where that
+  // matters) and end when the component is destroyed. A repeating call fires at most once
+  // per frame, never inside the call that started it.
+  int Invoke(std::string_view method, float delay);
+  int InvokeRepeating(std::string_view method, float delay, float rate);
+  void CancelInvoke(std::string_view method);
+  bool IsInvoking(std::string_view method) const;
+  // A method without an argument, callable by name (Invoke, animation events, SendMessage).
+  void RegisterMethod(std::string method, std::function<void()> fn);
+  bool HasMethod(std::string_view method) const;
+  // Calls the named handler now, inside the host's guard; false when there is none.
+  bool CallMethod(std::string_view method, const std::string& argument = {});
+
   // Handlers for messages sent to this component's object by name (engine::SendMessage).
   // Registering a method again replaces its handler.
   void RegisterMessage(std::string method, std::function<void(const std::string&)> handler);

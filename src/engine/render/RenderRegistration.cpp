@@ -2,6 +2,7 @@
 
 #include "engine/io/ComponentRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/EffectRegistration.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ void RegisterRenderComponents() {
         t.SetSortingLayerName(f.sortingLayerName());
         t.SetSortingOrder(f.sortingOrder());
       });
+  RegisterEffectComponents();
 }
 
 }  // namespace engine

@@ -1,19 +1,39 @@
-// Tweens: a float driven from a start to an end value over a duration on scaled time.
+// Tweens: values driven from a start to an end over a duration, and sequences of them.
 //
-// A tween reads its start value at the first tween phase after it was made (so a value set in
-// between is the start), then each tween phase adds the frame's scaled delta and writes the
-// eased value through its setter. The last write is the exact end value; OnComplete runs once
-// after it. A duration <= 0 writes the end value at the next tween phase.
+// A value tween reads its start value at the first tween phase after it was made (so a value
+// set in between is the start), then each tween phase adds the frame's delta (scaled time, or
+// the clock's with SetUpdate(true)) and writes the eased value through its setter. The last
+// write of a run is the exact end value; OnComplete runs once after it. A duration <= 0 writes
+// the end value at the next tween phase. A value has up to four components (a float, a
+// position, a colour).
 //
-// Lifetime: the manager keeps every running tween; the handle returned to callers is shared so
-// it can be killed or queried later. A tween with a target ends silently (no write, no
-// callback) once the target is destroyed. Callbacks are dropped when a tween ends, so a
-// callback capturing its own handle makes no lasting cycle.
+// Loops (SetLoops): each loop replays from the recorded start value; -1 loops forever.
+// Restart: a running tween goes back to its start (a sequence to its beginning, its waits
+// included) and plays on; an ended tween is not restarted.
+//
+// Sequences: a timeline of tweens, waits and callbacks. Append puts a step after the
+// current end, AppendInterval waits, Insert places a step at a time, Join starts a step
+// together with the last appended or inserted one. A nested tween is driven by its sequence
+// only (the manager no longer steps it on its own); it reads its start value when the
+// sequence first reaches it. Set a step's duration and loops before adding it. A tween that
+// has already begun, has ended or is nested elsewhere cannot be added (logged and ignored).
+//
+// Lifetime: the manager keeps every running tween; the handle returned to callers is shared
+// so it can be killed or queried later. A tween with a target ends silently (no write, no
+// callback) once the target is destroyed; a sequence also ends silently once the target of
+// any of its steps is gone. Pooled objects are not destroyed between uses, so the pool
+// kills the tweens of an object it takes back (KillTweensOf), which ends them the same way.
+// Callbacks are dropped when a tween ends, so a callback capturing its own handle makes no
+// lasting cycle.
+//
+// Steady state: stepping running tweens allocates nothing (the manager reuses its lists, the
+// write calls fit the function buffer).
 //
 // Threading: main thread only. The manager iterates a snapshot, so callbacks may start or kill
 // tweens; a tween started in a callback first runs at the next tween phase.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -31,12 +51,25 @@ enum class Ease { Linear, InQuad, OutQuad, InOutQuad };
 // The eased fraction for t in [0, 1] (t is clamped).
 float Evaluate(Ease ease, float t);
 
+class Sequence;
+
 class Tween {
  public:
   using Getter = std::function<float()>;
   using Setter = std::function<void(float)>;
+  // Several components at once; only the first `components` entries are used.
+  using Value = std::array<float, 4>;
+  using ValueGetter = std::function<Value()>;
+  using ValueSetter = std::function<void(const Value&)>;
+  // Turns the start and the end into the value to write at an eased fraction (a rotation
+  // takes the short way round); null: straight per component.
+  using Mixer = std::function<Value(const Value& from, const Value& to, float fraction)>;
 
   Tween(Getter getter, Setter setter, float endValue, float duration);
+  Tween(ValueGetter getter, ValueSetter setter, Value endValue, int components, float duration);
+  virtual ~Tween() = default;
+  Tween(const Tween&) = delete;
+  Tween& operator=(const Tween&) = delete;
 
   // Linear unless set.
   Tween& SetEase(Ease ease) {
@@ -53,42 +86,173 @@ class Tween {
     hasTarget_ = true;
     return *this;
   }
+  // Plays `loops` times (1 by default; -1 or 0: forever). Inside a sequence a step plays
+  // its loops and a forever-looping step plays once.
+  Tween& SetLoops(int loops) {
+    loops_ = loops <= 0 ? -1 : loops;
+    return *this;
+  }
+  // On the clock's time (true) instead of scaled time.
+  Tween& SetUpdate(bool unscaled) {
+    unscaled_ = unscaled;
+    return *this;
+  }
+  // The end value is taken as an offset from the start value.
+  Tween& SetRelative(bool relative = true) {
+    relative_ = relative;
+    return *this;
+  }
+  Tween& SetMixer(Mixer mixer) {
+    mixer_ = std::move(mixer);
+    return *this;
+  }
 
   // Ends the tween. With `complete`, the end value is written and OnComplete runs first
   // (unless the target is gone). Killing an ended tween does nothing.
   void Kill(bool complete = false);
+  // Back to the start, playing on (see above). False when the tween has ended.
+  bool Restart();
 
   bool IsActive() const { return active_; }
+  // Running: neither ended nor paused.
+  bool IsPlaying() const { return active_ && !paused_; }
+  void Pause() { paused_ = true; }
+  void Play() { paused_ = false; }
   bool IsComplete() const { return completed_; }
-  float endValue() const { return end_; }
-  float duration() const { return duration_; }
+  bool IsNested() const { return sequence_ != nullptr; }
+  float endValue() const { return end_[0]; }
+  // One loop.
+  float duration() const { return static_cast<float>(LoopDuration()); }
+  int loops() const { return loops_; }
   Ease ease() const { return ease_; }
+  // Time played since the start (all loops) and the loop being played.
+  double elapsed() const { return elapsed_; }
+  int completedLoops() const { return loop_; }
+  // Whether the tween (or a step of it) writes to this object or to something inside it.
+  bool Targets(const Object* object) const;
 
- private:
-  friend class TweenManager;
-  // One tween phase: reads the start on the first one, writes the eased value, ends at the end.
-  void Step(float delta);
-  bool TargetGone() const { return hasTarget_ && !target_; }
-  void Write(float value);
-  void Finish(bool runComplete);
-  Component* GuardOwner() const;
+ protected:
+  // For sequences: no value of their own.
+  Tween();
+  virtual double LoopDuration() const { return duration_; }
+  // Called once, at the first phase that reaches the tween.
+  virtual void Begin();
+  // Writes the state at `t` seconds into the current loop (0..LoopDuration()).
+  virtual void Apply(double t, bool atEnd);
+  // Between two loops and on Restart: back to the start of a loop.
+  virtual void Rewind(bool writeStart);
+  virtual bool TargetGone() const { return hasTarget_ && !target_; }
+  // Drops every callback; `complete` runs OnComplete first.
+  virtual void Finish(bool runComplete);
+  // A nested tween finished its run inside a sequence: its OnComplete runs, callbacks stay.
+  void NestedComplete();
+  bool Guarded(const std::function<void()>& fn, const char* what) const;
 
-  Getter getter_;
-  Setter setter_;
+  // Total length of a run (all loops), or < 0 when it loops forever.
+  double TotalDuration() const;
+  int EffectiveLoops() const;
+  void ResetClock() {
+    elapsed_ = 0;
+    loop_ = 0;
+    runDone_ = false;
+  }
+  // Moves the tween's own clock to `t` (seconds since its start, all loops).
+  void GotoTime(double t);
+
+  bool active_ = true;
+  bool paused_ = false;
+  bool completed_ = false;
+  bool started_ = false;
+  bool runDone_ = false;  // the run reached its end (a nested tween keeps its callbacks)
+  Sequence* sequence_ = nullptr;
   std::function<void()> onComplete_;
   Ref<Object> target_;
   bool hasTarget_ = false;
-  float start_ = 0;
-  float end_;
-  float duration_;
+
+ private:
+  friend class TweenManager;
+  friend class Sequence;
+  void Step(float delta);
+  void Write(const Value& v);
+  // Getter, setter and mixer go when the tween ends, but not while one of them is running
+  // (a setter may kill its own tween): then the call that returns last drops them.
+  void DropValueCalls();
+  int inCall_ = 0;
+  Component* GuardOwner() const;
+
+  ValueGetter getter_;
+  ValueSetter setter_;
+  Mixer mixer_;
+  Value start_{};
+  Value end_{};
+  Value endGiven_{};
+  int components_ = 1;
+  float duration_ = 0;
   double elapsed_ = 0;
+  int loop_ = 0;
+  int loops_ = 1;
   Ease ease_ = Ease::Linear;
-  bool started_ = false;
-  bool active_ = true;
-  bool completed_ = false;
+  bool unscaled_ = false;
+  bool relative_ = false;
 };
 
 using TweenHandle = std::shared_ptr<Tween>;
+
+// A timeline of steps (see above). Made by NewSequence.
+class Sequence : public Tween {
+ public:
+  Sequence();
+
+  Sequence& Append(const TweenHandle& tween);
+  Sequence& AppendInterval(float seconds);
+  Sequence& AppendCallback(std::function<void()> fn);
+  Sequence& Insert(float atSeconds, const TweenHandle& tween);
+  Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
+  Sequence& Join(const TweenHandle& tween);
+  Sequence& OnComplete(std::function<void()> fn) {
+    Tween::OnComplete(std::move(fn));
+    return *this;
+  }
+  Sequence& SetLoops(int loops) {
+    Tween::SetLoops(loops);
+    return *this;
+  }
+  Sequence& SetUpdate(bool unscaled) {
+    Tween::SetUpdate(unscaled);
+    return *this;
+  }
+  Sequence& SetTarget(Ref<Object> target) {
+    Tween::SetTarget(std::move(target));
+    return *this;
+  }
+  size_t stepCount() const { return steps_.size(); }
+
+ protected:
+  double LoopDuration() const override { return length_; }
+  void Begin() override {}
+  void Apply(double t, bool atEnd) override;
+  void Rewind(bool writeStart) override;
+  bool TargetGone() const override;
+  void Finish(bool runComplete) override;
+
+ private:
+  friend class Tween;
+  struct Entry {
+    double at = 0;
+    TweenHandle tween;           // null for a callback
+    std::function<void()> call;  // for a callback
+    bool fired = false;          // a callback ran in this loop
+  };
+  bool Adopt(const TweenHandle& tween);
+  void Place(double at, Entry entry);
+  static double StepLength(const Entry& e);
+
+  std::vector<Entry> steps_;  // by start time, then the order they were added
+  double length_ = 0;
+  double lastStart_ = 0;
+};
+
+using SequenceHandle = std::shared_ptr<Sequence>;
 
 // Runs the tweens of the current host in its tween phase.
 class TweenManager {
@@ -101,12 +265,16 @@ class TweenManager {
   void Update();
   // Ends every tween without writes or callbacks.
   void KillAll();
+  // Ends the tweens writing to the object or to anything inside it (its components, its
+  // children); with `complete` they first jump to their end. Returns how many ended.
+  int KillTweensOf(const Object* object, bool complete = false);
   size_t activeCount() const;
 
  private:
   void EnsureHooked();
 
   std::vector<TweenHandle> tweens_;
+  std::vector<TweenHandle> snapshot_;  // reused every phase
   // Lives in the phase handler held by the host: expired once that host is gone, so a new host
   // gets its own handler and the old host's tweens are dropped.
   std::weak_ptr<int> hookAlive_;
@@ -114,5 +282,9 @@ class TweenManager {
 
 // A float tween from the getter's value to `endValue`.
 TweenHandle To(Tween::Getter getter, Tween::Setter setter, float endValue, float duration);
+// An empty running sequence.
+SequenceHandle NewSequence();
+// See TweenManager::KillTweensOf.
+int KillTweensOf(const Object* object, bool complete = false);
 
 }  // namespace engine::tween

@@ -49,6 +49,13 @@ void CollectSprites(SceneObject* o, std::vector<SpriteRenderer*>& out) {
   for (int i = 0; i < o->childCount(); ++i) CollectSprites(o->GetChild(i), out);
 }
 
+void CollectWorld(SceneObject* o, std::vector<WorldRenderer*>& out) {
+  if (!o->activeInHierarchy()) return;
+  for (WorldRenderer* r : o->GetComponents<WorldRenderer>())
+    if (r->enabled()) out.push_back(r);
+  for (int i = 0; i < o->childCount(); ++i) CollectWorld(o->GetChild(i), out);
+}
+
 std::vector<RectTransform*> ClipsOf(Graphic* g) {
   std::vector<RectTransform*> clips;
   for (SceneObject* o = g->gameObject(); o; o = o->parent()) {
@@ -102,6 +109,8 @@ std::vector<DrawItem> BuildDrawList() {
   std::vector<UiBatch> batches = CollectUiBatches();
   std::vector<SpriteRenderer*> sprites;
   for (SceneObject* r : AllRoots()) CollectSprites(r, sprites);
+  std::vector<WorldRenderer*> worlds;
+  for (SceneObject* r : AllRoots()) CollectWorld(r, worlds);
 
   auto emitBatch = [&](const UiBatch& b) {
     for (Graphic* g : b.graphics) {
@@ -121,12 +130,16 @@ std::vector<DrawItem> BuildDrawList() {
       int layer, order, kind, seq;
       SpriteRenderer* sprite;
       const UiBatch* batch;
+      WorldRenderer* world = nullptr;
     };
     std::vector<Entry> entries;
     int seq = 0;
     for (SpriteRenderer* s : sprites)
       if (cam->ShowsLayer(s->gameObject()->layer()))
         entries.push_back({s->sortingLayerValue(), s->sortingOrder(), 0, seq++, s, nullptr});
+    for (WorldRenderer* w : worlds)
+      if (cam->ShowsLayer(w->gameObject()->layer()))
+        entries.push_back({w->sortingLayerValue(), w->sortingOrder(), 0, seq++, nullptr, nullptr, w});
     for (const UiBatch& b : batches)
       if (b.camera == cam) entries.push_back({b.layer, b.order, 1, b.seq, nullptr, &b});
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -136,7 +149,13 @@ std::vector<DrawItem> BuildDrawList() {
       return a.seq < b.seq;
     });
     for (const Entry& e : entries) {
-      if (e.sprite) {
+      if (e.world) {
+        DrawItem item;
+        item.kind = DrawItem::Kind::World;
+        item.camera = cam;
+        item.world = e.world;
+        out.push_back(std::move(item));
+      } else if (e.sprite) {
         DrawItem item;
         item.kind = DrawItem::Kind::Sprite;
         item.camera = cam;

@@ -7,13 +7,15 @@
 // found in the scene tree. Screen-overlay canvases draw after every camera, by (sorting layer
 // value, sorting order, tree order). A batch is a canvas that starts one (a root canvas or
 // one with override sorting): its graphics in hierarchy order, without the subtrees of the
-// nested batches.
+// nested batches. World renderers (particles, lines, text meshes) sort like sprites, after
+// them at a tie.
 #pragma once
 
 #include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WorldRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -29,11 +31,13 @@ struct UiBatch {
 };
 
 struct DrawItem {
-  enum class Kind { Sprite, Graphic };
+  // World: a particle system, line or text mesh.
+  enum class Kind { Sprite, Graphic, World };
   Kind kind = Kind::Sprite;
   Camera* camera = nullptr;  // null: screen overlay
   SpriteRenderer* sprite = nullptr;
   Graphic* graphic = nullptr;
+  WorldRenderer* world = nullptr;
   Canvas* canvas = nullptr;
   // The clip rectangles (RectMask2D, Mask) above a graphic, outermost first.
   std::vector<RectTransform*> clips;

@@ -230,6 +230,8 @@ void SdlDrawer::DrawFrame(int pixelWidth, int pixelHeight) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (item.kind == ui::DrawItem::Kind::Sprite) {
       if (item.sprite && item.camera) DrawSprite(*item.sprite, *item.camera);
+    } else if (item.kind == ui::DrawItem::Kind::World) {
+      if (item.world && item.camera) DrawWorld(*item.world, *item.camera);
     } else if (item.graphic) {
       DrawGraphic(*item.graphic, item.camera);
     }
@@ -317,8 +319,20 @@ void SdlDrawer::DrawText(ui::Text& text, const Camera* camera, float alpha) {
   ui::VertexHelper vh = text.BuildMesh();
   const std::vector<ui::UIVertex>* quads = &layout.vertices;
   if (vh.vertices().size() % 4 == 0 && (vh.vertices().size() / 4) % baseQuads == 0) quads = &vh.vertices();
-  std::u16string units = ui::Utf8ToUtf16(text.text());
   const Transform* t = text.transform();
+  DrawGlyphs(
+      layout, *quads, font->name(), text.text(), [t](Vector3 p) { return t->TransformPoint(p); }, camera,
+      alpha);
+}
+
+void SdlDrawer::DrawGlyphs(const ui::TextLayout& layout, const std::vector<ui::UIVertex>& glyphQuads,
+                           const std::string& fontName, const std::string& text,
+                           const std::function<Vector3(Vector3)>& toWorld, const Camera* camera,
+                           float alpha) {
+  const size_t baseQuads = layout.vertices.size() / 4;
+  if (baseQuads == 0 || layout.fontSizeUsed <= 0) return;
+  const std::vector<ui::UIVertex>* quads = &glyphQuads;
+  std::u16string units = ui::Utf8ToUtf16(text);
   const float fontSize = static_cast<float>(layout.fontSizeUsed);
 
   for (size_t q = 0; q + 3 < quads->size(); q += 4) {
@@ -339,13 +353,13 @@ void SdlDrawer::DrawText(ui::Text& text, const Camera* camera, float alpha) {
     float quadW = maxX - minX, quadH = maxY - minY;
     if (quadW <= 0 || quadH <= 0) continue;
     float z = v[0].position.z;
-    Vector3 s0 = ToScreen(camera, t->TransformPoint({minX, maxY, z}));
-    Vector3 s1 = ToScreen(camera, t->TransformPoint({maxX, maxY, z}));
+    Vector3 s0 = ToScreen(camera, toWorld({minX, maxY, z}));
+    Vector3 s1 = ToScreen(camera, toWorld({maxX, maxY, z}));
     float scale = std::hypot(s1.x - s0.x, s1.y - s0.y) / quadW;
     int pixelSize = static_cast<int>(std::lround(fontSize * scale));
     if (pixelSize < 1) continue;
     pixelSize = std::min(pixelSize, kMaxGlyphPixels);
-    const Glyph* g = GlyphOf(font->name(), cp, pixelSize);
+    const Glyph* g = GlyphOf(fontName, cp, pixelSize);
     if (!g || !g->texture) continue;
     // Layout units per bitmap pixel, taken from the box the layout gave this glyph.
     float nominal = fontSize / static_cast<float>(pixelSize);
@@ -361,7 +375,7 @@ void SdlDrawer::DrawText(ui::Text& text, const Camera* camera, float alpha) {
     } corners[4] = {{left, top, 0, 0}, {right, top, 1, 0}, {right, bottom, 1, 1}, {left, bottom, 0, 1}};
     SDL_Vertex verts[4];
     for (int i = 0; i < 4; ++i) {
-      Vector3 screen = ToScreen(camera, t->TransformPoint({corners[i].x, corners[i].y, z}));
+      Vector3 screen = ToScreen(camera, toWorld({corners[i].x, corners[i].y, z}));
       Vector2 p = ToSdl({screen.x, screen.y});
       verts[i] = {{p.x, p.y}, color, {corners[i].u, corners[i].v}};
     }

@@ -10,10 +10,12 @@
 // lives; glyphs are kept per font, character and pixel size.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
@@ -25,10 +27,16 @@ namespace engine {
 
 class Camera;
 class SpriteRenderer;
+class WorldRenderer;
+class ParticleSystem;
+class LineRenderer;
+class TextMesh;
 namespace ui {
 class Graphic;
 class Text;
 class RectTransform;
+struct TextLayout;
+struct UIVertex;
 }  // namespace ui
 
 class SdlDrawer {
@@ -53,6 +61,16 @@ class SdlDrawer {
   void DrawSprite(SpriteRenderer& sprite, const Camera& camera);
   void DrawGraphic(ui::Graphic& graphic, const Camera* camera);
   void DrawText(ui::Text& text, const Camera* camera, float alpha);
+  // The glyphs of a layout: `quads` are the layout's quads (or a mesh effect's copies of them),
+  // `toWorld` maps a layout point into the world.
+  void DrawGlyphs(const ui::TextLayout& layout, const std::vector<ui::UIVertex>& quads,
+                  const std::string& fontName, const std::string& text,
+                  const std::function<Vector3(Vector3)>& toWorld, const Camera* camera, float alpha);
+  // Particles, lines and text meshes (SdlWorldDrawer.cpp).
+  void DrawWorld(WorldRenderer& renderer, const Camera& camera);
+  void DrawParticles(ParticleSystem& particles, const Camera& camera);
+  void DrawLine(LineRenderer& line, const Camera& camera);
+  void DrawTextMesh(TextMesh& text, const Camera& camera);
   const Glyph* GlyphOf(const std::string& fontName, char32_t cp, int pixelSize);
   FontFace* FaceOf(const std::string& fontName);
   bool ApplyClip(const ClipBox& box);

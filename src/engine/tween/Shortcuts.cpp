@@ -1,0 +1,192 @@
+#include "engine/tween/Shortcuts.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::tween {
+
+namespace {
+
+using Value = Tween::Value;
+
+Value Of(Vector3 v) { return {v.x, v.y, v.z, 0}; }
+Value Of(Vector2 v) { return {v.x, v.y, 0, 0}; }
+Value Of(Color c) { return {c.r, c.g, c.b, c.a}; }
+Vector3 V3(const Value& v) { return {v[0], v[1], v[2]}; }
+Vector2 V2(const Value& v) { return {v[0], v[1]}; }
+Color C(const Value& v) { return {v[0], v[1], v[2], v[3]}; }
+
+// A running tween of `target` through a getter and a setter on the live component.
+template <typename T, typename Get, typename Set>
+TweenHandle Make(T* target, Get get, Set set, Value to, int components, float duration) {
+  if (!target) return nullptr;
+  Ref<T> ref(target);
+  auto tween = std::make_shared<Tween>([ref, get]() -> Value { return ref ? get(*ref.get()) : Value{}; },
+                                       [ref, set](const Value& v) {
+                                         if (T* p = ref.get()) set(*p, v);
+                                       },
+                                       to, components, duration);
+  tween->SetTarget(Ref<Object>(target));
+  return TweenManager::Instance().Add(tween);
+}
+
+float& Axis(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+// One axis of a vector property, the others left as they are at each write.
+template <typename T, typename V, typename S>
+TweenHandle AxisTween(T* target, V (T::*get)() const, S set, int axis, float to, float duration) {
+  return Make(
+      target,
+      [get, axis](T& x) {
+        V v = (x.*get)();
+        return Value{Axis(v, axis), 0, 0, 0};
+      },
+      [get, set, axis](T& x, const Value& value) {
+        V v = (x.*get)();
+        Axis(v, axis) = value[0];
+        (x.*set)(v);
+      },
+      Value{to, 0, 0, 0}, 1, duration);
+}
+
+template <typename T, typename S>
+TweenHandle AlphaTween(T* target, Color (T::*get)() const, S set, float to, float duration) {
+  return Make(
+      target,
+      [get](T& x) {
+        return Value{(x.*get)().a, 0, 0, 0};
+      },
+      [get, set](T& x, const Value& v) {
+        Color c = (x.*get)();
+        c.a = v[0];
+        (x.*set)(c);
+      },
+      Value{to, 0, 0, 0}, 1, duration);
+}
+
+template <typename T, typename S>
+TweenHandle ColorTween(T* target, Color (T::*get)() const, S set, Color to, float duration) {
+  return Make(
+      target, [get](T& x) { return Of((x.*get)()); }, [set](T& x, const Value& v) { (x.*set)(C(v)); }, Of(to),
+      4, duration);
+}
+
+float ShortAngle(float from, float to, float f) {
+  float d = std::fmod(to - from, 360.f);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return from + d * f;
+}
+
+Tween::Mixer AngleMixer() {
+  return [](const Value& a, const Value& b, float f) -> Value {
+    return {ShortAngle(a[0], b[0], f), ShortAngle(a[1], b[1], f), ShortAngle(a[2], b[2], f), 0};
+  };
+}
+
+Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
+
+void SetWorldRotation(Transform& t, Vector3 euler) {
+  Quaternion world = Quaternion::Euler(euler);
+  Transform* parent = t.parent();
+  t.SetLocalRotation(parent ? Inverse(parent->rotation()) * world : world);
+}
+
+}  // namespace
+
+TweenHandle DOMove(Transform* t, Vector3 to, float duration) {
+  return Make(
+      t, [](Transform& x) { return Of(x.position()); },
+      [](Transform& x, const Value& v) { x.SetPosition(V3(v)); }, Of(to), 3, duration);
+}
+
+TweenHandle DOMoveX(Transform* t, float to, float duration) {
+  return AxisTween(t, &Transform::position, &Transform::SetPosition, 0, to, duration);
+}
+
+TweenHandle DOMoveY(Transform* t, float to, float duration) {
+  return AxisTween(t, &Transform::position, &Transform::SetPosition, 1, to, duration);
+}
+
+TweenHandle DOLocalMove(Transform* t, Vector3 to, float duration) {
+  return Make(
+      t, [](Transform& x) { return Of(x.localPosition()); },
+      [](Transform& x, const Value& v) { x.SetLocalPosition(V3(v)); }, Of(to), 3, duration);
+}
+
+TweenHandle DOLocalMoveY(Transform* t, float to, float duration) {
+  return AxisTween(t, &Transform::localPosition, &Transform::SetLocalPosition, 1, to, duration);
+}
+
+TweenHandle DOScale(Transform* t, Vector3 to, float duration) {
+  return Make(
+      t, [](Transform& x) { return Of(x.localScale()); },
+      [](Transform& x, const Value& v) { x.SetLocalScale(V3(v)); }, Of(to), 3, duration);
+}
+
+TweenHandle DOScale(Transform* t, float to, float duration) {
+  return DOScale(t, Vector3{to, to, to}, duration);
+}
+
+TweenHandle DORotate(Transform* t, Vector3 eulerTo, float duration) {
+  auto tween = Make(
+      t, [](Transform& x) { return Of(x.rotation().eulerAngles()); },
+      [](Transform& x, const Value& v) { SetWorldRotation(x, V3(v)); }, Of(eulerTo), 3, duration);
+  if (tween) tween->SetMixer(AngleMixer());
+  return tween;
+}
+
+TweenHandle DOLocalRotate(Transform* t, Vector3 eulerTo, float duration) {
+  auto tween = Make(
+      t, [](Transform& x) { return Of(x.localEulerAngles()); },
+      [](Transform& x, const Value& v) { x.SetLocalEulerAngles(V3(v)); }, Of(eulerTo), 3, duration);
+  if (tween) tween->SetMixer(AngleMixer());
+  return tween;
+}
+
+TweenHandle DOSizeDelta(ui::RectTransform* rect, Vector2 to, float duration) {
+  return Make(
+      rect, [](ui::RectTransform& r) { return Of(r.sizeDelta()); },
+      [](ui::RectTransform& r, const Value& v) { r.SetSizeDelta(V2(v)); }, Of(to), 2, duration);
+}
+
+TweenHandle DOWidth(ui::RectTransform* rect, float to, float duration) {
+  return AxisTween(rect, &ui::RectTransform::sizeDelta, &ui::RectTransform::SetSizeDelta, 0, to, duration);
+}
+
+TweenHandle DOHeight(ui::RectTransform* rect, float to, float duration) {
+  return AxisTween(rect, &ui::RectTransform::sizeDelta, &ui::RectTransform::SetSizeDelta, 1, to, duration);
+}
+
+TweenHandle DOFade(ui::CanvasGroup* group, float to, float duration) {
+  return Make(
+      group,
+      [](ui::CanvasGroup& g) {
+        return Value{g.alpha, 0, 0, 0};
+      },
+      [](ui::CanvasGroup& g, const Value& v) { g.alpha = v[0]; }, Value{to, 0, 0, 0}, 1, duration);
+}
+
+TweenHandle DOFade(ui::Graphic* graphic, float to, float duration) {
+  return AlphaTween(graphic, &ui::Graphic::color, &ui::Graphic::SetColor, to, duration);
+}
+
+TweenHandle DOColor(ui::Graphic* graphic, Color to, float duration) {
+  return ColorTween(graphic, &ui::Graphic::color, &ui::Graphic::SetColor, to, duration);
+}
+
+TweenHandle DOFade(SpriteRenderer* sprite, float to, float duration) {
+  return AlphaTween(sprite, &SpriteRenderer::color, &SpriteRenderer::SetColor, to, duration);
+}
+
+TweenHandle DOColor(SpriteRenderer* sprite, Color to, float duration) {
+  return ColorTween(sprite, &SpriteRenderer::color, &SpriteRenderer::SetColor, to, duration);
+}
+
+}  // namespace engine::tween
