@@ -31,6 +31,8 @@ class IMessageBox {
   virtual void showMessageNotify(const std::string& text, std::function<void()> action) = 0;
   // Best-fit sizing of the content.
   virtual void SetContextFit(bool on) = 0;
+  // Closes the box when it shows.
+  virtual void hide() {}
 };
 
 // The global busy overlay (the toolkit's WaitWindow).

@@ -32,6 +32,9 @@ class ToolkitMessageBox final : public ZvLib::IMessageBox {
   void SetContextFit(bool on) override {
     if (MessageNotify* box = MessageNotify::Instance()) box->SetContextFit(on);
   }
+  void hide() override {
+    if (MessageNotify::IsCreatedInstance()) MessageNotify::Instance()->hide();
+  }
 };
 
 class ToolkitBusyOverlay final : public ZvLib::IBusyOverlay {
