@@ -8,6 +8,7 @@
 #include "game/scene/GameCameraShake.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameSceneMgr.h"
+#include "game/shooting/ShootingRegistration.h"
 #include "ui/UIDepth.h"
 
 namespace {
@@ -25,6 +26,7 @@ void RegisterGameComponents() {
   RegisterPlain<GameSceneMgr>("GameSceneMgr");
   RegisterPlain<GameFishMgr>("GameFishMgr");
   RegisterPlain<GameCameraShake>("GameCameraShake");
+  RegisterShootingComponents();
   reg.Register<GameBackPanel>(
       "GameBackPanel",
       [](GameBackPanel& c, engine::FieldReader& r) {
