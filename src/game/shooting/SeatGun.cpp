@@ -224,11 +224,8 @@ void SeatGunBase::shoot(std::uint32_t order) {
   if (!bullet) return;
   bullet->Clear();
   bullet->isSelf(_isSelf);
-  if (engine::Transform* root = _gunRootTrans.get()) {
-    engine::Vector3 e = root->rotation().eulerAngles();
-    if (!IsBottomSeat(_curUser->seat())) e.z -= 180.0f;
-    bullet->transform()->SetLocalEulerAngles(e);
-  }
+  // The bullet faces the aim; the top seats' hanging guns are already turned back by setDirect.
+  bullet->setRotation(_direction);
   const engine::Transform* muzzle = _shootTrarns.get();
   bullet->setPostion(muzzle ? muzzle->position() : transform()->position());
   bullet->gameObject()->SetActive(true);
