@@ -282,13 +282,17 @@ void SeatGunEnergy::onInit() {
   _timeText.Reset(t ? t->GetComponent<engine::TextMesh>() : nullptr);
   // The top seats hang upside down: the text is turned back so it reads upright.
   if (t && !IsBottomSeat(Seat())) t->transform()->SetLocalScale({-1, -1, 1});
-  _startTime = engine::Time::realtimeAsDouble();
+  // The countdown starts with its first refresh, which comes with the next frame: so the
+  // granted time shows in full first, however late in a frame the gun was switched.
+  _startTime = -1;
   if (_repeat) CancelInvoke(_repeat);
   _repeat = InvokeRepeating([this] { Refresh(); }, 0.0f, kRefresh);
 }
 
 void SeatGunEnergy::Refresh() {
-  const double r = _duration - (engine::Time::realtimeAsDouble() - _startTime);
+  const double now = engine::Time::realtimeAsDouble();
+  if (_startTime < 0) _startTime = now;
+  const double r = _duration - (now - _startTime);
   const int whole = static_cast<int>(r);
   engine::TextMesh* text = _timeText.get();
   if (whole < 0 || !text) return;
