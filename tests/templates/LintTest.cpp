@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/ui/UiRegistration.h"
 #include "framework/PoolManager.h"
+#include "game/scene/GameSceneRegistration.h"
 #include "ui/ScaleView.h"
 #include "ui/WidgetRegistration.h"
 #include "app/startup/StartupServices.h"
@@ -32,6 +33,7 @@ void RegisterEverything() {
   ZvLib::RegisterScreenComponents();
   ZvLib::RegisterWidgetComponents();
   ZvLib::RegisterAppComponents();
+  RegisterGameComponents();
 }
 
 struct LintResult {
