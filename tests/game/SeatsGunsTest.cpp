@@ -54,8 +54,8 @@ class SampleSeats : public ::testing::Test {
     GameShootManager::Instance();
     static_cast<GameShootManager*>(GameShootManager::Instance())->setSender(std::move(sender));
     room()->roomId(kBeginnerRoom);
-    own_ = Seat(kOwn, UserSeat::rightBottom, 1, 1234567);
-    Seat(kAnn, UserSeat::leftTop, 2, 500);
+    own_ = SeatPlayer(kOwn, UserSeat::rightBottom, 1, 1234567);
+    SeatPlayer(kAnn, UserSeat::leftTop, 2, 500);
     auto tpl = engine::Resources::LoadTemplate("Scenes/Game");
     ASSERT_TRUE(tpl);
     std::vector<std::string> errors;
@@ -75,17 +75,6 @@ class SampleSeats : public ::testing::Test {
     ZvDict::DictManager::Instance()->Clear();
   }
   static ZvData::IRoomInfo* room() { return ZvData::DataGame::Instance()->room(); }
-  std::shared_ptr<ZvData::RoomUser> Seat(std::uint32_t uin, UserSeat seat, std::uint32_t gun,
-                                         std::int64_t coin) {
-    auto u = std::make_shared<ZvData::RoomUser>();
-    u->uin(uin);
-    u->seat(seat);
-    u->gunid(gun);
-    u->coin(coin);
-    u->name("p" + std::to_string(uin));
-    room()->addUser(u);
-    return u;
-  }
   BaseSeatInfo* View(UserSeat s) { return panel_->seatView(s); }
   SeatGunMgr* GunOf(UserSeat s) { return dynamic_cast<SeatGunMgr*>(View(s)->theGun()); }
   static bool Shown(engine::SceneObject* o) { return o && o->activeInHierarchy(); }
@@ -123,7 +112,7 @@ TEST_F(SampleSeats, SeatsShowTheirPlayersAndFollowJoinsLeavesAndBalances) {
   EXPECT_EQ(panel_->getUserSeat(kAnn), ann);
   EXPECT_EQ(panel_->getUserSeat(0u), nullptr);
 
-  Seat(kBo, UserSeat::leftBottom, 1, 9);
+  SeatPlayer(kBo, UserSeat::leftBottom, 1, 9);
   ZvLib::EventSystem::SendEvent(Event_GAME::userJoin, kBo);
   EXPECT_EQ(View(UserSeat::leftBottom)->nameText()->text(), "p3000");
   EXPECT_FALSE(Shown(View(UserSeat::leftBottom)->joinView()));
@@ -166,7 +155,7 @@ TEST_F(SampleSeats, GunsLoadTheirLookAndAimWithTopGunsUpsideDown) {
   EXPECT_NEAR(gun->getDirect().y, 1.0f, 1e-5f);
 
   // A skin shows its own gun; a gun change to the same level still makes the object anew.
-  auto bo = Seat(kBo, UserSeat::rightTop, 1, 100);
+  auto bo = SeatPlayer(kBo, UserSeat::rightTop, 1, 100);
   room()->AddUserEquip(kBo, SeatGunSkinType::FireWhirlsGun);
   ZvLib::EventSystem::SendEvent(Event_GAME::userJoin, kBo);
   EXPECT_EQ(LoadedGun(UserSeat::rightTop), "GunSkin2");

@@ -12,8 +12,8 @@ void ShootWorld::SetUp() {
   auto sender = std::make_unique<RecordingSender>();
   sender_ = sender.get();
   shoot().setSender(std::move(sender));
-  self_ = Seat(kOwnUin, UserSeat::rightBottom, 1, 1000);
-  Seat(kOtherUin, UserSeat::leftTop, 1, 1000);
+  self_ = SeatPlayer(kOwnUin, UserSeat::rightBottom, 1, 1000);
+  SeatPlayer(kOtherUin, UserSeat::leftTop, 1, 1000);
   engine::SceneObject* ui = engine::SceneObject::Create("GameUI", sceneRoot_);
   AddSeatPanel(engine::SceneObject::Create("UserSeatPanel", ui));
   controller_ = sceneRoot_->AddComponent<GameController>();
@@ -68,14 +68,14 @@ std::vector<GameFish*> ShootWorld::FishOfType(std::uint32_t typeId) {
 
 void ShootWorld::Place(GameFish* fish, float x, float y) { fish->transform()->SetPosition({x, y, 0}); }
 
-std::shared_ptr<ZvData::RoomUser> ShootWorld::Seat(std::uint32_t uin, UserSeat seat, std::uint32_t gunId,
-                                                   std::int64_t coin) {
+std::shared_ptr<ZvData::RoomUser> SeatPlayer(std::uint32_t uin, UserSeat seat, std::uint32_t gunId,
+                                             std::int64_t coin) {
   auto u = std::make_shared<ZvData::RoomUser>();
   u->uin(uin);
   u->seat(seat);
   u->gunid(gunId);
   u->coin(coin);
-  u->name("player" + std::to_string(uin));
+  u->name("p" + std::to_string(uin));
   ZvData::DataGame::Instance()->room()->addUser(u);
   return u;
 }

@@ -16,6 +16,10 @@
 
 namespace gametest {
 
+// Seats a player with that gun and balance in the room (named "p" and the uin).
+std::shared_ptr<ZvData::RoomUser> SeatPlayer(std::uint32_t uin, UserSeat seat, std::uint32_t gunId,
+                                             std::int64_t coin);
+
 class RecordingSender : public IShotSender {
  public:
   struct Shot {

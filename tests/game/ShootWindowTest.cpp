@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../sdl/XvfbDisplay.h"
+#include "ShootFixture.h"
+#include "WindowFixture.h"
 #include "config/dict/DictManager.h"
 #include "data/DataGame.h"
 #include "data/DataUser.h"
@@ -38,69 +39,18 @@ namespace {
 
 using namespace engine;
 
-class ShootWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (sdltest::XvfbDisplay::display().empty()) GTEST_SKIP() << "no X display (set DISPLAY or install Xvfb)";
-    Screen::Reset();
-    RegisterRenderComponents();
-    ZvLib::RegisterPoolComponents();
-    RegisterGameComponents();
-    Paths::SetPackageDir(FISH_SOURCE_DIR);
-    Resources::ClearCache();
-    ZvDict::DictManager::Instance()->Clear();
-    ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
-    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
-  }
-  void TearDown() override {
-    ZvData::DataGame::Instance()->Clear();
-    ZvData::DataUser::Instance()->uin(0);
-    host_.reset();
-    ZvLib::Manager::Instance()->MgrList()->Init(nullptr);
-    ZvDict::DictManager::Instance()->Clear();
-    Screen::Reset();
-  }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      clock_->Advance(1.0 / 30);
-      host_->Step();
-    }
-  }
-  void Seat(std::uint32_t uin, UserSeat seat, std::uint32_t gun, std::int64_t coin, const char* name) {
-    auto u = std::make_shared<ZvData::RoomUser>();
-    u->uin(uin);
-    u->seat(seat);
-    u->gunid(gun);
-    u->coin(coin);
-    u->name(name);
-    ZvData::DataGame::Instance()->room()->addUser(u);
-  }
-
-  std::unique_ptr<Host> host_;
-  ManualClock* clock_ = nullptr;
-  SdlBackend* window_ = nullptr;
-};
+using ShootWindow = gamewindow::GameWindow;
+using gametest::SeatPlayer;
 
 TEST_F(ShootWindow, SeatsShowAndAShotFliesToThePointAndOpensANet) {
-  SdlOptions options;
-  options.softwareRenderer = true;
-  std::string why;
-  auto window = SdlBackend::Open(options, &why);
-  ASSERT_TRUE(window) << why;
-  window_ = window.get();
-  window_->SetCaptureFrames(true);
-  auto clock = std::make_unique<ManualClock>();
-  clock_ = clock.get();
-  clock_->Advance(100);
-  host_ = std::make_unique<Host>(std::move(clock), std::move(window));
-
+  Open();
   ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
   ZvData::DataGame::Instance()->Clear();
   ZvData::DataUser::Instance()->uin(1000);
-  Seat(1000, UserSeat::rightBottom, 2, 1234567, "Me");
-  Seat(2000, UserSeat::leftTop, 3, 5000, "Ann");
-  Seat(3000, UserSeat::rightTop, 70, 800, "Bo");
-  Seat(4000, UserSeat::leftBottom, 4, 42, "Cy");
+  SeatPlayer(1000, UserSeat::rightBottom, 2, 1234567);
+  SeatPlayer(2000, UserSeat::leftTop, 3, 5000);
+  SeatPlayer(3000, UserSeat::rightTop, 70, 800);
+  SeatPlayer(4000, UserSeat::leftBottom, 4, 42);
   std::vector<std::string> errors;
   auto tpl = Resources::LoadTemplate("Scenes/Game");
   ASSERT_TRUE(tpl);
@@ -116,7 +66,7 @@ TEST_F(ShootWindow, SeatsShowAndAShotFliesToThePointAndOpensANet) {
   ASSERT_NE(own, nullptr);
   ASSERT_NE(own->scoreText(), nullptr);
   EXPECT_EQ(own->scoreText()->text(), "1234567");
-  EXPECT_EQ(own->nameText()->text(), "Me");
+  EXPECT_EQ(own->nameText()->text(), "p1000");
 
   FishStructs::SceneRespone msg;
   msg.sceneid = 1;

@@ -44,6 +44,9 @@ void PlaySound(const char* name) {
   if (ZvLib::ISoundManager* s = ZvLib::SoundManager::Instance()) s->playGame(name, 1.0f);
 }
 
+constexpr Event_GAME kLockEvents[] = {Event_GAME::SelfLockSkillStart, Event_GAME::SelfLockSkillEnd,
+                                      Event_GAME::LockSkillStart, Event_GAME::LockSkillEnd};
+
 bool IsZero(const engine::Vector3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
 
 }  // namespace
@@ -56,16 +59,14 @@ void Gun::onAwake() {
     if (auto* img = ring->GetComponent<engine::SpriteRenderer>()) _imgLockEffect.Reset(img);
     ring->SetActive(false);
   }
-  for (Event_GAME e : {Event_GAME::SelfLockSkillStart, Event_GAME::SelfLockSkillEnd,
-                       Event_GAME::LockSkillStart, Event_GAME::LockSkillEnd})
+  for (Event_GAME e : kLockEvents)
     ZvLib::EventSystem::Register(e, ZvLib::OnEventFunc::Of<&Gun::onLockEvent>(this));
 }
 
 void Gun::onStart() { ShowLock(); }
 
 void Gun::onDestroy() {
-  for (Event_GAME e : {Event_GAME::SelfLockSkillStart, Event_GAME::SelfLockSkillEnd,
-                       Event_GAME::LockSkillStart, Event_GAME::LockSkillEnd})
+  for (Event_GAME e : kLockEvents)
     ZvLib::EventSystem::UnRegisterEvent(e, ZvLib::OnEventFunc::Of<&Gun::onLockEvent>(this));
   Show(false);
 }

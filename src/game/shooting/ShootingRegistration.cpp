@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/io/ComponentRegistry.h"
+#include "game/scene/GameSceneRegistration.h"
 #include "game/shooting/Bullet.h"
 #include "game/shooting/GameBulletMgr.h"
 #include "game/shooting/GameClickShoot.h"
@@ -10,27 +11,19 @@
 #include "game/shooting/SeatGun.h"
 #include "game/shooting/UserSeats.h"
 
-namespace {
-template <typename T>
-void RegisterPlain(const char* name) {
-  engine::ComponentRegistry::Instance().Register<T>(
-      name, [](T&, engine::FieldReader&) {}, [](const T&, T&, engine::CloneContext&) {});
-}
-}  // namespace
-
 void RegisterShootingComponents() {
   auto& reg = engine::ComponentRegistry::Instance();
   reg.RegisterLayer(BulletLayers::kBulletsName, BulletLayers::kBullets);
   for (int seat = 1; seat <= 4; ++seat)
     reg.RegisterLayer(Bullet::s_LayerList[seat], BulletLayers::kLockBulletBase + seat - 1);
-  RegisterPlain<GameBulletMgr>("GameBulletMgr");
-  RegisterPlain<GameNetMgr>("GameNetMgr");
-  RegisterPlain<UserSeatPanel>("UserSeatPanel");
-  RegisterPlain<SeatGunMgr>("SeatGunMgr");
-  RegisterPlain<SeatGunNormal>("SeatGunNormal");
-  RegisterPlain<SeatGunEnergy>("SeatGunEnergy");
-  RegisterPlain<Gun>("Gun");
-  RegisterPlain<GameClickShoot>("GameClickShoot");
+  RegisterPlainComponent<GameBulletMgr>("GameBulletMgr");
+  RegisterPlainComponent<GameNetMgr>("GameNetMgr");
+  RegisterPlainComponent<UserSeatPanel>("UserSeatPanel");
+  RegisterPlainComponent<SeatGunMgr>("SeatGunMgr");
+  RegisterPlainComponent<SeatGunNormal>("SeatGunNormal");
+  RegisterPlainComponent<SeatGunEnergy>("SeatGunEnergy");
+  RegisterPlainComponent<Gun>("Gun");
+  RegisterPlainComponent<GameClickShoot>("GameClickShoot");
   reg.Register<Bullet>(
       "Bullet", [](Bullet& c, engine::FieldReader& r) { r.Read("radius", c.radius); },
       [](const Bullet& f, Bullet& t, engine::CloneContext&) { t.radius = f.radius; });

@@ -26,6 +26,10 @@ std::vector<SeatButton*>& LiveButtons() {
 
 ZvData::IRoomInfo* Room() { return ZvData::DataGame::Instance()->room(); }
 
+constexpr Event_GAME kPanelEvents[] = {Event_GAME::userJoin, Event_GAME::userChgBalance,
+                                       Event_GAME::userLeave, Event_GAME::userChgGun,
+                                       Event_GAME::userChgSeat};
+
 template <typename T>
 engine::Ref<T> Find(engine::SceneObject* root, const std::string& path) {
   engine::Ref<T> ref;
@@ -257,16 +261,14 @@ void UserSeatPanel::onStart() {
     _userSeatList[seat].Reset(view);
     view->initUser(room->getUserBySeat(seat));
   }
-  for (Event_GAME e : {Event_GAME::userJoin, Event_GAME::userChgBalance, Event_GAME::userLeave,
-                       Event_GAME::userChgGun, Event_GAME::userChgSeat})
+  for (Event_GAME e : kPanelEvents)
     ZvLib::EventSystem::Register(e, ZvLib::OnEventFunc::Of<&UserSeatPanel::onGameEvent>(this));
   _listening = true;
 }
 
 void UserSeatPanel::onDestroy() {
   if (!_listening) return;
-  for (Event_GAME e : {Event_GAME::userJoin, Event_GAME::userChgBalance, Event_GAME::userLeave,
-                       Event_GAME::userChgGun, Event_GAME::userChgSeat})
+  for (Event_GAME e : kPanelEvents)
     ZvLib::EventSystem::UnRegisterEvent(e, ZvLib::OnEventFunc::Of<&UserSeatPanel::onGameEvent>(this));
   _listening = false;
 }
