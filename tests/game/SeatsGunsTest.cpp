@@ -53,6 +53,8 @@ class SampleSeats : public ::testing::Test {
     sender_ = sender.get();
     GameShootManager::Instance();
     static_cast<GameShootManager*>(GameShootManager::Instance())->setSender(std::move(sender));
+    ZvLib::ServiceSource<IGameController>::Set(
+        []() -> IGameController* { return GameController::Instance(); });
     room()->roomId(kBeginnerRoom);
     own_ = SeatPlayer(kOwn, UserSeat::rightBottom, 1, 1234567);
     SeatPlayer(kAnn, UserSeat::leftTop, 2, 500);
@@ -68,6 +70,7 @@ class SampleSeats : public ::testing::Test {
   void TearDown() override {
     static_cast<GameShootManager*>(GameShootManager::Instance())->setSender(nullptr);
     ZvLib::ServiceSource<ZvLib::IMessageBox>::Set({});
+    ZvLib::ServiceSource<IGameController>::Set({});
     ZvData::DataGame::Instance()->Clear();
     ZvData::DataUser::Instance()->uin(0);
     host_.reset();
@@ -296,6 +299,33 @@ TEST_F(SampleSeats, OwnBulletsReportTheirNetsAndOthersOnlyShow) {
   fireAt(GunOf(UserSeat::leftTop), 0);
   ASSERT_TRUE(host_->RunUntil([&] { return Bullets()->getCount(UserSeat::leftTop) == 0; }, 300));
   EXPECT_EQ(sender_->hits.size(), 1u);
+}
+
+TEST_F(SampleSeats, CatchAnswerCreditsTheOwnSeatAndPlaysTheCatch) {
+  FishStructs::SceneRespone scene;
+  scene.sceneid = 1;
+  scene.usetime = 14000;
+  ZvPacket::RecvSceneInfo().makeScene(scene);
+  host_->Step(4);
+  GameFish* fish = nullptr;
+  GameController::getSceneMgrStatic()->FishMgrImpl()->forEachFish([&](std::uint32_t, GameFish& f) {
+    if (!fish) fish = &f;
+  });
+  ASSERT_NE(fish, nullptr);
+  FishStructs::HitFishRespone answer;
+  answer.uin = kOwn;
+  answer.score = 500;
+  answer.gunid = 1;
+  FishStructs::FishHitData hit;
+  hit.fishid = fish->id();
+  hit.score = 500;
+  answer.fishdata.push_back(hit);
+  const std::vector<std::uint8_t> bytes = answer.packData();
+  ZvPacket::RecvCatchFish handler;
+  static_cast<ZvLib::IRecvMsg&>(handler).OnRecv(FishStructs::MsgType::HITFISHRESPONE, bytes);
+  EXPECT_EQ(own_->curBalance(), 1235067);
+  EXPECT_EQ(View(UserSeat::rightBottom)->scoreText()->text(), "1235067");
+  EXPECT_TRUE(fish->isDead());
 }
 
 }  // namespace
