@@ -126,6 +126,7 @@ void GameWorld::SetUp() {
   engine::SceneObject::Create("leftTop", border)->transform()->SetLocalPosition({-8.889f, 5, 0});
   engine::SceneObject::Create("rightBottom", border)->transform()->SetLocalPosition({8.889f, -5, 0});
   fishMgr_ = fm->AddComponent<GameFishMgr>();
+  AddSceneParts(sm);
   sceneMgr_ = sm->AddComponent<GameSceneMgr>();
   ZvLib::EventSystem::Register(Event_GAME::CreateFishFinish,
                                ZvLib::OnEventFunc::Make(&kKey, &kKey, [this](int32_t, const std::any& p) {

@@ -59,6 +59,9 @@ class GameWorld : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Adds what a test needs under the scene manager's object before the scene manager finds its
+  // parts (the bullet and net managers).
+  virtual void AddSceneParts(engine::SceneObject* sceneMgrObject) {}
 
   ZvData::SceneInfo& timeline() { return ZvData::DataGame::Instance()->sceneInfo(); }
   GameFishMgr* fishMgr() { return fishMgr_; }

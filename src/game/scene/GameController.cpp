@@ -1,5 +1,7 @@
 #include "game/scene/GameController.h"
 
+#include "game/shooting/GameShootManager.h"
+
 #include "config/LanguageManager.h"
 #include "data/DataGame.h"
 #include "data/RoomServices.h"
@@ -64,6 +66,8 @@ ISeatInfo* GameController::getUserSeat(std::uint32_t uin) {
 
 void GameController::onAwake() {
   ControllerBase::onAwake();
+  // Each game numbers its shots afresh and waits one cool-down before the first.
+  GameShootManager::Instance()->initGame();
   _nextScene = ZvLib::SCENE::HALL;
   engine::SceneObject* root = gameObject();
   if (engine::SceneObject* cam = root->FindChild("GameCamera"))

@@ -8,22 +8,16 @@
 #include "game/scene/GameCameraShake.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameSceneMgr.h"
+#include "game/shooting/ShootingRegistration.h"
 #include "ui/UIDepth.h"
-
-namespace {
-template <typename T>
-void RegisterPlain(const char* name) {
-  engine::ComponentRegistry::Instance().Register<T>(
-      name, [](T&, engine::FieldReader&) {}, [](const T&, T&, engine::CloneContext&) {});
-}
-}  // namespace
 
 void RegisterGameComponents() {
   auto& reg = engine::ComponentRegistry::Instance();
-  RegisterPlain<GameController>("GameController");
-  RegisterPlain<GameSceneMgr>("GameSceneMgr");
-  RegisterPlain<GameFishMgr>("GameFishMgr");
-  RegisterPlain<GameCameraShake>("GameCameraShake");
+  RegisterPlainComponent<GameController>("GameController");
+  RegisterPlainComponent<GameSceneMgr>("GameSceneMgr");
+  RegisterPlainComponent<GameFishMgr>("GameFishMgr");
+  RegisterPlainComponent<GameCameraShake>("GameCameraShake");
+  RegisterShootingComponents();
   reg.Register<GameBackPanel>(
       "GameBackPanel",
       [](GameBackPanel& c, engine::FieldReader& r) {

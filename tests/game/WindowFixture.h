@@ -1,0 +1,91 @@
+// The game scene of the sample world in a real window (software renderer, frames captured):
+// the host on a manual clock, registrations, and a pixel comparison of two frames.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../sdl/XvfbDisplay.h"
+#include "config/dict/DictManager.h"
+#include "data/DataGame.h"
+#include "data/DataUser.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Host.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/render/Screen.h"
+#include "framework/Manager.h"
+#include "framework/PoolManager.h"
+#include "game/scene/GameSceneRegistration.h"
+#include "ui/ScreenInfo.h"
+
+namespace gamewindow {
+
+using namespace engine;
+
+class GameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (sdltest::XvfbDisplay::display().empty()) GTEST_SKIP() << "no X display (set DISPLAY or install Xvfb)";
+    Screen::Reset();
+    RegisterRenderComponents();
+    engine::RegisterPhysicsComponents();
+    ZvLib::RegisterPoolComponents();
+    RegisterGameComponents();
+    Paths::SetPackageDir(FISH_SOURCE_DIR);
+    Resources::ClearCache();
+    ZvDict::DictManager::Instance()->Clear();
+    ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
+    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
+  }
+  void TearDown() override {
+    ZvData::DataGame::Instance()->Clear();
+    ZvData::DataUser::Instance()->uin(0);
+    host_.reset();
+    ZvLib::Manager::Instance()->MgrList()->Init(nullptr);
+    ZvDict::DictManager::Instance()->Clear();
+    Screen::Reset();
+  }
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      clock_->Advance(1.0 / 30);
+      host_->Step();
+    }
+  }
+  // Pixels whose colour differs clearly between two frames.
+  static int Changed(const Picture& a, const Picture& b) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
+      int d = std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+              std::abs(a.rgba[i + 2] - b.rgba[i + 2]);
+      if (d > 60) ++n;
+    }
+    return n;
+  }
+
+  // Opens the window (frames captured) and the host on a manual clock.
+  void Open() {
+    SdlOptions options;
+    options.softwareRenderer = true;
+    std::string why;
+    auto window = SdlBackend::Open(options, &why);
+    ASSERT_TRUE(window) << why;
+    window_ = window.get();
+    window_->SetCaptureFrames(true);
+    auto clock = std::make_unique<ManualClock>();
+    clock_ = clock.get();
+    clock_->Advance(100);
+    host_ = std::make_unique<Host>(std::move(clock), std::move(window));
+  }
+
+  std::unique_ptr<Host> host_;
+  ManualClock* clock_ = nullptr;
+  SdlBackend* window_ = nullptr;
+};
+
+}  // namespace gamewindow
