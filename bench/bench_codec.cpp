@@ -10,19 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "protocol/Messages.h"
-
-namespace {
-std::atomic<std::int64_t> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -58,14 +47,14 @@ template <typename M>
 void Pack(benchmark::State& state, M (*make)()) {
   const M prototype = make();
   std::size_t bytes = 0;
-  const std::int64_t before = gAllocations.load();
+  const std::int64_t before = fishbench::AllocCount();
   for (auto _ : state) {
     M msg = prototype;  // a structure is packed once: each send packs a fresh one
     auto frame = msg.packData();
     bytes = frame.size();
     benchmark::DoNotOptimize(frame.data());
   }
-  const double allocs = static_cast<double>(gAllocations.load() - before);
+  const double allocs = static_cast<double>(fishbench::AllocCount() - before);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.counters["allocs/msg"] = benchmark::Counter(allocs, benchmark::Counter::kAvgIterations);
@@ -75,12 +64,12 @@ template <typename M>
 void Parse(benchmark::State& state, M (*make)()) {
   M prototype = make();
   const auto frame = prototype.packData();
-  const std::int64_t before = gAllocations.load();
+  const std::int64_t before = fishbench::AllocCount();
   for (auto _ : state) {
     M msg(frame);
     benchmark::DoNotOptimize(&msg);
   }
-  const double allocs = static_cast<double>(gAllocations.load() - before);
+  const double allocs = static_cast<double>(fishbench::AllocCount() - before);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame.size()));
   state.counters["allocs/msg"] = benchmark::Counter(allocs, benchmark::Counter::kAvgIterations);

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "framework/GlobalTool.h"
 #include "framework/ZvFormat.h"
@@ -34,7 +34,13 @@ void BM_FormatGroupedMoney(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FormatGroupedMoney)->Arg(999)->Arg(1234567)->Arg(9223372036854775807LL)->Repetitions(5)->ComputeStatistics("min", Min)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FormatGroupedMoney)
+    ->Arg(999)
+    ->Arg(1234567)
+    ->Arg(9223372036854775807LL)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Min)
+    ->ReportAggregatesOnly(true);
 
 void BM_FormatShortFloatMoney(benchmark::State& state) {
   std::int64_t money = state.range(0);
@@ -44,7 +50,12 @@ void BM_FormatShortFloatMoney(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FormatShortFloatMoney)->Arg(15000)->Arg(123456789)->Repetitions(5)->ComputeStatistics("min", Min)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FormatShortFloatMoney)
+    ->Arg(15000)
+    ->Arg(123456789)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Min)
+    ->ReportAggregatesOnly(true);
 
 void BM_FormatCustom(benchmark::State& state) {
   double value = 1.5146;

@@ -5,6 +5,8 @@
 // operator new); the first frames (bodies made, buffers grown) are outside the timing.
 #include <benchmark/benchmark.h>
 
+#include "AllocCounter.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -16,21 +18,6 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/testing/TestHost.h"
-
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }  // NOLINT: pairs with the malloc above
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -145,9 +132,9 @@ void Run(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) (scene.*Frame)();  // warm-up: bodies, contacts and buffers exist
   long long allocs = 0, frames = 0;
   for (auto _ : state) {
-    long long before = g_allocs.load(std::memory_order_relaxed);
+    long long before = fishbench::AllocCount();
     (scene.*Frame)();
-    allocs += g_allocs.load(std::memory_order_relaxed) - before;
+    allocs += fishbench::AllocCount() - before;
     ++frames;
   }
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;

@@ -4,6 +4,8 @@
 // 60-fish shoal in one frame.
 #include <benchmark/benchmark.h>
 
+#include "AllocCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -23,18 +25,6 @@
 #include "game/scene/GameSceneMgr.h"
 #include "game/scene/GameSceneRegistration.h"
 #include "ui/ScreenInfo.h"
-
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -110,9 +100,9 @@ void BM_SceneFrame(benchmark::State& state) {
   bench.host_->Step(5);  // starts, first placements
   long long allocs = 0, frames = 0;
   for (auto _ : state) {
-    const long long before = g_allocs.load();
+    const long long before = fishbench::AllocCount();
     bench.host_->Step();
-    allocs += g_allocs.load() - before;
+    allocs += fishbench::AllocCount() - before;
     ++frames;
   }
   state.counters["fish"] = static_cast<double>(bench.fishMgr_->fishCount());
@@ -132,9 +122,9 @@ void BM_FishStep(benchmark::State& state) {
   for (auto _ : state) {
     bench.host_->AdvanceClock(1.0 / 30);
     ZvData::DataGame::Instance()->scene()->onUpdate();
-    const long long before = g_allocs.load();
+    const long long before = fishbench::AllocCount();
     for (GameFishMove* m : movers) m->onUpdate();
-    allocs += g_allocs.load() - before;
+    allocs += fishbench::AllocCount() - before;
     ++frames;
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);

@@ -7,26 +7,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocCounter.h"
 #include "engine/core/Console.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/TestHost.h"
 #include "engine/tween/Shortcuts.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions (malloc-backed on both sides).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -47,12 +32,12 @@ void BM_TweenPhase(benchmark::State& state) {
   host.Step(10);  // every tween has begun
   auto& manager = engine::tween::TweenManager::Instance();
   long long frames = 0;
-  long long before = g_allocations.load();
+  long long before = fishbench::AllocCount();
   for (auto _ : state) {
     manager.Update();
     ++frames;
   }
-  long long allocations = g_allocations.load() - before;
+  long long allocations = fishbench::AllocCount() - before;
   state.counters["tweens"] = static_cast<double>(count * 4);
   state.counters["allocs_per_frame"] =
       frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;

@@ -25,6 +25,17 @@ constexpr auto kValues = [] {
   return values;
 }();
 
+// The entries in the order of their values, for the lookup of every received frame's id.
+constexpr auto kByValue = [] {
+  std::array<Entry, std::size(kEntries)> sorted{};
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    std::size_t j = i;
+    for (; j > 0 && sorted[j - 1].id > kEntries[i].id; --j) sorted[j] = sorted[j - 1];
+    sorted[j] = kEntries[i];
+  }
+  return sorted;
+}();
+
 }  // namespace
 
 std::span<const MsgType> AllMsgTypes() { return kValues; }
@@ -37,10 +48,11 @@ const char* MsgTypeName(MsgType id) {
 }
 
 std::optional<MsgType> FindMsgType(std::int64_t value) {
-  for (const Entry& e : kEntries) {
-    if (static_cast<std::int64_t>(e.id) == value) return e.id;
-  }
-  return std::nullopt;
+  const auto it =
+      std::lower_bound(kByValue.begin(), kByValue.end(), value,
+                       [](const Entry& e, std::int64_t v) { return static_cast<std::int64_t>(e.id) < v; });
+  if (it == kByValue.end() || static_cast<std::int64_t>(it->id) != value) return std::nullopt;
+  return it->id;
 }
 
 }  // namespace FishStructs

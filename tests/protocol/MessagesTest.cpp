@@ -385,6 +385,10 @@ TEST(MessageCatalogue, EnumerationHoldsEveryIdOnce) {
   EXPECT_EQ(values.size(), all.size());
   EXPECT_EQ(FS::FindMsgType(3), std::nullopt);  // the keep-alive is no member
   EXPECT_EQ(FS::FindMsgType(0), std::nullopt);
+  EXPECT_EQ(FS::FindMsgType(-1), std::nullopt);
+  EXPECT_EQ(FS::FindMsgType(237015), std::nullopt);                            // past the last id
+  EXPECT_EQ(FS::FindMsgType(110012), std::nullopt);                            // between two ids
+  EXPECT_EQ(FS::FindMsgType((std::int64_t{1} << 32) + 110005), std::nullopt);  // no truncation
   EXPECT_EQ(static_cast<int>(FS::MsgType::ECHO), 1);
   EXPECT_STREQ(FS::MsgTypeName(FS::MsgType::LOGIN_RESPONE), "LOGIN_RESPONE");
   EXPECT_EQ(FS::MsgTypeName(static_cast<FS::MsgType>(3)), nullptr);
