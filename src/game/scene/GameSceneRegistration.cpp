@@ -2,6 +2,7 @@
 
 #include "data/GameController.h"
 #include "engine/io/ComponentRegistry.h"
+#include "game/effects/CoinEffects.h"
 #include "game/fish/FishParts.h"
 #include "game/fish/GameFishMgr.h"
 #include "game/scene/GameBackPanel.h"
@@ -20,6 +21,7 @@ void RegisterPlain(const char* name) {
 
 void RegisterGameComponents() {
   auto& reg = engine::ComponentRegistry::Instance();
+  RegisterEffectComponents();
   RegisterPlain<GameController>("GameController");
   RegisterPlain<GameSceneMgr>("GameSceneMgr");
   RegisterPlain<GameFishMgr>("GameFishMgr");
