@@ -95,7 +95,8 @@ BaseEffect* BaseEffectMgr::getEffect(const std::string& name) {
     RecycleEffectObject(o);
     return nullptr;
   }
-  effect->init(transform(), sortLayer(), _order);
+  const BaseEffect::SortLayer layer = sortLayer();  // also refreshes _order
+  effect->init(transform(), layer, _order);
   return effect;
 }
 

@@ -99,7 +99,8 @@ class BaseEffectMgr : public ZvLib::ZvBehaviour, public virtual IPositionEffectM
     o->SetActive(true);
     T* effect = o->GetComponent<T>();
     if (!effect) effect = o->AddComponent<T>();
-    effect->init(transform(), sortLayer(), _order);
+    const BaseEffect::SortLayer layer = sortLayer();  // also refreshes _order
+    effect->init(transform(), layer, _order);
     return effect;
   }
 
