@@ -226,6 +226,23 @@ TEST_F(CatchEffects, ManagerLayersComeFromItsDepthAndTextsDrawAboveOnce) {
   EXPECT_EQ(score->msgTxt->sortingOrder(), raised);  // raised only the first time
 }
 
+TEST_F(CatchEffects, AScoreTemplateWithoutItsOwnClassShowsInPlaceForItsDuration) {
+  // "Score" names the class ScoreEffect, which the template carries with its own duration.
+  package_->Write("GameScene/ScoreEffect/Score.tpl.json",
+                  R"({"format": "template/1", "root": {"name": "Score", "components": [
+                      {"type": "TextMesh"}, {"type": "ScoreEffect", "duritation": 0.5}]}})");
+  scores_->playEffect({3, 2, 0}, 7, 10, "Score");
+  ScoreEffect* plain = First<ScoreEffect>(scores_);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->gameObject()->GetComponentsInChildren<ScoreEffect>(true).size(), 1u);
+  EXPECT_NEAR(plain->transform()->position().x, 3, 1e-5f);
+  Seconds(0.45);
+  EXPECT_TRUE(plain->gameObject()->activeSelf());
+  Seconds(0.1);
+  EXPECT_EQ(Children(scores_), 0);
+  EXPECT_EQ(errors_, std::vector<std::string>{});
+}
+
 TEST_F(CatchEffects, ScoreTextsDriftTowardsTheCatchersSide) {
   for (auto [uin, dy] : {std::pair{7u, -1.0f}, std::pair{8u, 1.0f}}) {
     SCOPED_TRACE(uin);

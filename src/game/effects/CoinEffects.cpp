@@ -246,6 +246,11 @@ void ScoreEffect::init(engine::Transform* parent, SortLayer sortLayer, std::int3
   _hasSetDepth = true;
 }
 
+void ScoreEffect::play(const engine::Vector3& position, std::uint32_t, std::int32_t) {
+  onPlay();
+  transform()->SetPosition(position);
+}
+
 void FishScoreEffect::Awake() {
   ScoreEffect::Awake();
   auto texts = gameObject()->GetComponentsInChildren<engine::TextMesh>(true);

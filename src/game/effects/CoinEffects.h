@@ -120,6 +120,9 @@ class CoinColumnMgr : public BaseEffectMgr, public ICoinColumnSeats {
 class ScoreEffect : public BaseEffect {
  public:
   void init(engine::Transform* parent, SortLayer sortLayer, std::int32_t order) override;
+  using BaseEffect::play;
+  // At `position` for `duritation`.
+  void play(const engine::Vector3& position, std::uint32_t uin, std::int32_t score) override;
 
  private:
   bool _hasSetDepth = false;
