@@ -1,5 +1,6 @@
 #include "engine/io/ComponentRegistry.h"
 #include "game/effects/CoinEffects.h"
+#include "game/scene/GameSceneRegistration.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ void RegisterEffect(const char* name, void (*read)(T&, engine::FieldReader&), vo
         if (copy) copy(from, to);
       });
   EffectClassRegistry::Instance().Register<T>(name);
-}
-
-template <typename T>
-void RegisterManager(const char* name) {
-  engine::ComponentRegistry::Instance().Register<T>(
-      name, [](T&, engine::FieldReader&) {}, [](const T&, T&, engine::CloneContext&) {});
 }
 
 }  // namespace
@@ -60,7 +55,7 @@ void RegisterEffectComponents() {
         t.coinSpaceX = f.coinSpaceX;
         t.coinSpaceY = f.coinSpaceY;
       });
-  RegisterManager<CoinColumnMgr>("CoinColumnMgr");
-  RegisterManager<ScoreEffectMgr>("ScoreEffectMgr");
-  RegisterManager<DiedEffectMgr>("DiedEffectMgr");
+  RegisterPlainComponent<CoinColumnMgr>("CoinColumnMgr");
+  RegisterPlainComponent<ScoreEffectMgr>("ScoreEffectMgr");
+  RegisterPlainComponent<DiedEffectMgr>("DiedEffectMgr");
 }

@@ -11,21 +11,13 @@
 #include "game/scene/GameSceneMgr.h"
 #include "ui/UIDepth.h"
 
-namespace {
-template <typename T>
-void RegisterPlain(const char* name) {
-  engine::ComponentRegistry::Instance().Register<T>(
-      name, [](T&, engine::FieldReader&) {}, [](const T&, T&, engine::CloneContext&) {});
-}
-}  // namespace
-
 void RegisterGameComponents() {
   auto& reg = engine::ComponentRegistry::Instance();
   RegisterEffectComponents();
-  RegisterPlain<GameController>("GameController");
-  RegisterPlain<GameSceneMgr>("GameSceneMgr");
-  RegisterPlain<GameFishMgr>("GameFishMgr");
-  RegisterPlain<GameCameraShake>("GameCameraShake");
+  RegisterPlainComponent<GameController>("GameController");
+  RegisterPlainComponent<GameSceneMgr>("GameSceneMgr");
+  RegisterPlainComponent<GameFishMgr>("GameFishMgr");
+  RegisterPlainComponent<GameCameraShake>("GameCameraShake");
   reg.Register<GameBackPanel>(
       "GameBackPanel",
       [](GameBackPanel& c, engine::FieldReader& r) {

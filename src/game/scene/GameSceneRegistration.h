@@ -7,6 +7,15 @@
 
 #include <functional>
 
+#include "engine/io/ComponentRegistry.h"
+
 void RegisterGameScene(std::function<bool()> hallAlive);
 // The component types only (tests and tools that build templates).
 void RegisterGameComponents();
+
+// A component type whose templates set no fields.
+template <typename T>
+void RegisterPlainComponent(const char* name) {
+  engine::ComponentRegistry::Instance().Register<T>(
+      name, [](T&, engine::FieldReader&) {}, [](const T&, T&, engine::CloneContext&) {});
+}
