@@ -112,6 +112,11 @@ void Pool::addObject(PoolItem* item) {
   if (!item || item->IsDestroyed()) return;
   engine::SceneObject* obj = item->gameObject();
   engine::SceneObject* self = gameObject();
+  // Already waiting here (handed back twice, or never taken out): counted once, kept as is.
+  if (obj->parent() == self) {
+    obj->SetActive(false);
+    return;
+  }
   if (static_cast<std::uint32_t>(self->childCount()) >= capacity) {
     engine::Destroy(obj);
     return;

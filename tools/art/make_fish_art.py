@@ -301,7 +301,9 @@ def scene_template():
                                                "sortingLayerName": "Default", "sortingOrder": -100}]}]}]},
             ui,
             {"name": "GameSceneMgr", "children": [
-                {"name": "EffectMgr"},
+                {"name": "EffectMgr", "children": [
+                    {"name": cls, "components": [{"type": cls}]}
+                    for cls in ("GameCoinEffectMgr", "ScoreEffectMgr", "DiedEffectMgr", "CoinColumnMgr")]},
                 {"name": "FishMgr", "components": [{"type": "GameFishMgr"}], "children": [
                     {"name": "Border", "children": [
                         {"name": "leftTop", "transform": {"localPosition": [-8.889, 5, 0]}},

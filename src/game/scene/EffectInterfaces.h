@@ -43,6 +43,22 @@ class ICoinPoint {
   virtual engine::Vector3 coinPoint() const = 0;
 };
 
+// The seat's column point, where its coin columns stand (a seat without one uses its gun point).
+class IColumnPoint {
+ public:
+  virtual ~IColumnPoint() = default;
+  virtual engine::Vector3 columnPoint() const = 0;
+};
+
+class CoinColumnEffect;
+// The coin columns by seat: a column that ends leaves its seat's list, and a leaving player's
+// seat loses all of its columns.
+class ICoinColumnSeats : public ICoinColumnMgr {
+ public:
+  virtual void removeEffect(UserSeat seat, CoinColumnEffect* column) = 0;
+  virtual void clear(UserSeat seat) = 0;
+};
+
 // The player's input, paused at a scene's near end and resumed when the next one starts.
 class IUserInputMgr {
  public:

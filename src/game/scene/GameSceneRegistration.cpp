@@ -2,6 +2,7 @@
 
 #include "data/GameController.h"
 #include "engine/io/ComponentRegistry.h"
+#include "game/effects/CoinEffects.h"
 #include "game/fish/FishParts.h"
 #include "game/fish/GameFishMgr.h"
 #include "game/scene/GameBackPanel.h"
@@ -13,6 +14,7 @@
 
 void RegisterGameComponents() {
   auto& reg = engine::ComponentRegistry::Instance();
+  RegisterEffectComponents();
   RegisterPlainComponent<GameController>("GameController");
   RegisterPlainComponent<GameSceneMgr>("GameSceneMgr");
   RegisterPlainComponent<GameFishMgr>("GameFishMgr");
