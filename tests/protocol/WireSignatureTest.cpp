@@ -189,52 +189,30 @@ const RecordSignature kRecords[] = {
 // The tag of a generated field's C++ type; records are named by a second expansion of the table.
 template <typename T>
 struct Tag;
-template <>
-struct Tag<std::uint8_t> {
-  static std::string Get() { return "u8"; }
-};
-template <>
-struct Tag<std::int16_t> {
-  static std::string Get() { return "i16"; }
-};
-template <>
-struct Tag<std::uint16_t> {
-  static std::string Get() { return "u16"; }
-};
-template <>
-struct Tag<std::int32_t> {
-  static std::string Get() { return "i32"; }
-};
-template <>
-struct Tag<std::uint32_t> {
-  static std::string Get() { return "u32"; }
-};
-template <>
-struct Tag<std::int64_t> {
-  static std::string Get() { return "i64"; }
-};
-template <>
-struct Tag<std::uint64_t> {
-  static std::string Get() { return "u64"; }
-};
-template <>
-struct Tag<std::string> {
-  static std::string Get() { return "str"; }
-};
+#define FISH_TAG(type, text)                  \
+  template <>                                 \
+  struct Tag<type> {                          \
+    static std::string Get() { return text; } \
+  };
+FISH_TAG(std::uint8_t, "u8")
+FISH_TAG(std::int16_t, "i16")
+FISH_TAG(std::uint16_t, "u16")
+FISH_TAG(std::int32_t, "i32")
+FISH_TAG(std::uint32_t, "u32")
+FISH_TAG(std::int64_t, "i64")
+FISH_TAG(std::uint64_t, "u64")
+FISH_TAG(std::string, "str")
 template <typename T>
 struct Tag<std::vector<T>> {
   static std::string Get() { return "list<" + Tag<T>::Get() + ">"; }
 };
 
-#define FISH_RECORD(name, ...)                 \
-  template <>                                  \
-  struct Tag<FS::name> {                       \
-    static std::string Get() { return #name; } \
-  };
+#define FISH_RECORD(name, ...) FISH_TAG(FS::name, #name)
 #define FISH_MESSAGE(name, id, direction, ...)
 #include "protocol/MessageTable.def"
 #undef FISH_RECORD
 #undef FISH_MESSAGE
+#undef FISH_TAG
 
 struct Generated {
   std::uint32_t id = 0;
