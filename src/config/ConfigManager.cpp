@@ -4,6 +4,7 @@
 
 #include "config/ClientInfo.h"
 #include "config/PlatformServices.h"
+#include "framework/JsonExtension.h"
 #include "framework/ZvDebug.h"
 #include "resources/ResourceManager.h"
 
@@ -32,14 +33,6 @@ bool ReadJsonConfig::readConfig(std::string_view configFile) {
   return ok;
 }
 
-namespace {
-std::string ElementText(const nlohmann::ordered_json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_null()) return {};
-  return v.dump();
-}
-}  // namespace
-
 bool ReadJsonConfig::loadFile(const std::string* fileText) {
   if (!fileText) return false;
   // Document order, so that of two spellings of one key (the store ignores letter case) the
@@ -58,7 +51,7 @@ bool ReadJsonConfig::loadFile(const std::string* fileText) {
       return false;
     }
     if (v.size() != 1) continue;
-    mgr->setValue(it.key(), ConfigData::Value(ElementText(*v.begin())));
+    mgr->setValue(it.key(), ConfigData::Value(JsonExtension::TextForm(*v.begin())));
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include "config/TextParse.h"
 #include "engine/core/Console.h"
 #include "framework/GlobalTool.h"
+#include "framework/JsonExtension.h"
 #include "framework/ZvDebug.h"
 #include "resources/ResourceManager.h"
 
@@ -22,13 +23,6 @@ std::string LanguagePath(std::string_view file) {
   return std::string(LanguageManager::kLanguagePath) + "/" + std::string(file);
 }
 
-// The text form of a JSON element: a text as it is, a number in decimal.
-std::string TextOf(const nlohmann::json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_null()) return {};
-  return v.dump();
-}
-
 // Reads the list file's integer "type": a number, or a text holding one; else 0.
 std::int32_t ReadType(const nlohmann::json& row, std::size_t index) {
   auto it = row.find("type");
@@ -36,7 +30,7 @@ std::int32_t ReadType(const nlohmann::json& row, std::size_t index) {
   if (it->is_number_integer()) {
     std::int64_t v = it->get<std::int64_t>();
     if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<std::int32_t>(v);
-  } else if (auto parsed = TextParse::ToInt32(TextOf(*it))) {
+  } else if (auto parsed = TextParse::ToInt32(JsonExtension::TextForm(*it))) {
     return *parsed;
   }
   ZvDebug::WarnF("Language/LanConfig row {0} column type: not an integer; using 0", index);
@@ -45,7 +39,7 @@ std::int32_t ReadType(const nlohmann::json& row, std::size_t index) {
 
 std::string ReadText(const nlohmann::json& row, const char* key) {
   auto it = row.find(key);
-  return it == row.end() ? std::string() : TextOf(*it);
+  return it == row.end() ? std::string() : JsonExtension::TextForm(*it);
 }
 }  // namespace
 
@@ -159,7 +153,7 @@ bool LanguageManager::LoadLanguage(const std::shared_ptr<LanguageItem>& item) {
       ZvDebug::WarnF("language file {0} row {1}: not a [key, text] pair; skipped", path, i);
       continue;
     }
-    AddItem(TextOf(row[0]), TextOf(row[1]));
+    AddItem(JsonExtension::TextForm(row[0]), JsonExtension::TextForm(row[1]));
   }
   bLoadData_ = true;
   loadFailed_ = false;

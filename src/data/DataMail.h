@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "data/DataModule.h"
+#include "engine/core/Object.h"
+
+namespace engine::ui {
+class ToggleGroup;
+}  // namespace engine::ui
 
 namespace ZvData {
 
@@ -20,8 +25,9 @@ struct MailItem {
   std::string title;
   std::string sendTime;
   bool isSelected = false;
-  // The mail window's toggle group, handed to every entry's list row; not owned.
-  std::weak_ptr<void> toggleGroup;
+  // The mail window's toggle group, handed to every entry's list row; not owned, so it reads
+  // as null once the window is gone.
+  engine::Ref<engine::ui::ToggleGroup> toggleGroup;
 };
 
 class DataMail : public DataModule<DataMail> {

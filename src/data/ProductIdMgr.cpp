@@ -6,6 +6,7 @@
 
 #include "config/ClientInfo.h"
 #include "engine/core/Console.h"
+#include "framework/JsonExtension.h"
 #include "framework/ZvDebug.h"
 #include "resources/ResourceManager.h"
 
@@ -13,13 +14,6 @@ bool ProductIdMgr::read() {
   Instance()->dict_.clear();
   return Instance()->readAndroid();
 }
-
-namespace {
-std::string TextOf(const nlohmann::json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  return v.dump();
-}
-}  // namespace
 
 bool ProductIdMgr::readAndroid() {
   std::string path = productPath_ + "/product_" + std::to_string(ZvLib::ClientInfo::Instance()->source());
@@ -41,7 +35,7 @@ bool ProductIdMgr::readAndroid() {
                              ": needs VipRecharge_ID and item");
       return false;
     }
-    dict_[TextOf(row["VipRecharge_ID"])] = TextOf(row["item"]);
+    dict_[JsonExtension::TextForm(row["VipRecharge_ID"])] = JsonExtension::TextForm(row["item"]);
   }
   return true;
 }

@@ -39,6 +39,15 @@ struct Hash128 {
   // The hash of a bundle file's bytes.
   static Hash128 Of(std::string_view bytes);
   bool operator==(const Hash128&) const = default;
+  // The two 64-bit halves folded together: equal hashes give equal codes.
+  std::size_t GetHashCode() const {
+    std::uint64_t lo = 0, hi = 0;
+    for (int i = 0; i < 8; ++i) {
+      lo = (lo << 8) | bytes[static_cast<std::size_t>(i)];
+      hi = (hi << 8) | bytes[static_cast<std::size_t>(i + 8)];
+    }
+    return static_cast<std::size_t>(lo ^ (hi * 0x9E3779B97F4A7C15ull));
+  }
 };
 
 class AssetBundleManifest {

@@ -12,13 +12,6 @@
 
 namespace ZvLib {
 
-namespace {
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-}  // namespace
-
 // ---- AssetBundleItem ----
 
 AssetBundleItem::AssetBundleItem(std::shared_ptr<engine::AssetBundle> bundle, std::string name)
@@ -61,7 +54,7 @@ void AssetBundleLoaderManager::Init() {
   try {
     const std::string file =
         PathTool::Combine(_assetbudlePath, AssetBundleUpdateManager::Instance()->ManifestName());
-    if (FileExists(file)) {
+    if (PathTool::FileExists(file)) {
       auto bundle = engine::AssetBundle::LoadFromFile(file);
       if (!bundle) throw std::runtime_error("not a bundle: " + file);
       _manifest = bundle->LoadManifest();
@@ -106,7 +99,7 @@ AssetBundleItem* AssetBundleLoaderManager::LoadAb(const std::string& rawName) {
     return nullptr;
   }
   const std::string file = PathTool::Combine(_assetbudlePath, name);
-  if (!FileExists(file)) {
+  if (!PathTool::FileExists(file)) {
     engine::Console::Warning("LoadAb path=" + file + " not Exists");
     return nullptr;
   }

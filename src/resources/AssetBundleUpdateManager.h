@@ -32,6 +32,7 @@
 #include "framework/Singleton.h"
 #include "resources/AssetBundle.h"
 #include "resources/CdnHttpInterface.h"
+#include "resources/ZipUtility.h"
 
 enum class Event_START : std::int32_t {
   Init = 0,
@@ -47,46 +48,6 @@ enum class Event_START : std::int32_t {
 };
 ZV_EVENT_ENUM(Event_START, "Event_START")
 
-// Unpacking of zip archives into a folder; entries whose names would leave the folder are
-// skipped. The finish event is raised once per call.
-class ZipUtility {
- public:
-  using OnUnzipFinished = std::function<void(bool ok)>;
-  struct UnZipEvents {
-    std::function<void()> OnStart;
-    OnUnzipFinished OnFinish;
-  };
-  static bool UnzipFile(const std::vector<std::uint8_t>& bytes, const std::string& outputPath,
-                        const std::string& password, const UnZipEvents* events);
-  static bool UnzipFile(const std::string& filePath, const std::string& outputPath,
-                        const std::string& password, const UnZipEvents* events);
-
-  // Told about each entry while an archive is packed.
-  class ZipCallback {
-   public:
-    virtual ~ZipCallback() = default;
-    // False leaves the entry out (a folder with everything below it).
-    virtual bool OnPreZip(const std::string& entry) { return true; }
-    virtual void OnPostZip(const std::string& entry) {}
-    virtual void OnFinished(bool ok) {}
-  };
-  // Packs files and folders (folders with everything below them, under their own name) into
-  // one new archive at `outputPathName`, replacing any file there; entries are deflated at
-  // level 6, encrypted with AES-256 when a password is given, and stamped with the current
-  // time. False (and OnFinished(false)) when a path is neither file nor folder or an entry
-  // cannot be written; no archive is left behind then.
-  static bool Zip(const std::vector<std::string>& fileOrDirectoryArray, const std::string& outputPathName,
-                  const std::string& password, ZipCallback* callback);
-
- private:
-  // The steps of Zip: one file, or one folder and its contents, as entries below `parentEntry`
-  // ("" or a folder entry ending in "/").
-  static bool ZipFile(struct zip* archive, const std::string& filePath, const std::string& parentEntry,
-                      const std::string& password, ZipCallback* callback);
-  static bool ZipDirectory(struct zip* archive, const std::string& dirPath, const std::string& parentEntry,
-                           const std::string& password, ZipCallback* callback);
-};
-
 namespace ZvLib {
 
 // One bundle of a manifest.
@@ -98,6 +59,8 @@ struct AbFileItem {
 
   const std::string& GetKey() const { return fileName; }
   bool Equals(const AbFileItem& o) const { return fileName == o.fileName && hashCode == o.hashCode; }
+  // The hash's own code: items that are Equals hash alike.
+  std::size_t GetHashCode() const { return hashCode.GetHashCode(); }
 };
 
 // The full package as it arrived, handed to the DownFinish listener, which unpacks it with

@@ -21,7 +21,9 @@ namespace ZvLib {
 
 enum class HttpResult : std::int32_t { Unkown = 0, Succ = 1, Failed = 2, TimeOut = 3, Error = 4 };
 
-// Completion of an item: the response text on Succ, the failure text otherwise.
+// Completion of an item. A plain request gets the response text on Succ and the failure text
+// otherwise; a cached-file item (all that crosses this interface) gets its cache file name, on
+// success and on failure alike.
 using onHttpCallback = std::function<void(HttpResult result, const std::string& text)>;
 // The transfer progress, 0 to 1.
 using OnHttpProgressCallback = std::function<void(float progress)>;

@@ -8,6 +8,8 @@
 #include "data/DataRoomList.h"
 #include "data/DataUser.h"
 #include "engine/core/Console.h"
+#include "engine/testing/TestHost.h"
+#include "engine/ui/Selectable.h"
 #include "framework/Manager.h"
 
 namespace {
@@ -136,6 +138,18 @@ TEST(DataMail, IdentityOrderingAndRemoval) {
 
   ZvLib::Manager::Instance()->MgrFunc()->OnLogin();
   EXPECT_EQ(mail->GetMailCount(), 0u);
+}
+
+TEST(DataMail, EntryLosesItsToggleGroupWithTheWindow) {
+  engine::testing::TestHost host;
+  engine::SceneObject* window = engine::SceneObject::Create("mail window");
+  auto* group = window->AddComponent<engine::ui::ToggleGroup>();
+  MailItem entry;
+  entry.toggleGroup = group;
+  EXPECT_EQ(entry.toggleGroup.get(), group);
+  engine::Destroy(window);
+  host.Step();
+  EXPECT_EQ(entry.toggleGroup.get(), nullptr);
 }
 
 TEST(DataNotice, SortsByLevelThenDateAndParsesDatesOnce) {

@@ -2,6 +2,7 @@
 
 #include "ScenesFixture.h"
 #include "engine/core/Console.h"
+#include "framework/Utility/Utility.h"
 #include "resources/AssetBundleUpdateManager.h"
 #include "support/HttpResponder.h"
 
@@ -270,6 +271,93 @@ TEST_F(ResourceUpdateTest, AtMostFiveBundlesDownloadAtATimeAndFailuresStillEndTh
   EXPECT_EQ(log.Count(Event_START::Failed), 1);
   EXPECT_EQ(log.Count(Event_START::Downloading), 8);  // 0, then one per end
   EXPECT_FALSE(fs::exists(cache() + "/fish/n0"));
+}
+
+}  // namespace
+
+namespace {
+
+// Which way the changed bundles come: one by one for at most 100 bundles that together take
+// at most half the package (or when the server names no package size), else the package.
+struct ThresholdCase {
+  const char* name;
+  int bundles;
+  int packageSizeVsTwiceTheBundles;  // the package size minus twice the bundles' total; 0 for none
+  bool noPackageSize;
+  bool oneByOne;
+};
+
+class UpdateThresholdTest : public ResourceUpdateTest, public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(UpdateThresholdTest, ChangedBundlesComeOneByOneOrAsThePackage) {
+  engine::Console::Capture capture;
+  const ThresholdCase c = GetParam();
+  SeedCache(100006600, {b_});
+  std::vector<BundleSpec> changed;
+  std::int64_t total = 0;
+  for (int i = 0; i < c.bundles; ++i) {
+    changed.push_back({"fish/t" + std::to_string(i), MakeZip({{"t.json", std::to_string(i)}}), {}});
+    total += static_cast<std::int64_t>(changed.back().bytes.size());
+  }
+  const std::int64_t zipSize = c.noPackageSize ? 0 : 2 * total + c.packageSizeVsTwiceTheBundles;
+  Serve(100006700, changed, changed, zipSize);
+  server_.Route("/ab/Android.zip", HttpRoute::Body(MakeZip({{"fish/t0", changed[0].bytes}})));
+  EventLog log;
+  update()->StartCheckUpdateAB();
+  ASSERT_TRUE(StepUntil([&] { return log.Ended() || log.Has(Event_START::DownFinish); }));
+  int bundleRequests = 0;
+  for (const auto& b : changed) bundleRequests += server_.RequestCount("/ab/" + b.name);
+  if (c.oneByOne) {
+    EXPECT_TRUE(log.Has(Event_START::Finish));
+    EXPECT_EQ(bundleRequests, c.bundles);
+    EXPECT_EQ(server_.RequestCount("/ab/Android.zip"), 0);
+  } else {
+    EXPECT_TRUE(log.Has(Event_START::DownFinish));
+    EXPECT_EQ(bundleRequests, 0);
+    EXPECT_EQ(server_.RequestCount("/ab/Android.zip"), 1);
+    // The size announced is the package's.
+    ASSERT_FALSE(log.events.empty());
+    EXPECT_EQ(std::any_cast<std::string>(log.events.front().second),
+              ZvLib::Utility::GetBytesReadable(zipSize, "0.#"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, UpdateThresholdTest,
+    ::testing::Values(ThresholdCase{"HundredBundlesAtHalfThePackage", 100, 0, false, true},
+                      ThresholdCase{"HundredBundlesJustOverHalfThePackage", 100, -1, false, false},
+                      ThresholdCase{"HundredAndOneBundles", 101, 1000000, false, false},
+                      ThresholdCase{"HundredBundlesNoPackageSize", 100, 0, true, true}),
+    [](const ::testing::TestParamInfo<ThresholdCase>& info) { return std::string(info.param.name); });
+
+// The checker starts every check from what it reads then: a second check whose server manifest
+// cannot be fetched must not act on the manifest the first check fetched.
+TEST_F(ResourceUpdateTest, ASecondCheckWithoutTheServersManifestFetchesNothing) {
+  engine::Console::Capture capture;
+  SeedCache(100006600, {oldA_, b_});
+  Serve(100006700, {newA_, b_}, {});  // the changed bundle is not served: the first run fails it
+  EventLog first;
+  ASSERT_TRUE(Run(first));
+  EXPECT_EQ(server_.RequestCount("/ab/fish/a"), 1);
+
+  server_.Route("/ab/Android", HttpRoute::Body("", 404, "Not Found"));
+  server_.Route("/ab/fish/a", HttpRoute::Body(newA_.bytes));
+  EventLog second;
+  ASSERT_TRUE(Run(second));
+  EXPECT_TRUE(second.Has(Event_START::Nothing));
+  EXPECT_EQ(server_.RequestCount("/ab/fish/a"), 1);
+  EXPECT_EQ(CachedManifest(), MakeManifestBundle({oldA_, b_}));
+}
+
+TEST(AbFileItem, EqualItemsHashAlike) {
+  ZvLib::AbFileItem a, b;
+  a.fileName = b.fileName = "fish/a";
+  a.hashCode = b.hashCode = engine::Hash128::Of("bundle a");
+  EXPECT_TRUE(a.Equals(b));
+  EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+  b.hashCode = engine::Hash128::Of("bundle b");
+  EXPECT_FALSE(a.Equals(b));
+  EXPECT_NE(a.GetHashCode(), b.GetHashCode());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
 #include <zip.h>
 
 #include "resources/AssetBundleUpdateManager.h"
@@ -74,8 +75,11 @@ class RecordingCallback : public ZipUtility::ZipCallback {
 class ZipUtilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One folder per process and test: runs of this program in other checkouts share the
+    // temporary folder, and one run's clean-up must not delete another's archive mid-test.
     root_ = fs::temp_directory_path() /
-            ("zip_utility_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("zip_utility_" + std::to_string(::getpid()) + "_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     WriteFile(root_ / "src/assets/a.txt", "alpha");
     WriteFile(root_ / "src/assets/sub/b.bin", std::string("\0\1\2beta", 7));
@@ -157,6 +161,35 @@ TEST_F(ZipUtilityTest, MissingPathFailsAndLeavesNoArchive) {
   EXPECT_FALSE(ZipUtility::Zip(inputs, archive, "", &cb));
   EXPECT_EQ(cb.finished, std::vector<bool>{false});
   EXPECT_FALSE(fs::exists(archive));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZipUtilityTest, StreamFormUnpacksWhatItReadsAndReportsOnce) {
+  const std::string archive = (root_ / "out.zip").string();
+  ASSERT_TRUE(ZipUtility::Zip(Inputs(), archive, "", nullptr));
+  std::vector<bool> finished;
+  int started = 0;
+  ZipUtility::UnZipEvents events;
+  events.OnStart = [&] { ++started; };
+  events.OnFinish = [&](bool ok) { finished.push_back(ok); };
+
+  std::ifstream in(archive, std::ios::binary);
+  ASSERT_TRUE(ZipUtility::UnzipFile(in, (root_ / "out").string(), "", &events));
+  EXPECT_EQ(Tree(root_ / "out"), Expected());
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(finished, std::vector<bool>{true});
+
+  // A stream that holds no archive, or an empty folder name: one finish, with false.
+  finished.clear();
+  std::istringstream notAZip("not a zip archive");
+  EXPECT_FALSE(ZipUtility::UnzipFile(notAZip, (root_ / "bad").string(), "", &events));
+  std::ifstream again(archive, std::ios::binary);
+  EXPECT_FALSE(ZipUtility::UnzipFile(again, "", "", &events));
+  EXPECT_EQ(finished, (std::vector<bool>{false, false}));
+  EXPECT_EQ(started, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "config/TextParse.h"
+#include "framework/JsonExtension.h"
 #include "framework/ZvDebug.h"
 
 namespace ZvDict {
@@ -23,19 +24,13 @@ const nlohmann::json* Member(const nlohmann::json* json, std::string_view key) {
   return &*it;
 }
 
-std::string TextOf(const nlohmann::json& v) {
-  if (v.is_string()) return v.get<std::string>();
-  if (v.is_null()) return {};
-  if (v.is_boolean()) return v.get<bool>() ? "True" : "False";
-  return v.dump();
-}
 }  // namespace
 
 bool CParseJsonData::getJsonData(const nlohmann::json* json, std::string_view key, std::string& strValue) {
   strValue.clear();
   const nlohmann::json* m = Member(json, key);
   if (!m) return false;
-  strValue = TextOf(*m);
+  strValue = JsonExtension::TextForm(*m);
   return !strValue.empty();
 }
 
@@ -52,7 +47,8 @@ bool CParseJsonData::getJsonData(const nlohmann::json* json, std::string_view ke
       return true;
     }
     std::int64_t v = m->get<std::int64_t>();
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+      return false;
     nValue = static_cast<std::int32_t>(v);
     return true;
   }
@@ -86,7 +82,8 @@ bool tDictBase::parseIntList(std::string_view str, char split, std::vector<std::
   std::size_t start = 0;
   while (true) {
     std::size_t pos = str.find(split, start);
-    std::string_view item = str.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
+    std::string_view item =
+        str.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
     auto v = ToInt32(item);
     if (!v) {
       out.clear();

@@ -53,7 +53,7 @@ class tDictFishEx : public tDictBase {
 class tDictGun : public tDictBase {
   ZVDICT_ROW(tDictGun, TDICTGUN_COLUMNS)
   ZVDICT_ITEMDEFINE(TDICTGUN_COLUMNS)
-  // The energy gun and the three gun skins.
+  // The gun id of the energy gun (the seat's gun kind Energy).
   static constexpr std::int32_t kEnergyGunId = 69;
   friend bool operator==(const tDictGun& a, const tDictGun& b) { return a.Gun_ID_ == b.Gun_ID_; }
 };

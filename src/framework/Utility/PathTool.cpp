@@ -53,6 +53,11 @@ std::string PathTool::Combine(const std::vector<std::string>& parts) {
   return result;
 }
 
+bool PathTool::FileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
 void PathTool::CreateDir(const std::string& path) {
   if (path.empty()) return;
   std::error_code ec;

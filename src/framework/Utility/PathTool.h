@@ -15,13 +15,16 @@ class PathTool {
   // "\" and then have every "/" and "\" turned into the platform's separator.
   static std::string Combine(const std::vector<std::string>& parts);
   template <typename... Parts>
-    requires(sizeof...(Parts) > 0 && (std::is_convertible_v<Parts, std::string_view> && ...))
-  static std::string Combine(Parts&&... parts) {
+  requires(sizeof...(Parts) > 0 && (std::is_convertible_v<Parts, std::string_view> && ...)) static std::string
+      Combine(Parts&&... parts) {
     return Combine(std::vector<std::string>{std::string(std::forward<Parts>(parts))...});
   }
 
   static bool isSplitEnd(std::string_view text);
   static bool isSplitStart(std::string_view text);
+
+  // Whether `path` names an existing regular file (false for an empty path or a folder).
+  static bool FileExists(const std::string& path);
 
   // Creates the folder and its missing parents ("Create Direct:" + path for each one made).
   static void CreateDir(const std::string& path);

@@ -8,6 +8,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Zip.h"
 #include "framework/AsciiText.h"
+#include "framework/Utility/PathTool.h"
 #include "framework/ZvDebug.h"
 #include "resources/AssetBundleUpdateManager.h"
 
@@ -21,11 +22,6 @@ std::string Combine(const std::string& folder, const std::string& name) {
   if (name.empty()) return folder;
   if (folder.back() == '/') return folder + name;
   return folder + "/" + name;
-}
-
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && fs::is_regular_file(path, ec);
 }
 
 // UTF-8 to UTF-16 code units; a byte that starts no valid sequence becomes U+FFFD.
@@ -100,7 +96,7 @@ void HttpFile::SetUrl(const std::string& url) {
   _strUrl = url;
   _fileName = GetCacheFileNameWithoutExtension();
   _filePath = Combine(GetCdnCachePath(), _fileName);
-  _bHaveCache = !_fileName.empty() && FileExists(_filePath);
+  _bHaveCache = !_fileName.empty() && PathTool::FileExists(_filePath);
   if (_bUseCache && _bHaveCache) _strUrl = "file:///" + _filePath;
 }
 
@@ -118,7 +114,7 @@ void HttpFile::CallBack(HttpResult result) {
 bool HttpFile::saveFile(const std::string& path, bool bOverride) {
   _filePath = path;
   std::error_code ec;
-  if (bOverride && FileExists(path)) fs::remove(path, ec);
+  if (bOverride && PathTool::FileExists(path)) fs::remove(path, ec);
   return saveData(_saveData);
 }
 
@@ -219,7 +215,7 @@ void HttpTxt::onRecvData() {
 }
 
 bool HttpTxt::saveFile(const std::string& path, bool bOverride) {
-  if (FileExists(path) && !bOverride) return true;
+  if (PathTool::FileExists(path) && !bOverride) return true;
   _filePath = path;
   return saveData(_strContent);
 }
