@@ -1,3 +1,4 @@
+#include "platform/payment/TuziChannels.h"
 #include "platform/bridge/AndroidSDK.h"
 
 #include <exception>
@@ -42,9 +43,9 @@ bool AndroidSDK::Ask(const char* method) {
   return false;
 }
 
-ITuzi* AndroidSDK::getTuzi(std::int32_t) {
-  // The Android payment handler belongs to the payment channels; without it there is none.
-  return nullptr;
+ITuzi* AndroidSDK::getTuzi(std::int32_t index) {
+  if (index != 0) return nullptr;
+  return ReplaceTuzi<TuziAndroid>(sceneObject());
 }
 
 void AndroidSDK::ReadConfig() { sceneObject()->AddComponent<AndroidConfigLoader>(); }

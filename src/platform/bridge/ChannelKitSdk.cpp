@@ -1,3 +1,4 @@
+#include "platform/payment/TuziChannels.h"
 #include "platform/bridge/ChannelKitSdk.h"
 
 #include <exception>
@@ -20,9 +21,9 @@ std::shared_ptr<engine::channelkit::IChannelKit> ChannelKitSdk::Kit() {
   return engine::channelkit::ChannelKit::Instance();
 }
 
-ITuzi* ChannelKitSdk::getTuzi(std::int32_t) {
-  // The channel-kit payment handler belongs to the payment channels; without it there is none.
-  return nullptr;
+ITuzi* ChannelKitSdk::getTuzi(std::int32_t index) {
+  if (index != 0) return nullptr;
+  return ReplaceTuzi<TuziChannelKit>(sceneObject());
 }
 
 void ChannelKitSdk::ReadConfig() {
