@@ -19,12 +19,18 @@ namespace ZvLib {
 
 const char* TuziFailedTypeName(TuziFailedType type) {
   switch (type) {
-    case TuziFailedType::Check: return "Check";
-    case TuziFailedType::TimeOut: return "TimeOut";
-    case TuziFailedType::Sdk: return "Sdk";
-    case TuziFailedType::ChannelKit: return "ChannelKit";
-    case TuziFailedType::IOSTransaction: return "IOSTransaction";
-    default: return "Unkown";
+    case TuziFailedType::Check:
+      return "Check";
+    case TuziFailedType::TimeOut:
+      return "TimeOut";
+    case TuziFailedType::Sdk:
+      return "Sdk";
+    case TuziFailedType::ChannelKit:
+      return "ChannelKit";
+    case TuziFailedType::IOSTransaction:
+      return "IOSTransaction";
+    default:
+      return "Unkown";
   }
 }
 
@@ -60,8 +66,12 @@ ZvData::DataUser* User() { return ZvData::DataUser::Instance(); }
 }  // namespace
 
 LogManager* LogManager::Instance() {
-  static LogManager instance;
-  return &instance;
+  static LogManager* instance = [] {
+    static LogManager log;
+    LoginServices::SetLogManager(&log);
+    return &log;
+  }();
+  return instance;
 }
 
 void LogManager::addEventWriter(std::shared_ptr<IEventWriter> writer) {
@@ -178,10 +188,12 @@ void LogManager::tuziCancel(const TuziItem& order) {
 
 void SdkLogWriter::writeEvent(const std::string& eventName, const std::string&, const EventData* data) {
   if (!data) return;
-  if (auto activity = engine::android::Activity::Current()) activity->CallStatic("WriteEvent", {eventName, data->toJson()});
+  if (auto activity = engine::android::Activity::Current())
+    activity->CallStatic("WriteEvent", {eventName, data->toJson()});
 }
 
-void channelKitLogWriter::writeEvent(const std::string& eventName, const std::string& key, const EventData* data) {
+void channelKitLogWriter::writeEvent(const std::string& eventName, const std::string& key,
+                                     const EventData* data) {
   auto kit = ChannelKitSdk::Kit();
   if (!kit) return;
   if (!data) {
@@ -200,7 +212,8 @@ void TrackEventManager::Init() {
   if (IURLManager* urls = URLManager::Instance()) base_ = urls->GetTrackEventUrl();
 }
 
-void TrackEventManager::Build(std::int32_t type, std::int32_t id, std::vector<std::pair<const char*, std::string>> params) {
+void TrackEventManager::Build(std::int32_t type, std::int32_t id,
+                              std::vector<std::pair<const char*, std::string>> params) {
   nlohmann::ordered_json record;
   record["event_type"] = type;
   record["event_id"] = id;
@@ -224,23 +237,33 @@ void TrackEventManager::Build(std::int32_t type, std::int32_t id, std::vector<st
 }
 
 void TrackEventManager::TrackEventActivity() { Build(0, 9000000, {}); }
-void TrackEventManager::TrackEvent(TrackEventType type, std::int32_t id) { Build(static_cast<std::int32_t>(type), id, {}); }
+void TrackEventManager::TrackEvent(TrackEventType type, std::int32_t id) {
+  Build(static_cast<std::int32_t>(type), id, {});
+}
 void TrackEventManager::TrackEventSimple(std::int32_t id) { Build(1, id, {}); }
 void TrackEventManager::TrackEventLogin(std::int32_t id) { Build(3, id, {}); }
-void TrackEventManager::TrackEventLoginFailed(const std::string& text) { Build(3, 9030003, {{"param1", text}}); }
+void TrackEventManager::TrackEventLoginFailed(const std::string& text) {
+  Build(3, 9030003, {{"param1", text}});
+}
 void TrackEventManager::TrackEventLogout() { Build(4, 9040001, {}); }
-void TrackEventManager::TrackEventPayStart(std::int32_t id, std::int32_t rechargeId, std::int32_t price, const std::string& errMsg) {
-  Build(5, id, {{"param1", std::to_string(rechargeId)}, {"param2", std::to_string(price)}, {"param3", errMsg}});
+void TrackEventManager::TrackEventPayStart(std::int32_t id, std::int32_t rechargeId, std::int32_t price,
+                                           const std::string& errMsg) {
+  Build(5, id,
+        {{"param1", std::to_string(rechargeId)}, {"param2", std::to_string(price)}, {"param3", errMsg}});
 }
 void TrackEventManager::TrackEventPaySuccess(std::int32_t rechargeId, std::int32_t price) {
   Build(6, 9060001, {{"param1", std::to_string(rechargeId)}, {"param2", std::to_string(price)}});
 }
-void TrackEventManager::TrackEventPayFailed(std::int32_t rechargeId, std::int32_t price, const std::string& failedMsg) {
-  Build(7, 9070001, {{"param1", std::to_string(rechargeId)}, {"param2", std::to_string(price)}, {"param3", failedMsg}});
+void TrackEventManager::TrackEventPayFailed(std::int32_t rechargeId, std::int32_t price,
+                                            const std::string& failedMsg) {
+  Build(7, 9070001,
+        {{"param1", std::to_string(rechargeId)}, {"param2", std::to_string(price)}, {"param3", failedMsg}});
 }
 void TrackEventManager::TrackEventPayCancel(std::int32_t rechargeId, std::int32_t price) {
   Build(8, 9080001, {{"param1", std::to_string(rechargeId)}, {"param2", std::to_string(price)}});
 }
-void TrackEventManager::TrackEventBindPhone(const std::string& phone) { Build(9, 9090001, {{"param1", phone}}); }
+void TrackEventManager::TrackEventBindPhone(const std::string& phone) {
+  Build(9, 9090001, {{"param1", phone}});
+}
 
 }  // namespace ZvLib

@@ -10,11 +10,19 @@
 #include <vector>
 
 #include "framework/ManagerBase.h"
+#include "net/LoginServices.h"
 
 namespace ZvLib {
 
 class TuziItem;
-enum class TuziFailedType : std::int32_t { Unkown = 0, Check = 1, TimeOut = 2, Sdk = 3, ChannelKit = 4, IOSTransaction = 5 };
+enum class TuziFailedType : std::int32_t {
+  Unkown = 0,
+  Check = 1,
+  TimeOut = 2,
+  Sdk = 3,
+  ChannelKit = 4,
+  IOSTransaction = 5
+};
 const char* TuziFailedTypeName(TuziFailedType type);
 
 struct LoggerType {
@@ -66,28 +74,18 @@ class IEventWriter {
   virtual void writeEvent(const std::string& eventName, const std::string& key, const EventData* data) = 0;
 };
 
-enum class LOG_LEVEL : std::int32_t { Verbose = 0, NetWork = 1, Debug = 2, Warn = 3, Info = 4, OperInfo = 5, Error = 6 };
-
-class ILogManager {
- public:
-  virtual ~ILogManager() = default;
-  virtual void addEventWriter(std::shared_ptr<IEventWriter> writer) = 0;
-  virtual void removeEventWriter(const IEventWriter* writer) = 0;
-  virtual void InitSDK() = 0;
-  virtual void LoginSucc() = 0;
-  virtual void LoginFailed(const std::string& errMsg) = 0;
-  virtual void Logout() = 0;
-  virtual void BindSucc() = 0;
-  virtual void reqOrder(const TuziItem& order) = 0;
-  virtual void reqOrderFailed(const TuziItem& order, const std::string& errMsg) = 0;
-  virtual void tuziStart(const TuziItem& order) = 0;
-  virtual void tuziSucc(const TuziItem& order) = 0;
-  virtual void tuziFailed(const TuziItem& order, TuziFailedType type, const std::string& failReason) = 0;
-  virtual void tuziCancel(const TuziItem& order) = 0;
-  virtual void onDisconnect(const std::string& error) = 0;
+enum class LOG_LEVEL : std::int32_t {
+  Verbose = 0,
+  NetWork = 1,
+  Debug = 2,
+  Warn = 3,
+  Info = 4,
+  OperInfo = 5,
+  Error = 6
 };
 
-// Lives for the whole process.
+// Lives for the whole process; the network side reaches it through ILogManager, which the
+// first Instance() registers.
 class LogManager : public ILogManager {
  public:
   static LogManager* Instance();
@@ -97,21 +95,21 @@ class LogManager : public ILogManager {
   // Writers are kept once per kind: a bridge initialised again (the start-up runs again after a
   // language change) adds a writer of a kind already present, and every event would otherwise
   // reach that platform log twice. The earlier writer stays.
-  void addEventWriter(std::shared_ptr<IEventWriter> writer) override;
-  void removeEventWriter(const IEventWriter* writer) override;
+  void addEventWriter(std::shared_ptr<IEventWriter> writer);
+  void removeEventWriter(const IEventWriter* writer);
   std::size_t writerCount() const { return writers_.size(); }
 
-  void InitSDK() override;
-  void LoginSucc() override;
+  void InitSDK();
+  void LoginSucc();
   void LoginFailed(const std::string& errMsg) override;
-  void Logout() override;
+  void Logout();
   void BindSucc() override;
-  void reqOrder(const TuziItem& order) override;
-  void reqOrderFailed(const TuziItem& order, const std::string& errMsg) override;
-  void tuziStart(const TuziItem& order) override;
-  void tuziSucc(const TuziItem& order) override;
-  void tuziFailed(const TuziItem& order, TuziFailedType type, const std::string& failReason) override;
-  void tuziCancel(const TuziItem& order) override;
+  void reqOrder(const TuziItem& order);
+  void reqOrderFailed(const TuziItem& order, const std::string& errMsg);
+  void tuziStart(const TuziItem& order);
+  void tuziSucc(const TuziItem& order);
+  void tuziFailed(const TuziItem& order, TuziFailedType type, const std::string& failReason);
+  void tuziCancel(const TuziItem& order);
   void onDisconnect(const std::string&) override {}
 
   // The payment members of an order, in their fixed order.
@@ -139,7 +137,18 @@ class channelKitLogWriter : public IEventWriter {
   void writeEvent(const std::string& eventName, const std::string& key, const EventData* data) override;
 };
 
-enum class TrackEventType : std::int32_t { Type_0 = 0, Type_1, Type_2, Type_3, Type_4, Type_5, Type_6, Type_7, Type_8, Type_9 };
+enum class TrackEventType : std::int32_t {
+  Type_0 = 0,
+  Type_1,
+  Type_2,
+  Type_3,
+  Type_4,
+  Type_5,
+  Type_6,
+  Type_7,
+  Type_8,
+  Type_9
+};
 
 // One tracking record and the address it would go to (the tracker has no sending step).
 struct TrackRecord {
@@ -155,9 +164,11 @@ class ITrackEventManager : public IManager {
   virtual void TrackEventLogin(std::int32_t id) = 0;
   virtual void TrackEventLoginFailed(const std::string& text) = 0;
   virtual void TrackEventLogout() = 0;
-  virtual void TrackEventPayStart(std::int32_t id, std::int32_t rechargeId, std::int32_t price, const std::string& errMsg) = 0;
+  virtual void TrackEventPayStart(std::int32_t id, std::int32_t rechargeId, std::int32_t price,
+                                  const std::string& errMsg) = 0;
   virtual void TrackEventPaySuccess(std::int32_t rechargeId, std::int32_t price) = 0;
-  virtual void TrackEventPayFailed(std::int32_t rechargeId, std::int32_t price, const std::string& failedMsg) = 0;
+  virtual void TrackEventPayFailed(std::int32_t rechargeId, std::int32_t price,
+                                   const std::string& failedMsg) = 0;
   virtual void TrackEventPayCancel(std::int32_t rechargeId, std::int32_t price) = 0;
   virtual void TrackEventBindPhone(const std::string& phone) = 0;
 };
@@ -173,10 +184,12 @@ class TrackEventManager : public ManagerBase<TrackEventManager, ITrackEventManag
   void TrackEventSimple(std::int32_t id) override;
   void TrackEventLogin(std::int32_t id) override;
   void TrackEventLoginFailed(const std::string& text) override;
-  void TrackEventLogout() override;
-  void TrackEventPayStart(std::int32_t id, std::int32_t rechargeId, std::int32_t price, const std::string& errMsg) override;
+  void TrackEventLogout();
+  void TrackEventPayStart(std::int32_t id, std::int32_t rechargeId, std::int32_t price,
+                          const std::string& errMsg) override;
   void TrackEventPaySuccess(std::int32_t rechargeId, std::int32_t price) override;
-  void TrackEventPayFailed(std::int32_t rechargeId, std::int32_t price, const std::string& failedMsg) override;
+  void TrackEventPayFailed(std::int32_t rechargeId, std::int32_t price,
+                           const std::string& failedMsg) override;
   void TrackEventPayCancel(std::int32_t rechargeId, std::int32_t price) override;
   void TrackEventBindPhone(const std::string& phone) override;
 

@@ -133,9 +133,11 @@ bool TuziBase::getOrderId() {
   IURLManager* urls = URLManager::Instance();
   const std::string url = order_->getOrderidUrl(urls ? urls->GetTuziOrderidUrl() : std::string());
   engine::Ref<TuziBase> self(this);
-  HttpClientManager::Instance()->reqHttpGet(url, kOrderTimeOut, [self](HttpResult result, const std::string& text) {
-    if (TuziBase* handler = self.get()) handler->onGetOrderId(result, text);
-  });
+  HttpClientManager::Instance()->reqHttpGet(url, kOrderTimeOut,
+                                            [self](HttpResult result, const std::string& text) {
+                                              if (TuziBase* handler = self.get())
+                                                handler->onGetOrderId(result, text);
+                                            });
   LogManager::Instance()->reqOrder(*order_);
   return true;
 }
@@ -233,7 +235,8 @@ TuzimentManger::HandlerSource& Source() {
 void TuzimentManger::SetHandlerSource(HandlerSource source) { Source() = std::move(source); }
 
 void TuzimentManger::Init() {
-  EventSystem::Register(Event_Commen::recvRechargeEx, OnEventFunc::Of<&TuzimentManger::onRecvRechargeEx>(this));
+  EventSystem::Register(Event_Commen::recvRechargeEx,
+                        OnEventFunc::Of<&TuzimentManger::onRecvRechargeEx>(this));
   ComponentManagerBase::Init();
 }
 
@@ -251,7 +254,8 @@ bool TuzimentManger::tuzi(const RechargeItem& item, TuziOnSuccCallback callback)
 
 bool TuzimentManger::goTuzi(const RechargeItem& item) {
   TuziBase* previous = handler_.get();
-  if (previous && previous->tuziItem()) replacedOpen_.push_back(static_cast<std::uint32_t>(previous->tuziItem()->rechargeId));
+  if (previous && previous->tuziItem())
+    replacedOpen_.push_back(static_cast<std::uint32_t>(previous->tuziItem()->rechargeId));
   TuziBase* handler = nullptr;
   if (Source()) {
     handler = Source()();

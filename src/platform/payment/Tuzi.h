@@ -37,7 +37,17 @@ using TuziOnSuccCallback = std::function<void(const RechargeItem&)>;
 
 class TuziItem {
  public:
-  enum class STATUS : std::int32_t { Idle = 0, Init, GetOrder, CallSdk, CallServer, Succ, Error, TimeOut, Canecel };
+  enum class STATUS : std::int32_t {
+    Idle = 0,
+    Init,
+    GetOrder,
+    CallSdk,
+    CallServer,
+    Succ,
+    Error,
+    TimeOut,
+    Canecel
+  };
   // The order server's refusal codes.
   enum tuziErrCode : std::int32_t {
     FORBID_TOO_MANY_USER = -108,

@@ -44,7 +44,8 @@ std::string TuziAndroid::PayJson() const {
   j["APP_ID"] = o.appId;
   j["APP_PUBLIC_KEY"] = "";
   j["APP_EXTEND"] = o.Appextend;
-  j["CALLBACK_URL"] = ConfigManager::Instance()->getString(https ? "RechargeServerHttps" : "RechargeServer", "");
+  j["CALLBACK_URL"] =
+      ConfigManager::Instance()->getString(https ? "RechargeServerHttps" : "RechargeServer", "");
   return j.dump();
 }
 
@@ -91,9 +92,12 @@ void TuziAndroid::TuziResult(const std::string& code) {
 
 const char* TuziResultTypeName(TuziResultType type) {
   switch (type) {
-    case TuziResultType::Succ: return "Succ";
-    case TuziResultType::Cancel: return "Cancel";
-    default: return "Fail";
+    case TuziResultType::Succ:
+      return "Succ";
+    case TuziResultType::Cancel:
+      return "Cancel";
+    default:
+      return "Fail";
   }
 }
 
@@ -151,8 +155,8 @@ bool TuziChannelKit::onTuzi() {
 void TuziChannelKit::onTuziResult(TuziResultType type, const std::string& param) {
   BusyOverlay::Hide();
   if (!tuziItem()) return;  // already ended, by the server's confirmation for example
-  ZvDebug::Info("rechargeId:" + std::to_string(tuziItem()->rechargeId) + " price:" +
-                std::to_string(tuziItem()->price) + "  has pay " + TuziResultTypeName(type));
+  ZvDebug::Info("rechargeId:" + std::to_string(tuziItem()->rechargeId) +
+                " price:" + std::to_string(tuziItem()->price) + "  has pay " + TuziResultTypeName(type));
   if (type == TuziResultType::Fail)
     onFailed(TuziFailedType::ChannelKit, param);
   else if (type == TuziResultType::Succ)
