@@ -137,6 +137,26 @@ TEST(CatalogueParseTest, NovicePackagesSortByPriceAndCarryTheListDiscount) {
   EXPECT_EQ(coins->front().rebate, "");
 }
 
+TEST(CatalogueParseTest, PriceAndBadgeTexts) {
+  struct Case {
+    int price;
+    const char* discount;
+    const char* priceText;
+    const char* badge;
+  } cases[] = {{199, "15", "$1.99", "15%"},
+               {1000, "0", "$10", ""},
+               {50, "", "$0.5", ""},
+               {5, "7", "$0.05", "7%"},
+               {0, "", "$0", ""}};
+  for (const auto& c : cases) {
+    ZvData::VipRechargeItem item;
+    item.price = c.price;
+    item.discount = c.discount;
+    EXPECT_EQ(item.PriceText(), c.priceText) << c.price;
+    EXPECT_EQ(item.BadgeText(), c.badge) << c.discount;
+  }
+}
+
 TEST(GiftExtraInfoTest, ParsesEntriesAndSkipsUnreadableOnes) {
   auto list = ZvData::GiftExtraInfo::AnalyticGiftExtraInfoList("1:500;2:7|3;bad;4:x;5;6:1|y;7:-2");
   ASSERT_EQ(list.size(), 3u);

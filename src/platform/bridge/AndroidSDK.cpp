@@ -1,5 +1,6 @@
-#include "platform/payment/TuziChannels.h"
 #include "platform/bridge/AndroidSDK.h"
+#include "platform/eventlog/EventLog.h"
+#include "platform/payment/TuziChannels.h"
 
 #include <exception>
 
@@ -52,6 +53,7 @@ void AndroidSDK::ReadConfig() { sceneObject()->AddComponent<AndroidConfigLoader>
 
 void AndroidSDK::InitSdk() {
   ZvDebug::Debug("InitSdk");
+  LogManager::Instance()->addEventWriter(std::make_shared<SdkLogWriter>());
   SdkManager* mgr = manager();
   if (!Call("InitSdk", {kReceiver, "", R"({"APP_ID":""})"})) {
     if (mgr) mgr->InitSdkFailed("the activity's InitSdk failed");

@@ -1,5 +1,6 @@
-#include "platform/payment/TuziChannels.h"
 #include "platform/bridge/ChannelKitSdk.h"
+#include "platform/eventlog/EventLog.h"
+#include "platform/payment/TuziChannels.h"
 
 #include <exception>
 
@@ -64,6 +65,7 @@ void ChannelKitSdk::InitAnswered() {
   if (initAnswered_) return;
   initAnswered_ = true;
   StopRoutine(initTimeout_);
+  LogManager::Instance()->addEventWriter(std::make_shared<channelKitLogWriter>());
   if (SdkManager* mgr = manager()) mgr->InitSdKSucc();
 }
 

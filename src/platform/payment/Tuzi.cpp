@@ -306,3 +306,23 @@ void TuzimentManger::onRecvRechargeEx(std::int32_t, const std::any& param) {
 }
 
 }  // namespace ZvLib
+
+namespace ZvLib {
+
+namespace {
+class PaymentShopEntry : public IShopEntry {
+ public:
+  bool GoCharge() override {
+    ITuzimentManger* mgr = TuzimentManger::Instance();
+    return mgr && mgr->GoCharge();
+  }
+};
+}  // namespace
+
+void RegisterPaymentServices() {
+  static PaymentShopEntry entry;
+  ServiceSource<IShopEntry>::Register(&entry);
+  LogManager::Instance();  // registers the event log with the network side
+}
+
+}  // namespace ZvLib

@@ -189,3 +189,9 @@ class TuzimentManger : public ComponentManagerBase<TuzimentManger, ITuzimentMang
 };
 
 }  // namespace ZvLib
+
+namespace ZvLib {
+// Makes the payment manager the shop entry of the layers below (the room-entry answer's
+// shortcut to the shop). Called once at start-up.
+void RegisterPaymentServices();
+}  // namespace ZvLib

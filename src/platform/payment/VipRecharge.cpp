@@ -125,6 +125,24 @@ std::optional<VipRechargeItem> VipRechargeItem::FromJson(const nlohmann::json& e
   return item;
 }
 
+std::string VipRechargeItem::PriceText() const {
+  const std::int64_t cents = price;
+  const bool negative = cents < 0;
+  const std::int64_t whole = (negative ? -cents : cents) / 100;
+  std::int64_t frac = (negative ? -cents : cents) % 100;
+  std::string text = std::string("$") + (negative ? "-" : "") + std::to_string(whole);
+  if (frac != 0) {
+    text += "." + std::to_string(frac / 10);
+    if (frac % 10 != 0) text += std::to_string(frac % 10);
+  }
+  return text;
+}
+
+std::string VipRechargeItem::BadgeText() const {
+  if (discount.empty() || discount == "0") return {};
+  return discount + "%";
+}
+
 int VipRechargeItem::SortByPos(const VipRechargeItem& a, const VipRechargeItem& b) {
   return a.position < b.position ? -1 : (a.position > b.position ? 1 : 0);
 }

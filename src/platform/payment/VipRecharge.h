@@ -80,6 +80,11 @@ struct VipRechargeItem {
 
   // Null when the element's "type" is not a recharge type.
   static std::optional<VipRechargeItem> FromJson(const nlohmann::json& element);
+  // The shop's texts: "$" and the price in currency units in its shortest form (199 gives
+  // "$1.99", 1000 "$10", 50 "$0.5"); the discount badge, empty when there is none.
+  std::string PriceText() const;
+  std::string BadgeText() const;
+
   static int SortByPos(const VipRechargeItem& a, const VipRechargeItem& b);
   static int SortByPrice(const VipRechargeItem& a, const VipRechargeItem& b);
 };
