@@ -8,6 +8,7 @@ set(FISH_LOGOUT_TOKEN "D3vL0ggedOutTok1" CACHE STRING "Logged-out token for sign
 set(FISH_HTTPDNS_KEY "devdnsk1" CACHE STRING "HTTP DNS service key (8 characters)")
 set(FISH_HTTPDNS_ACCOUNT "100" CACHE STRING "HTTP DNS account id")
 set(FISH_PROFILE_SECRET "dev-profile-secret" CACHE STRING "Account profile password-digest secret")
+set(FISH_PAY_REPORT_URL "https://pay-report.invalid/result" CACHE STRING "Base address of the web payment's result pages")
 
 set(FISH_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/ZvBuildSettings.h.in ${FISH_GENERATED_DIR}/ZvBuildSettings.h @ONLY)

@@ -79,7 +79,8 @@ TEST_F(ChannelKitBridge, PlatformDataFillsClientInformationAndConfiguration) {
   EXPECT_TRUE(config().getBool("PaymentLimit", false));  // no value: true
   EXPECT_EQ(config().getString("UpdateServer", "-"), "");
   EXPECT_FALSE(config().data().HasKey("AccountServer"));
-  EXPECT_EQ(kit->methods(), (std::vector<std::string>{"platformData", "init"}));
+  // The platform's start is written to the kit's event log, without data.
+  EXPECT_EQ(kit->methods(), (std::vector<std::string>{"platformData", "init", "eventLoggerSend"}));
   EXPECT_EQ(main->initFinished, 1);
 }
 

@@ -10,6 +10,7 @@
 #include "framework/Manager.h"
 #include "platform/bridge/SdkManager.h"
 #include "platform/client/ClientManager.h"
+#include "platform/payment/Tuzi.h"
 
 namespace ZvLib {
 
@@ -48,6 +49,7 @@ std::string SdkAccount() {
 void InstallPlatformWiring() {
   static PlatformLoginTarget target;
   SdkManager::SetLoginTarget(&target);
+  RegisterPaymentServices();
   LoginAccount::SetSdkAccountSource(&SdkAccount);
   LoginManager::SetPlatform({[] {
                                if (ISdk* sdk = Bridge()) sdk->ChangeUser();

@@ -176,6 +176,10 @@ void DesktopActivity::CallStatic(std::string_view method, const std::vector<std:
     Console::Info(line);
     return;
   }
+  if (method == "WriteEvent") {
+    Console::Info("activity: WriteEvent " + Arg(args, 0));
+    return;
+  }
   if (method == "AutoUpdate") {
     Console::Info("activity: AutoUpdate " + MaskForLog(Arg(args, 0)));
     return;

@@ -1,4 +1,6 @@
 #include "platform/bridge/AndroidSDK.h"
+#include "platform/eventlog/EventLog.h"
+#include "platform/payment/TuziChannels.h"
 
 #include <exception>
 
@@ -42,15 +44,16 @@ bool AndroidSDK::Ask(const char* method) {
   return false;
 }
 
-ITuzi* AndroidSDK::getTuzi(std::int32_t) {
-  // The Android payment handler belongs to the payment channels; without it there is none.
-  return nullptr;
+ITuzi* AndroidSDK::getTuzi(std::int32_t index) {
+  if (index != 0) return nullptr;
+  return ReplaceTuzi<TuziAndroid>(sceneObject());
 }
 
 void AndroidSDK::ReadConfig() { sceneObject()->AddComponent<AndroidConfigLoader>(); }
 
 void AndroidSDK::InitSdk() {
   ZvDebug::Debug("InitSdk");
+  LogManager::Instance()->addEventWriter(std::make_shared<SdkLogWriter>());
   SdkManager* mgr = manager();
   if (!Call("InitSdk", {kReceiver, "", R"({"APP_ID":""})"})) {
     if (mgr) mgr->InitSdkFailed("the activity's InitSdk failed");

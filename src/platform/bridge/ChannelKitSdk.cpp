@@ -1,4 +1,6 @@
 #include "platform/bridge/ChannelKitSdk.h"
+#include "platform/eventlog/EventLog.h"
+#include "platform/payment/TuziChannels.h"
 
 #include <exception>
 
@@ -20,9 +22,9 @@ std::shared_ptr<engine::channelkit::IChannelKit> ChannelKitSdk::Kit() {
   return engine::channelkit::ChannelKit::Instance();
 }
 
-ITuzi* ChannelKitSdk::getTuzi(std::int32_t) {
-  // The channel-kit payment handler belongs to the payment channels; without it there is none.
-  return nullptr;
+ITuzi* ChannelKitSdk::getTuzi(std::int32_t index) {
+  if (index != 0) return nullptr;
+  return ReplaceTuzi<TuziChannelKit>(sceneObject());
 }
 
 void ChannelKitSdk::ReadConfig() {
@@ -63,6 +65,7 @@ void ChannelKitSdk::InitAnswered() {
   if (initAnswered_) return;
   initAnswered_ = true;
   StopRoutine(initTimeout_);
+  LogManager::Instance()->addEventWriter(std::make_shared<channelKitLogWriter>());
   if (SdkManager* mgr = manager()) mgr->InitSdKSucc();
 }
 

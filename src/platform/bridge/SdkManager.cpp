@@ -1,5 +1,7 @@
 #include "platform/bridge/SdkManager.h"
 
+#include "platform/eventlog/EventLog.h"
+
 #include "config/ClientInfo.h"
 #include "engine/core/Host.h"
 #include "framework/IMainController.h"
@@ -58,6 +60,7 @@ void SdkManager::InitSdKSucc() {
     return;
   }
   initReported_ = true;
+  LogManager::Instance()->InitSDK();
   FinishInit();
 }
 
