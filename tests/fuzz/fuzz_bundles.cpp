@@ -43,10 +43,11 @@ void ReadManifest(std::string_view text) {
 // Unpacks into <root>/unzip/out; anything that appears in <root>/unzip beside "out" escaped.
 void Unpack(const std::vector<std::uint8_t>& bytes) {
   const std::filesystem::path box = fishfuzz::FuzzPackage::Get().root() / "unzip";
-  std::filesystem::remove_all(box);
-  std::filesystem::create_directories(box / "out");
+  std::error_code ec;
+  std::filesystem::remove_all(box, ec);
+  if (!std::filesystem::create_directories(box / "out", ec)) return;  // the machine's disk, not the input
   (void)ZipUtility::UnzipFile(bytes, (box / "out").string(), "", nullptr);
-  for (const auto& e : std::filesystem::directory_iterator(box))
+  for (const auto& e : std::filesystem::directory_iterator(box, ec))
     if (e.path().filename() != "out") std::abort();
 }
 

@@ -97,6 +97,13 @@ TEST(CrashSafety, SettingsAndLoginRecordSurviveSigkillMidWrite) {
       std::filesystem::temp_directory_path() / ("fish_crash_safety_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  struct RemoveAtEnd {
+    std::filesystem::path dir;
+    ~RemoveAtEnd() {
+      std::error_code ec;
+      std::filesystem::remove_all(dir, ec);
+    }
+  } removeAtEnd{dir};
 
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
@@ -161,7 +168,6 @@ TEST(CrashSafety, SettingsAndLoginRecordSurviveSigkillMidWrite) {
   }
   // The kills landed inside the writing, not only before it.
   EXPECT_GT(last.front(), 20) << "rounds written";
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
