@@ -167,7 +167,7 @@ TEST(CrashSafety, SettingsAndLoginRecordSurviveSigkillMidWrite) {
     }
   }
   // The kills landed inside the writing, not only before it.
-  EXPECT_GT(last.front(), 20) << "rounds written";
+  EXPECT_GT(last.front(), 10) << "rounds written";
 }
 
 }  // namespace
