@@ -3,7 +3,10 @@
 // parsers that read the built-in resources from files.
 #pragma once
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <cstdlib>
@@ -61,6 +64,16 @@ class FuzzPackage {
 
  private:
   FuzzPackage() {
+    // libFuzzer ends a timed run without running exit handlers: folders of runs that are gone
+    // are removed here instead.
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("fish_fuzz_pkg_", 0) != 0) continue;
+      const long pid = std::strtol(name.c_str() + 14, nullptr, 10);
+      if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        std::filesystem::remove_all(e.path(), ec);
+    }
     root_ = std::filesystem::temp_directory_path() / ("fish_fuzz_pkg_" + std::to_string(::getpid()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "assets");
