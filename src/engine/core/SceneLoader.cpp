@@ -59,10 +59,15 @@ class SceneLoaderDriver : public Component {
       Console::Warning("scene " + op.path_ + ": the scene node's components are left out");
     if (root.contains("children")) {
       if (!root["children"].is_array()) return Fail(op, "children is no list");
+      // A scene file may come from a downloaded bundle: members of the wrong kind are passed on
+      // or left out, never read as another kind (which throws).
+      const nlohmann::json format = j.contains("format") ? j["format"] : nlohmann::json("template/1");
       for (const auto& child : root["children"]) {
-        nlohmann::json one = {{"format", j.value("format", "template/1")}, {"root", child}};
+        nlohmann::json one = {{"format", format}, {"root", child}};
         std::vector<std::string> errors;
-        const std::string name = child.is_object() ? child.value("name", std::string()) : std::string();
+        const std::string name = child.is_object() && child.contains("name") && child["name"].is_string()
+                                     ? child["name"].get<std::string>()
+                                     : std::string();
         auto tpl = Template::Parse(one.dump(), op.path_ + "/" + name, &errors);
         for (const auto& e : errors) Console::Error(e);
         if (!tpl) return Fail(op, "root object " + name + " is no template");

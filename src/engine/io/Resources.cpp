@@ -144,7 +144,9 @@ void LoadAtlasSheet(const std::string& file, std::string_view path,
   if (!text) return;
   auto warn = [&](const std::string& m) { Console::Warning(fmt::format("atlas {}: {}", path, m)); };
   nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-  if (!j.is_object() || j.value("format", "") != "atlas/1" || !j.contains("image") ||
+  // Each member's kind is checked before it is read: a sheet is downloaded data, and reading a
+  // member as the wrong kind throws.
+  if (!j.is_object() || !j.contains("format") || j["format"] != "atlas/1" || !j.contains("image") ||
       !j["image"].is_string() || !j.contains("sprites") || !j["sprites"].is_array()) {
     warn("not an atlas sheet");
     return;
