@@ -1,10 +1,12 @@
 #include "app/hall/HallWiring.h"
 
 #include "app/hall/AccountWindows.h"
+#include "app/hall/BankWindow.h"
 #include "app/hall/HallController.h"
 #include "app/hall/HallManagers.h"
 #include "app/hall/HallPanels.h"
 #include "app/hall/JoinGameManager.h"
+#include "app/hall/MailWindow.h"
 #include "app/hall/SettingWindow.h"
 #include "app/startup/ModuleDefine.h"
 #include "engine/io/ComponentRegistry.h"
@@ -37,10 +39,19 @@ void RegisterHallComponents() {
   Plain<NameModifyWindow>();
   Plain<SettingWindow>();
   Plain<VolumeSettingPanel>();
+  Plain<MailWindow>();
+  Plain<MailItemPanel>();
+  Plain<MailInfoPanel>();
+  Plain<BankWindow>();
+  Plain<BankGivePanel>();
+  Plain<BankRecordPanel>();
+  Plain<GiveIDItemCell>();
+  Plain<GiveRecordItemCell>();
 }
 
 void InstallHallServices() {
   JoinGameManager::RegisterService();
+  MailManager::RegisterService();
   ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "StartWindowMgr",
                                [] { StartWindowMgr::Instance(); });
   // The game scene enters its room only once the hall is gone.
