@@ -334,8 +334,14 @@ void BankRecordPanel::onAwake() {
   sendToggle_.Reset(Extension::FindChild<engine::ui::Toggle>(t, "ToggGroup/ToggSend"));
   if (recvTable_) recvTable_->SetItemTemplate("UIItem/BankGiveRecordCell", "RecvRecordCell");
   if (sendTable_) sendTable_->SetItemTemplate("UIItem/BankGiveRecordCell", "SendRecordCell");
-  auto ask = [](bool on, ZvData::PresentRecodeType type) {
+  engine::Ref<engine::SceneObject> recvView(Extension::FindChildObj(t, "ReceivedView"));
+  engine::Ref<engine::SceneObject> sendView(Extension::FindChildObj(t, "SendView"));
+  // Each tab shows its own view.
+  auto ask = [recvView, sendView](bool on, ZvData::PresentRecodeType type) {
     if (!on) return;
+    const bool give = type == ZvData::PresentRecodeType::Type_Give_Gold;
+    if (recvView) recvView->SetActive(!give);
+    if (sendView) sendView->SetActive(give);
     BankManager::ShowRecordWait();
     if (IBankManager* bank = Bank()) bank->ReqPresentRecord(type);
   };

@@ -7,6 +7,7 @@
 #include "app/hall/HallPanels.h"
 #include "app/hall/JoinGameManager.h"
 #include "app/hall/MailWindow.h"
+#include "app/hall/NewBroadcastMgr.h"
 #include "app/hall/SettingWindow.h"
 #include "app/startup/ModuleDefine.h"
 #include "engine/io/ComponentRegistry.h"
@@ -47,6 +48,16 @@ void RegisterHallComponents() {
   Plain<BankRecordPanel>();
   Plain<GiveIDItemCell>();
   Plain<GiveRecordItemCell>();
+  reg.Register<NewBroadcastMgr>(
+      NewBroadcastMgr::kName,
+      [](NewBroadcastMgr& c, engine::FieldReader& r) {
+        std::int32_t pos = static_cast<std::int32_t>(c.pos);
+        r.Read("pos", pos);
+        c.pos = static_cast<ZvData::BroadcastPos>(pos);
+      },
+      nullptr);
+  Plain<BroadcastItemNormal>();
+  Plain<BroadcastItemFish>();
 }
 
 void InstallHallServices() {

@@ -123,7 +123,7 @@ std::string MailManager::TransformTimeInfo(const std::string& t) {
 
 void MailWindow::OnInitView() {
   WindowBase::OnInitView();
-  engine::Transform* t = _transform();
+  engine::Transform* t = windowPart() ? windowPart()->transform() : _transform();
   goNonMailNotify_.Reset(Extension::FindChildObj(t, "NonMailNotify"));
   goMailInfoPanel_.Reset(Extension::FindChildObj(t, "MailInfoPanel"));
   toggleGroup_ = std::make_shared<engine::Ref<engine::ui::ToggleGroup>>(
