@@ -3,7 +3,7 @@
 import json
 import os
 
-from make_scenes import FONT, hall_button, image, rect, sprite_image, text, window, write_window
+from make_scenes import FONT, account_head, hall_button, image, rect, sprite_image, text, window, write_window
 
 
 def full_rect():
@@ -121,6 +121,24 @@ def bank():
         text("Give", (165, 0), (60, 30), "Out", 20, "#FF9090FF")], [{"type": "Image", "color": "#1C4C7CFF"}]))
 
 
+def rank():
+    lst = table_list("TableList", (0, 0), (720, 360), 80, "window/Rank/TableList", viewport=True)
+    lst["components"][2]["content"] = {"$ref": "window/Rank/TableList/Viewport/Content", "component": "RectTransform"}
+    write_window("UIPanel", "RankWindow", window("RankWindow", (820, 580), "Wealth rank", [
+        node("Rank", (0, 0), (720, 360), None, [lst]),
+        text("RankTitle", (0, -230), (400, 44), "", 28, "#FFE070FF"),
+        text("NoRank", (0, -230), (400, 44), "Not ranked", 26, "#C0D8F0FF")]))
+    write_window("UIItem", "RankItem", item("RankItem", "RankItemCell", (720, 80), [
+        text("RankText", (-310, 0), (80, 60), "", 30, "#FFFFFFFF"),
+        sprite_image("Rank", (-310, 0), (64, 64), "coin"),
+        node("Head", (-220, 0), (64, 64), [{"type": "Image", "color": "#FFD050FF"}], [
+            node("Mask", (0, 0), (60, 60), [{"type": "RectMask2D"}], [account_head("Head", (60, 60))])]),
+        text("Name", (-40, 0), (260, 50), "", 26, "#FFFFFFFF", "MiddleLeft"),
+        text("ActiveTitle", (230, 0), (220, 50), "", 26, "#FFE070FF", "MiddleRight"),
+        node("Vip", (120, 0), (60, 40), None, [text("ZvText", (0, 0), (60, 40), "", 20)], active=False)],
+        [{"type": "Image", "color": "#1C4C7CFF"}]))
+
+
 def broadcasts():
     write_window("UIItem", "BroadcastItemNormal", item("BroadcastItemNormal", "BroadcastItemNormal", (10, 40), [
         {"name": "Text", "layer": "UI", "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [900, 40]},
@@ -146,6 +164,7 @@ def broadcast_bar(pos, size=(700, 48)):
 def main():
     mail()
     bank()
+    rank()
     broadcasts()
 
 

@@ -8,6 +8,7 @@
 #include "app/hall/JoinGameManager.h"
 #include "app/hall/MailWindow.h"
 #include "app/hall/NewBroadcastMgr.h"
+#include "app/hall/RankWindow.h"
 #include "app/hall/SettingWindow.h"
 #include "app/startup/ModuleDefine.h"
 #include "engine/io/ComponentRegistry.h"
@@ -58,11 +59,14 @@ void RegisterHallComponents() {
       nullptr);
   Plain<BroadcastItemNormal>();
   Plain<BroadcastItemFish>();
+  Plain<RankWindow>();
+  Plain<RankItemCell>();
 }
 
 void InstallHallServices() {
   JoinGameManager::RegisterService();
   MailManager::RegisterService();
+  RankManager::RegisterService();
   ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "StartWindowMgr",
                                [] { StartWindowMgr::Instance(); });
   // The game scene enters its room only once the hall is gone.

@@ -1,6 +1,6 @@
-// The mail window over the hall, built from its templates: the list answer fills the rows and
-// opens the first mail, the read answer fills the reward slots and the button text, and the
-// button removes the mail and shows the empty-box notice.
+// The hall's feature windows over the hall, built from their templates. Mail: the list answer
+// fills the rows and opens the first mail, the read answer fills the reward slots, and the
+// button removes the mail and shows the empty-box notice. Rank: medals, places and the own row.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,6 +8,7 @@
 #include "app/hall/HallController.h"
 #include "app/hall/HallWiring.h"
 #include "app/hall/MailWindow.h"
+#include "app/hall/RankWindow.h"
 #include "app/startup/StartupRun.h"
 #include "config/LanguageManager.h"
 #include "data/DataMail.h"
@@ -30,7 +31,7 @@ namespace {
 
 using ZvLib::Extension;
 
-class MailWindowFlow : public ::testing::Test {
+class HallWindowFlow : public ::testing::Test {
  protected:
   void SetUp() override {
     ZvLib::RegisterAllComponents();
@@ -43,6 +44,7 @@ class MailWindowFlow : public ::testing::Test {
     engine::SceneObject::Create("Main")->AddComponent<ZvLib::testing::FakeMainController>();
     ZvLib::InstallHallServices();
     WindowManager::RegistWindow("MailWindow", "UIPanel/MailWindow");
+    WindowManager::RegistWindow("RankWindow", "UIPanel/RankWindow");
     ZvData::DataUser::Instance()->nick("Tester");
     ZvData::DataMail::Instance()->Clear();
     auto tpl = engine::Resources::LoadTemplate("Scenes/Hall");
@@ -70,7 +72,7 @@ class MailWindowFlow : public ::testing::Test {
   engine::SceneObject* window_ = nullptr;
 };
 
-TEST_F(MailWindowFlow, ListOpensTheFirstMailAndTheButtonClaimsIt) {
+TEST_F(HallWindowFlow, ListOpensTheFirstMailAndTheButtonClaimsIt) {
   ASSERT_NE(WindowManager::AddWindow<MailWindow>(CreateWinMode::CloseCurWin), nullptr);
   host_.Step(2);
   window_ = engine::SceneObject::Find("MailWindow");
@@ -123,6 +125,56 @@ TEST_F(MailWindowFlow, ListOpensTheFirstMailAndTheButtonClaimsIt) {
   host_.Step(2);
   EXPECT_TRUE(Part("window/NonMailNotify")->activeSelf());
   EXPECT_FALSE(Part("window/MailList/Content")->activeSelf());
+}
+
+FishStructs::WealthRankInfo Ranked(std::uint32_t uin, std::uint64_t wealth) {
+  FishStructs::WealthRankInfo r;
+  r.uin = uin;
+  r.nick = "p" + std::to_string(uin);
+  r.pic = uin == 4 ? "no such head" : "";
+  r.wealth = wealth;
+  return r;
+}
+
+TEST_F(HallWindowFlow, RankShowsMedalsPlacesAndTheOwnPlace) {
+  ZvData::DataUser::Instance()->uin(4);
+  ASSERT_NE(WindowManager::AddWindow<RankWindow>(CreateWinMode::CloseCurWin), nullptr);
+  host_.Step(2);
+  window_ = engine::SceneObject::Find("RankWindow");
+  ASSERT_NE(window_, nullptr);
+  EXPECT_TRUE(Part("window/NoRank")->activeSelf());
+
+  IRankService* rank = RankManager::Instance();
+  const auto gold = static_cast<std::int32_t>(ZvData::RankType::GOLD);
+  rank->RecvRankList(
+      {Ranked(1, 900), Ranked(2, 800), Ranked(3, 700), Ranked(4, 600), Ranked(5, 500), Ranked(4, 1)}, gold);
+  host_.Step(3);
+  EXPECT_FALSE(Part("window/NoRank")->activeSelf());
+  auto* own = Extension::FindChild<engine::ui::Text>(window_->transform(), "window/RankTitle");
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(own->gameObject()->activeSelf());
+  EXPECT_EQ(own->text(), "4");
+  auto rows = Part("window/Rank/TableList/Viewport/Content")->GetComponentsInChildren<RankItemCell>();
+  ASSERT_GE(rows.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    engine::Transform* row = rows[i]->transform();
+    const bool medal = i < 3;
+    EXPECT_EQ(Extension::FindChildObj(row, "Rank")->activeSelf(), medal) << i;
+    EXPECT_EQ(Extension::FindChildObj(row, "RankText")->activeSelf(), !medal) << i;
+    EXPECT_EQ(Extension::FindChild<engine::ui::Text>(row, "RankText")->text(), std::to_string(i + 1));
+    EXPECT_FALSE(Extension::FindChildObj(row, "Vip")->activeSelf());
+  }
+  EXPECT_EQ(Extension::FindChild<engine::ui::Text>(rows[3]->transform(), "ActiveTitle")->text(), "600");
+
+  // A second answer replaces the first; without the own uin the player is not ranked.
+  rank->RecvRankList({Ranked(9, 10)}, gold);
+  host_.Step(3);
+  EXPECT_EQ(rank->GetRankList(ZvData::RankType::GOLD).size(), 1u);
+  EXPECT_EQ(rank->GetRankByUin(ZvData::RankType::GOLD, 4), 0);
+  EXPECT_TRUE(Part("window/NoRank")->activeSelf());
+  EXPECT_FALSE(own->gameObject()->activeSelf());
+  EXPECT_EQ(RankItemCell::MedalOf(2), "Image_Medal02");
+  EXPECT_EQ(RankItemCell::MedalOf(4), "");
 }
 
 }  // namespace
