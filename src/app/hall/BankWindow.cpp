@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "app/hall/HallText.h"
 #include "config/LanguageManager.h"
 #include "data/DataUser.h"
 #include "data/MessageBox.h"
@@ -136,11 +137,7 @@ std::vector<ZvData::PresentPropsRecordInfo> BankGivePanel::UniqueReceivers(
 std::optional<std::uint32_t> BankGivePanel::ParseReceiver(const std::string& text, bool* empty) {
   const std::string id = Trim(text);
   if (empty) *empty = id.empty();
-  std::uint32_t value = 0;
-  const char* end = id.data() + id.size();
-  auto [p, ec] = std::from_chars(id.data(), end, value);
-  if (id.empty() || ec != std::errc() || p != end) return std::nullopt;
-  return value;
+  return hall::ParseU32(id);
 }
 
 // ---- Giving panel: the view ---------------------------------------------------------------

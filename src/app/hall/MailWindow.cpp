@@ -1,7 +1,6 @@
 #include "app/hall/MailWindow.h"
 
-#include <charconv>
-
+#include "app/hall/HallText.h"
 #include "config/LanguageManager.h"
 #include "data/DataUser.h"
 #include "data/ItemsManager.h"
@@ -32,14 +31,6 @@ std::vector<std::string> Split(const std::string& text, char sep) {
     if (at == std::string::npos) return parts;
     start = at + 1;
   }
-}
-
-std::optional<std::uint32_t> ParseU32(const std::string& text) {
-  std::uint32_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || p != end || text.empty()) return std::nullopt;
-  return value;
 }
 
 }  // namespace
@@ -237,7 +228,7 @@ std::vector<MailInfoPanel::RewardSlot> MailInfoPanel::RewardSlots(std::int64_t c
       if (errors) errors->push_back(ZvLib::FormatText("ItemName = {0} is error formate", part));
       continue;
     }
-    if (auto id = ParseU32(pieces[0])) slots.push_back({"", pieces[1], *id});
+    if (auto id = hall::ParseU32(pieces[0])) slots.push_back({"", pieces[1], *id});
   }
   return slots;
 }

@@ -1,7 +1,6 @@
 #include "app/hall/NewBroadcastMgr.h"
 
-#include <charconv>
-
+#include "app/hall/HallText.h"
 #include "config/ConfigManager.h"
 #include "config/LanguageManager.h"
 #include "config/dict/DictManager.h"
@@ -20,14 +19,6 @@ using ZvLib::Extension;
 namespace {
 
 constexpr std::uint32_t kPoolCapacity = 20;
-
-std::optional<std::uint32_t> ParseU32(const std::string& text) {
-  std::uint32_t v = 0;
-  const char* end = text.data() + text.size();
-  auto [p, ec] = std::from_chars(text.data(), end, v);
-  if (text.empty() || ec != std::errc() || p != end) return std::nullopt;
-  return v;
-}
 
 }  // namespace
 
@@ -61,7 +52,7 @@ void BroadcastItemFish::onAwake() {
 }
 
 std::string BroadcastItemFish::RoomName(const std::string& roomId) {
-  const auto id = ParseU32(roomId);
+  const auto id = hall::ParseU32(roomId);
   if (!id) return "";
   auto row = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tdictroom>(
       ZvDict::tdictroom::ItemDefine::ROOM_ID, *id);
@@ -69,7 +60,7 @@ std::string BroadcastItemFish::RoomName(const std::string& roomId) {
 }
 
 std::string BroadcastItemFish::FishName(const std::string& fishId, std::int32_t uiType) {
-  const auto id = ParseU32(fishId);
+  const auto id = hall::ParseU32(fishId);
   if (!id) return "";
   auto row = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictFish>(
       ZvDict::tDictFish::ItemDefine::FishTypeID, *id);
