@@ -139,7 +139,7 @@ def hall_scene():
     start["rect"] = rect((0, 105), (260, 64))
     return [canvas("HallCanvas", [{"type": "HallController"}], [
         sprite_image("Background", (0, 0), (1280, 720), "hall_bg"),
-        {"name": "MainPanel", "layer": "UI", "rect": full(), "children": [rooms, top, bar]},
+        {"name": "MainPanel", "layer": "UI", "rect": full(), "children": [rooms, top, bar, make_hall_windows.broadcast_bar(1)]},
         {"name": "Windows", "layer": "UI", "rect": full(), "children": [
             {"name": "WindowMgr", "layer": "UI", "rect": full(), "components": [{"type": "WindowManager"}]}]}])]
 
@@ -276,7 +276,10 @@ def main():
         {"name": "IdlePanel", "layer": "UI", "rect": full(), "components": [{"type": "IdlePanel"}, {"type": "Image", "color": "#101820FF"}]}])])
     write("Hall", hall_scene())
     windows()
+    make_hall_windows.main()
 
+
+import make_hall_windows  # noqa: E402  (it uses the helpers above)
 
 if __name__ == "__main__":
     main()

@@ -1,10 +1,14 @@
 #include "app/hall/HallWiring.h"
 
 #include "app/hall/AccountWindows.h"
+#include "app/hall/BankWindow.h"
 #include "app/hall/HallController.h"
 #include "app/hall/HallManagers.h"
 #include "app/hall/HallPanels.h"
 #include "app/hall/JoinGameManager.h"
+#include "app/hall/MailWindow.h"
+#include "app/hall/NewBroadcastMgr.h"
+#include "app/hall/RankWindow.h"
 #include "app/hall/SettingWindow.h"
 #include "app/startup/ModuleDefine.h"
 #include "engine/io/ComponentRegistry.h"
@@ -37,10 +41,32 @@ void RegisterHallComponents() {
   Plain<NameModifyWindow>();
   Plain<SettingWindow>();
   Plain<VolumeSettingPanel>();
+  Plain<MailWindow>();
+  Plain<MailItemPanel>();
+  Plain<MailInfoPanel>();
+  Plain<BankWindow>();
+  Plain<BankGivePanel>();
+  Plain<BankRecordPanel>();
+  Plain<GiveIDItemCell>();
+  Plain<GiveRecordItemCell>();
+  reg.Register<NewBroadcastMgr>(
+      NewBroadcastMgr::kName,
+      [](NewBroadcastMgr& c, engine::FieldReader& r) {
+        std::int32_t pos = static_cast<std::int32_t>(c.pos);
+        r.Read("pos", pos);
+        c.pos = static_cast<ZvData::BroadcastPos>(pos);
+      },
+      nullptr);
+  Plain<BroadcastItemNormal>();
+  Plain<BroadcastItemFish>();
+  Plain<RankWindow>();
+  Plain<RankItemCell>();
 }
 
 void InstallHallServices() {
   JoinGameManager::RegisterService();
+  MailManager::RegisterService();
+  RankManager::RegisterService();
   ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "StartWindowMgr",
                                [] { StartWindowMgr::Instance(); });
   // The game scene enters its room only once the hall is gone.

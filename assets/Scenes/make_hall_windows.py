@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Writes the mail, bank and broadcast templates of the hall (UIPanel/*, UIItem/*) in the style of make_scenes."""
+import json
+import os
+
+from make_scenes import FONT, account_head, hall_button, image, rect, sprite_image, text, window, write_window
+
+
+def full_rect():
+    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def node(name, pos, size, components=None, children=None, active=True):
+    n = {"name": name, "layer": "UI", "rect": rect(pos, size)}
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    if not active:
+        n["active"] = False
+    return n
+
+
+def table_list(name, pos, size, row, ref, extra_content=None, viewport=False):
+    """A vertical scroll list whose "Content" (or "Viewport/Content") carries a UITable; `ref` is the list's path."""
+    content_ref = ref + ("/Viewport/Content" if viewport else "/Content")
+    content = {"name": "Content", "layer": "UI",
+               "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 0]},
+               "components": [{"type": "GridLayoutGroup", "cellSize": [size[0], row], "constraint": "FixedColumnCount",
+                               "constraintCount": 1},
+                              {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}] + (extra_content or []) +
+                             [{"type": "UITable", "scrollRect": {"$ref": ref, "component": "ScrollRect"}}]}
+    kids = [content]
+    if viewport:
+        kids = [{"name": "Viewport", "layer": "UI", "rect": full_rect(), "children": [content]}]
+    return node(name, pos, size, [{"type": "Image", "color": "#0A2440C0"}, {"type": "RectMask2D"},
+                                  {"type": "ScrollRect", "horizontal": False, "movementType": "Clamped", "inertia": False,
+                                   "content": {"$ref": content_ref, "component": "RectTransform"}}], kids)
+
+
+def item(name, cls, size, children, extra=None):
+    return {"format": "template/1", "root": {"name": name, "layer": "UI", "rect": rect((0, 0), size),
+                                             "components": (extra or []) + [{"type": cls}], "children": children}}
+
+
+def input_field(name, pos, size, ref):
+    return image(name, pos, size, "#FFFFFFE0", [text("Text", (0, 0), (size[0] - 20, size[1]), "", 26, "#202020FF", "MiddleLeft")],
+                 [{"type": "InputField", "contentType": "IntegerNumber", "textComponent": {"$ref": ref + "/Text", "component": "Text"}}])
+
+
+def mail():
+    slots = [image("NormalReward%d" % i, (-165 + 110 * i, 0), (96, 96), "#FFFFFFFF",
+                   [text("ZvText", (0, -36), (96, 28), "", 22, "#FFE070FF")]) for i in range(4)]
+    info = node("MailInfoPanel", (160, -30), (500, 440), [{"type": "MailInfoPanel"}], [
+        node("Window", (0, 0), (500, 440), [{"type": "Image", "color": "#0A2440C0"}], [
+            text("MailInfoLabel", (0, 90), (460, 230), "", 24, "#FFFFFFFF", "UpperLeft"),
+            node("NormalReward", (0, -80), (460, 110), None, slots),
+            hall_button("BtnSure", (0, -180), "Claim", "ZvButton", "btn_yellow", (220, 64))])])
+    write_window("UIPanel", "MailWindow", window("MailWindow", (900, 580), "Mail", [
+        text("NonMailNotify", (0, -30), (600, 60), "No mail", 30, "#C0D8F0FF", active=False),
+        table_list("MailList", (-280, -30), (300, 440), 96, "window/MailList",
+                   [{"type": "ToggleGroup", "allowSwitchOff": False}]),
+        info]))
+    write_window("UIItem", "MailItem", item("MailItem", "MailItemPanel", (300, 96), [
+        text("MailTitle", (0, 22), (280, 36), "", 26, "#FFFFFFFF", "MiddleLeft"),
+        text("senderLabel", (-50, -18), (180, 30), "", 20, "#A0D0FFFF", "MiddleLeft"),
+        text("TimeLabel", (80, -18), (140, 30), "", 16, "#C0C0C0FF", "MiddleRight")],
+        [{"type": "Image", "color": "#1C4C7CFF"}, {"type": "Toggle"}]))
+
+
+def bank():
+    base = "window/BankGivePanel/GiveInfo"
+    give = node("BankGivePanel", (-210, -40), (460, 460), [{"type": "BankGivePanel"}], [
+        node("GiveInfo", (0, 0), (460, 460), [{"type": "Image", "color": "#0A2440C0"}], [
+            text("Tips", (0, 200), (420, 40), "", 26, "#FFE070FF"),
+            node("GiveID", (0, 140), (420, 60), None, [
+                input_field("InputID", (-90, 0), (220, 56), base + "/GiveID/InputID"),
+                node("BtnNick", (90, 0), (120, 56), None, [text("ZvText", (0, 0), (120, 56), "", 22)]),
+                image("BtnGiveIDHistory", (185, 0), (50, 50), "#3C96E6FF", [
+                    text("On", (0, 0), (50, 50), "^", 26), text("Off", (0, 0), (50, 50), "v", 26)], [{"type": "ZvButton"}]),
+                node("GiveIDHistoryList", (-60, -150), (240, 240), None, [
+                    table_list("GiveIDHistoryList", (0, 0), (240, 240), 48, base + "/GiveID/GiveIDHistoryList", viewport=True)
+                    ["children"][0]], active=False)]),
+            node("Number", (0, 70), (420, 60), None, [input_field("InputGold", (0, 0), (300, 56), base + "/Number/InputGold")]),
+            node("Service", (0, 20), (420, 40), None, [text("PerPriceText", (0, 0), (300, 36), "0", 24, "#A0D0FFFF")]),
+            text("GiveExplain0", (0, -30), (420, 30), "", 20), text("GiveExplain1", (0, -60), (420, 30), "", 20),
+            text("GiveExplain2", (0, -90), (420, 30), "", 20), text("GiveExplain3", (0, -120), (420, 30), "", 20),
+            hall_button("BtnReset", (-100, -190), "Reset", "ZvButton", "btn_blue", (160, 60)),
+            hall_button("BtnGive", (100, -190), "Give", "ZvButton", "btn_yellow", (160, 60))])])
+    # The scroll rect of the history list sits on the list node itself.
+    lst = give["children"][0]["children"][1]["children"][3]
+    lst["components"] = [{"type": "Image", "color": "#0A2440F0"}, {"type": "RectMask2D"},
+                         {"type": "ScrollRect", "horizontal": False, "movementType": "Clamped", "inertia": False,
+                          "content": {"$ref": base + "/GiveID/GiveIDHistoryList/Viewport/Content", "component": "RectTransform"}}]
+    content = lst["children"][0]["children"][0]["children"][0] if lst["children"][0]["name"] != "Viewport" else lst["children"][0]["children"][0]
+    for c in content["components"]:
+        if c["type"] == "UITable":
+            c["scrollRect"] = {"$ref": base + "/GiveID/GiveIDHistoryList", "component": "ScrollRect"}
+    rec = "window/BankRecordPanel"
+    record = node("BankRecordPanel", (240, -40), (420, 460), [{"type": "BankRecordPanel"}], [
+        node("ToggGroup", (0, 200), (400, 50), [{"type": "ToggleGroup", "allowSwitchOff": False}], [
+            image("ToggReceived", (-100, 0), (190, 46), "#3C96E6FF", [text("Label", (0, 0), (190, 46), "Received", 22)],
+                  [{"type": "Toggle", "isOn": True, "group": {"$ref": rec + "/ToggGroup", "component": "ToggleGroup"}}]),
+            image("ToggSend", (100, 0), (190, 46), "#3C96E6FF", [text("Label", (0, 0), (190, 46), "Given", 22)],
+                  [{"type": "Toggle", "group": {"$ref": rec + "/ToggGroup", "component": "ToggleGroup"}}])]),
+        dict(table_list("ReceivedView", (0, -30), (400, 390), 80, rec + "/ReceivedView"),
+             children=table_list("ReceivedView", (0, -30), (400, 390), 80, rec + "/ReceivedView")["children"] +
+             [text("Text", (0, 0), (400, 40), "No gifts received", 24, "#C0D8F0FF")]),
+        dict(table_list("SendView", (0, -30), (400, 390), 80, rec + "/SendView"), active=False,
+             children=table_list("SendView", (0, -30), (400, 390), 80, rec + "/SendView")["children"] +
+             [text("Text", (0, 0), (400, 40), "No gifts given", 24, "#C0D8F0FF")])])
+    write_window("UIPanel", "BankWindow", window("BankWindow", (960, 600), "Bank", [give, record]))
+    write_window("UIItem", "GiveIDHistoryItem", item("GiveIDHistoryItem", "GiveIDItemCell", (240, 48), [
+        image("BtnBack", (0, 0), (236, 44), "#1C4C7CFF", [text("Text", (0, 0), (220, 44), "", 22)], [{"type": "ZvButton"}])]))
+    write_window("UIItem", "BankGiveRecordCell", item("BankGiveRecordCell", "GiveRecordItemCell", (400, 80), [
+        text("Nick", (-100, 18), (180, 30), "", 22, "#FFFFFFFF", "MiddleLeft"),
+        text("ID", (-100, -18), (180, 26), "", 18, "#A0D0FFFF", "MiddleLeft"),
+        text("Count", (60, 18), (120, 30), "", 22, "#FFE070FF", "MiddleRight"),
+        text("Time", (60, -18), (200, 26), "", 16, "#C0C0C0FF", "MiddleRight"),
+        text("Receive", (165, 0), (60, 30), "In", 20, "#90FF90FF"),
+        text("Give", (165, 0), (60, 30), "Out", 20, "#FF9090FF")], [{"type": "Image", "color": "#1C4C7CFF"}]))
+
+
+def rank():
+    lst = table_list("TableList", (0, 0), (720, 360), 80, "window/Rank/TableList", viewport=True)
+    lst["components"][2]["content"] = {"$ref": "window/Rank/TableList/Viewport/Content", "component": "RectTransform"}
+    write_window("UIPanel", "RankWindow", window("RankWindow", (820, 580), "Wealth rank", [
+        node("Rank", (0, 0), (720, 360), None, [lst]),
+        text("RankTitle", (0, -230), (400, 44), "", 28, "#FFE070FF"),
+        text("NoRank", (0, -230), (400, 44), "Not ranked", 26, "#C0D8F0FF")]))
+    write_window("UIItem", "RankItem", item("RankItem", "RankItemCell", (720, 80), [
+        text("RankText", (-310, 0), (80, 60), "", 30, "#FFFFFFFF"),
+        sprite_image("Rank", (-310, 0), (64, 64), "coin"),
+        node("Head", (-220, 0), (64, 64), [{"type": "Image", "color": "#FFD050FF"}], [
+            node("Mask", (0, 0), (60, 60), [{"type": "RectMask2D"}], [account_head("Head", (60, 60))])]),
+        text("Name", (-40, 0), (260, 50), "", 26, "#FFFFFFFF", "MiddleLeft"),
+        text("ActiveTitle", (230, 0), (220, 50), "", 26, "#FFE070FF", "MiddleRight"),
+        node("Vip", (120, 0), (60, 40), None, [text("ZvText", (0, 0), (60, 40), "", 20)], active=False)],
+        [{"type": "Image", "color": "#1C4C7CFF"}]))
+
+
+def broadcasts():
+    write_window("UIItem", "BroadcastItemNormal", item("BroadcastItemNormal", "BroadcastItemNormal", (10, 40), [
+        {"name": "Text", "layer": "UI", "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [900, 40]},
+         "components": [{"type": "Text", "font": FONT, "fontSize": 24, "text": "", "color": "#FFFFFFFF", "alignment": "MiddleLeft",
+                         "raycastTarget": False}]}]))
+    body = [text("Play_name", (-210, 0), (140, 40), "", 24, "#FFE070FF"), text("scene_id", (-70, 0), (140, 40), "", 22),
+            text("fish_id", (70, 0), (140, 40), "", 22, "#90E0FFFF"), text("gold_valu", (210, 0), (140, 40), "", 24, "#FFD020FF")]
+    write_window("UIItem", "BroadcastItemFish", item("BroadcastItemFish", "BroadcastItemFish", (10, 50), [
+        {"name": "Body", "layer": "UI", "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [560, 50]},
+         "components": [{"type": "Image", "color": "#A0400080"}], "children": [
+             dict(t, rect=dict(t["rect"], anchoredPosition=[t["rect"]["anchoredPosition"][0] + 280, 0])) for t in body]}]))
+
+
+def broadcast_bar(pos, size=(700, 48)):
+    """The bar a scene or window holds; `pos` is 1 hall, 2 game, 4 shop."""
+    def strip(name, color):
+        return node(name, (0, 0), size, [{"type": "Image", "color": color}], [
+            node("Mask", (0, 0), size, [{"type": "RectMask2D"}])], active=False)
+    return node("NewBroadcast", (0, 250), size, [{"type": "NewBroadcastMgr", "pos": pos}],
+                [strip("Normal", "#00000090"), strip("Fish", "#60200090")])
+
+
+def main():
+    mail()
+    bank()
+    rank()
+    broadcasts()
+
+
+if __name__ == "__main__":
+    main()
