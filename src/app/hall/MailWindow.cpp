@@ -117,8 +117,7 @@ void MailWindow::OnInitView() {
   engine::Transform* t = windowPart() ? windowPart()->transform() : _transform();
   goNonMailNotify_.Reset(Extension::FindChildObj(t, "NonMailNotify"));
   goMailInfoPanel_.Reset(Extension::FindChildObj(t, "MailInfoPanel"));
-  toggleGroup_ = std::make_shared<engine::Ref<engine::ui::ToggleGroup>>(
-      Extension::FindChild<engine::ui::ToggleGroup>(t, "MailList/Content"));
+  toggleGroup_.Reset(Extension::FindChild<engine::ui::ToggleGroup>(t, "MailList/Content"));
   tableList_.Reset(Extension::FindChild<UITable>(t, "MailList/Content"));
   if (tableList_) tableList_->SetItemTemplate("UIItem/MailItem", "MailItem");
 }
@@ -188,8 +187,7 @@ void MailItemPanel::show() {
   if (time_) time_->SetText(MailManager::TransformTimeInfo(data_->sendTime));
   if (toggle_) {
     toggle_->SetIsOn(data_->isSelected);
-    auto group = std::static_pointer_cast<engine::Ref<engine::ui::ToggleGroup>>(data_->toggleGroup.lock());
-    toggle_->SetGroup(group ? group->get() : nullptr);
+    toggle_->SetGroup(data_->toggleGroup.get());
   }
   sceneObject()->SetActive(true);
 }

@@ -74,7 +74,7 @@ class MailWindow : public WindowBase {
   engine::Ref<engine::SceneObject> goMailInfoPanel_;
   engine::Ref<UITable> tableList_;
   // Shared with the list entries, which hand it to their rows.
-  std::shared_ptr<engine::Ref<engine::ui::ToggleGroup>> toggleGroup_;
+  engine::Ref<engine::ui::ToggleGroup> toggleGroup_;
   std::optional<std::uint32_t> openMail_;
 };
 
