@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../sdl/CapturingWindow.h"
 #include "../sdl/XvfbDisplay.h"
 #include "config/dict/DictManager.h"
 #include "data/DataGame.h"
@@ -70,17 +71,9 @@ class GameWindow : public ::testing::Test {
 
   // Opens the window (frames captured) and the host on a manual clock.
   void Open() {
-    SdlOptions options;
-    options.softwareRenderer = true;
     std::string why;
-    auto window = SdlBackend::Open(options, &why);
-    ASSERT_TRUE(window) << why;
-    window_ = window.get();
-    window_->SetCaptureFrames(true);
-    auto clock = std::make_unique<ManualClock>();
-    clock_ = clock.get();
-    clock_->Advance(100);
-    host_ = std::make_unique<Host>(std::move(clock), std::move(window));
+    host_ = sdltest::OpenCapturingHost(clock_, window_, &why);
+    ASSERT_TRUE(host_) << why;
   }
 
   std::unique_ptr<Host> host_;

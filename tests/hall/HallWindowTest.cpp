@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../sdl/CapturingWindow.h"
 #include "../sdl/XvfbDisplay.h"
 #include "app/hall/AccountWindows.h"
 #include "app/hall/HallController.h"
@@ -74,17 +75,9 @@ class HallWindow : public ::testing::Test {
 };
 
 TEST_F(HallWindow, TheHallShowsItsRoomsAndOpensTheAccountAndSettingsWindows) {
-  SdlOptions options;
-  options.softwareRenderer = true;
   std::string why;
-  auto window = SdlBackend::Open(options, &why);
-  ASSERT_TRUE(window) << why;
-  window_ = window.get();
-  window_->SetCaptureFrames(true);
-  auto clock = std::make_unique<ManualClock>();
-  clock_ = clock.get();
-  clock_->Advance(100);
-  host_ = std::make_unique<Host>(std::move(clock), std::move(window));
+  host_ = sdltest::OpenCapturingHost(clock_, window_, &why);
+  ASSERT_TRUE(host_) << why;
   ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
   ZvLib::testing::FakeMainController::ResetForTests();
   SceneObject::Create("Main")->AddComponent<ZvLib::testing::FakeMainController>();
