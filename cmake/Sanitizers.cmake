@@ -1,6 +1,9 @@
 if(FISH_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Every test program links its own copy of the debug information; compressed it takes a
+  # quarter of the disk, which lets several build trees live on one machine.
+  add_link_options(-Wl,--compress-debug-sections=zlib)
 endif()
 if(FISH_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

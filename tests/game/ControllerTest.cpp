@@ -18,6 +18,8 @@ class RecordingInput : public engine::Component, public IUserInputMgr {
   Log* log = nullptr;
   void pause() override { log->push_back("input.pause"); }
   void resume() override { log->push_back("input.resume"); }
+  void setAutoFire(bool on) override { log->push_back(on ? "input.auto on" : "input.auto off"); }
+  bool autoFire() const override { return false; }
 };
 
 class RecordingBgEffect : public engine::Component, public ISceneChangeBgEffectMgr {

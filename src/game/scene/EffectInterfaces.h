@@ -59,12 +59,16 @@ class ICoinColumnSeats : public ICoinColumnMgr {
   virtual void clear(UserSeat seat) = 0;
 };
 
-// The player's input, paused at a scene's near end and resumed when the next one starts.
+// The player's input (the game scene's input panel), paused at a scene's near end and resumed
+// when the next one starts. setAutoFire switches auto-fire on the current input source; the
+// source raises Event_GAME autoFire in turn, which the game panel's buttons follow.
 class IUserInputMgr {
  public:
   virtual ~IUserInputMgr() = default;
   virtual void pause() = 0;
   virtual void resume() = 0;
+  virtual void setAutoFire(bool on) = 0;
+  virtual bool autoFire() const = 0;
 };
 
 // The background's scene-change transition, played with the picture shown before the change.
