@@ -171,11 +171,14 @@ TEST_F(SampleSeats, GunsLoadTheirLookAndAimWithTopGunsUpsideDown) {
 }
 
 TEST_F(SampleSeats, GunButtonsAskForTheNextOrPreviousLevelWrappingAround) {
+  // Each request waits for its answer (the own gun changing) before the next one goes.
   View(UserSeat::rightBottom)->onBtnGunAddClick();  // 1 -> 2
-  View(UserSeat::rightBottom)->onBtnGunSubClick();  // 1 is the lowest -> the highest, 2
+  View(UserSeat::rightBottom)->onBtnGunSubClick();  // no answer yet: dropped
   own_->gunid(2);
   View(UserSeat::rightBottom)->onBtnGunAddClick();  // 2 is the highest -> the lowest, 1
-  EXPECT_EQ(sender_->requests, (std::vector<std::string>{"gun 2", "gun 2", "gun 1"}));
+  own_->gunid(1);
+  View(UserSeat::rightBottom)->onBtnGunSubClick();  // 1 is the lowest -> the highest, 2
+  EXPECT_EQ(sender_->requests, (std::vector<std::string>{"gun 2", "gun 1", "gun 2"}));
 }
 
 TEST_F(SampleSeats, SeatChangeIsRefusedWithEnergyGunOrBulletsInFlightElseAskedAndApplied) {

@@ -46,6 +46,10 @@ class RecordingSender : public IShotSender {
                        std::to_string(seatId));
     return true;
   }
+  bool sendLockFish(std::uint32_t fishId) override {
+    requests.push_back("lock " + std::to_string(fishId));
+    return true;
+  }
 };
 
 class RecordingMsgBox : public ZvLib::IMessageBox {

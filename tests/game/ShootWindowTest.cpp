@@ -28,7 +28,8 @@
 #include "game/scene/GameSceneRegistration.h"
 #include "game/shooting/Bullet.h"
 #include "game/shooting/GameBulletMgr.h"
-#include "game/shooting/GameClickShoot.h"
+#include "game/shooting/GameShootManager.h"
+#include "game/shooting/SeatGun.h"
 #include "game/shooting/GameNetMgr.h"
 #include "game/shooting/UserSeats.h"
 #include "handlers/GameRoomHandlers.h"
@@ -86,7 +87,10 @@ TEST_F(ShootWindow, SeatsShowAndAShotFliesToThePointAndOpensANet) {
   auto* bullets = dynamic_cast<GameBulletMgr*>(controller->sceneMgr()->BulletMgr());
   ASSERT_NE(bullets, nullptr);
   Step(10);  // past the first cool-down
-  ASSERT_EQ(GameClickShoot::ShootAt({target.x, target.y}), IGameShootManager::RESULT::Succ);
+  auto* gun = dynamic_cast<ISeatGunControl*>(own->theGun());
+  ASSERT_NE(gun, nullptr);
+  gun->setDirect(target.x, target.y, false);
+  ASSERT_EQ(GameShootManager::Instance()->reqShoot(), IGameShootManager::RESULT::Succ);
   EXPECT_EQ(bullets->getSelfCount(), 1);
   Step(3);
   window_->SaveLastFrame(dir + "/shoot_scene_bullet.png");

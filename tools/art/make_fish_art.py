@@ -268,7 +268,7 @@ def sprite(name, atlas="Atlas/GameScene/Fish"):
 def fish_template(res, spec):
     kind, _, _, w, h = spec
     radius = round(min(w, h) * 0.42 / 100, 3)
-    body = {"name": "body", "layer": "Fishs", "components": [
+    body = {"name": "body", "layer": "Fishs", "tag": "Fish", "components": [
         {"type": "SpriteRenderer", "sprite": sprite(res + "_0"), "sortingLayerName": "fish_body"},
         {"type": "CircleCollider2D", "radius": radius},
         dict({"type": "FishAnimator", "framesPerSecond": 6, "deathFrame": sprite(res + "_dead")},
@@ -279,7 +279,7 @@ def fish_template(res, spec):
         body]
     # Long fish get a second body circle along their length.
     if w > 1.8 * h:
-        children.append({"name": "tail", "layer": "Fishs", "transform": {"localPosition": [-(w - h) / 2 / 100 * 0.8, 0, 0]},
+        children.append({"name": "tail", "layer": "Fishs", "tag": "Fish", "transform": {"localPosition": [-(w - h) / 2 / 100 * 0.8, 0, 0]},
                          "components": [{"type": "CircleCollider2D", "radius": radius}]})
     children += [{"name": "Background"},
                  {"name": "lockPoint", "transform": {"localPosition": [round(w * 0.1 / 100, 3), 0, 0]}}]

@@ -9,7 +9,7 @@
 - assets/GameScene/Guns/{res}/{res}.tpl.json, assets/GameScene/Bullet/{res}.tpl.json and
   assets/GameScene/Net/{res}.tpl.json.
 - assets/Scenes/Game.tpl.json: adds the seat panel (four seats with their gun, texts, buttons and
-  anchor points), the bullet and net managers and the mouse input to the game scene.
+  anchor points), the bullet and net managers and the seat buttons' touch input to the game scene.
 
 Guns point up (+y) from a pivot near their base; the top seats' gun holders are turned by 180
 degrees, so their guns hang down. 100 pixels per world unit. Needs python3-pil:
@@ -302,7 +302,7 @@ def update_scene():
         scene = json.load(f)
     game_root = find(scene["root"], "GameRoot")
     ui = find(game_root, "GameUI")
-    set_component(ui, "GameClickShoot")
+    set_component(ui, "SeatButtonInput")
     replace_child(ui, {"name": "UserSeatPanel", "components": [{"type": "UserSeatPanel"}], "children": seat_nodes()})
     mgr = find(game_root, "GameSceneMgr")
     set_component(find(mgr, "BulletMgr"), "GameBulletMgr")

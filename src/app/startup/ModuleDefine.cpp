@@ -5,6 +5,7 @@
 
 #include "config/ErrorCodeManager.h"
 #include "framework/Manager.h"
+#include "game/input/SettingManager.h"
 #include "handlers/GameRoomHandlers.h"
 #include "handlers/HallHandlers.h"
 #include "handlers/HeartBeatManager.h"
@@ -143,6 +144,8 @@ void ModuleDefine::InitManagerAfterStartFrame() {
   RunFeatures("InitManagerAfterStartFrame/StartWindowMgr");
   list->AddManager<URLManager>();
   list->AddManager<TipsManager>();
+  list->AddManager<SettingManager>();
+  SettingManager::RegisterService();
 }
 
 void ModuleDefine::InitRegisterPacket() { ZvPacket::InitRegisterPacket(packetMgr()); }

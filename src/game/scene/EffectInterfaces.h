@@ -10,6 +10,8 @@
 #include "data/GameController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector.h"
+#include "framework/ISettingManager.h"
+#include "net/LoginServices.h"
 
 class IGameCoinEffectMgr {
  public:
@@ -59,16 +61,25 @@ class ICoinColumnSeats : public ICoinColumnMgr {
   virtual void clear(UserSeat seat) = 0;
 };
 
+class IUserInput;
+
 // The player's input (the game scene's input panel), paused at a scene's near end and resumed
-// when the next one starts. setAutoFire switches auto-fire on the current input source; the
-// source raises Event_GAME autoFire in turn, which the game panel's buttons follow.
-class IUserInputMgr {
+// when the next one starts; while it lives it is also the heartbeat's game input. setAutoFire
+// switches auto-fire on the current input source; the source raises Event_GAME autoFire in
+// turn, which the game panel's buttons follow. The operations with a body are the panel's own;
+// a stand-in that only records pauses and auto-fire need not provide them.
+class IUserInputMgr : public ZvLib::IUserInputMgr {
  public:
-  virtual ~IUserInputMgr() = default;
-  virtual void pause() = 0;
-  virtual void resume() = 0;
   virtual void setAutoFire(bool on) = 0;
   virtual bool autoFire() const = 0;
+  // The touch source becomes current and leaves its Disable state.
+  virtual void init() {}
+  // The current source (the touch source when none was set); null without one.
+  virtual IUserInput* curInput() { return nullptr; }
+  // Makes a source current (null: the touch source); the new one takes the old one's state.
+  virtual void curInput(IUserInput* value) {}
+  // Shows the joystick of that side (None hides both).
+  virtual void showJoyStick(ZvLib::JoyStickType type) {}
 };
 
 // The background's scene-change transition, played with the picture shown before the change.

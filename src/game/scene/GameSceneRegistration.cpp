@@ -5,6 +5,7 @@
 #include "game/effects/CoinEffects.h"
 #include "game/fish/FishParts.h"
 #include "game/fish/GameFishMgr.h"
+#include "game/input/InputRegistration.h"
 #include "game/scene/GameBackPanel.h"
 #include "game/scene/GameCameraShake.h"
 #include "game/scene/GameController.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
   RegisterPlainComponent<GameFishMgr>("GameFishMgr");
   RegisterPlainComponent<GameCameraShake>("GameCameraShake");
   RegisterShootingComponents();
+  RegisterInputComponents();
   reg.Register<GameBackPanel>(
       "GameBackPanel",
       [](GameBackPanel& c, engine::FieldReader& r) {

@@ -14,6 +14,7 @@
 #include "game/fish/GameFishMgr.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameSceneMgr.h"
+#include "game/shooting/SeatGun.h"
 #include "handlers/GameRoomRequests.h"
 
 namespace {
@@ -31,6 +32,7 @@ class NetShotSender final : public IShotSender {
   bool sendChangeSeat(std::uint32_t roomId, std::uint32_t tableId, std::uint8_t seatId) override {
     return ZvPacket::ReqChangeSeat().send(roomId, tableId, seatId);
   }
+  bool sendLockFish(std::uint32_t fishId) override { return ZvPacket::ReqLockFish().Req(fishId); }
 };
 
 ZvLib::IMessageBox* MsgBox() { return ZvLib::ServiceSource<ZvLib::IMessageBox>::Get(); }
@@ -132,6 +134,7 @@ void GameShootManager::initGame() {
   _self.reset();
   _bullerIndex = 1;
   _haveWarn = false;
+  ChangeGunMgr::reset();
 }
 
 std::shared_ptr<ZvData::IRoomUser> GameShootManager::self() {

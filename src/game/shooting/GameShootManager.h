@@ -16,8 +16,8 @@
 
 class GameFish;
 
-// Where the game scene's requests go (shot, hit, gun change, seat change): the game server, or
-// a recorder in tests.
+// Where the game scene's requests go (shot, hit, gun change, seat change, lock): the game
+// server, or a recorder in tests.
 class IShotSender {
  public:
   virtual ~IShotSender() = default;
@@ -25,6 +25,8 @@ class IShotSender {
   virtual bool sendHit(std::unique_ptr<FishStructs::HitFishRequest> req) = 0;
   virtual bool sendChangeGun(std::uint32_t gunId) = 0;
   virtual bool sendChangeSeat(std::uint32_t roomId, std::uint32_t tableId, std::uint8_t seatId) = 0;
+  // The own lock's fish (0 ends the lock).
+  virtual bool sendLockFish(std::uint32_t fishId) = 0;
 };
 
 // The hit request of one net (10005): at most five entries, each fish by its kind.

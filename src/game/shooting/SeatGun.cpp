@@ -438,4 +438,35 @@ bool ChangeGunMgr::changeMinGun() {
 bool ChangeGunMgr::changeMaxGun() {
   return ChangeTo([](ZvData::IRoomInfo& r, const ZvData::RoomUserPtr&) { return r.getSelfMaxGun(); });
 }
-void ChangeGunMgr::changeGun(std::uint32_t gunId) { GameShootManager::Sender().sendChangeGun(gunId); }
+namespace {
+struct PendingGunChange {
+  bool waiting = false;
+  std::uint32_t fromGun = 0;
+  std::int64_t since = 0;
+};
+PendingGunChange& Pending() {
+  static PendingGunChange pending;
+  return pending;
+}
+}  // namespace
+
+void ChangeGunMgr::reset() { Pending() = {}; }
+
+bool ChangeGunMgr::waitingForAnswer() {
+  PendingGunChange& p = Pending();
+  if (!p.waiting) return false;
+  ZvData::RoomUserPtr self = ZvData::DataGame::Instance()->room()->getSelf();
+  const bool answered = !self || self->gunid() != p.fromGun;
+  const bool timedOut = GameShootManager::NowTicks() - p.since >= static_cast<std::int64_t>(kAnswerWait * 1e7);
+  if (answered || timedOut) p.waiting = false;
+  return p.waiting;
+}
+
+void ChangeGunMgr::changeGun(std::uint32_t gunId) {
+  // One request at a time: a held touch short of balance asks again every other frame, and
+  // the server's answer (the own gun changing) or the time-out frees the way.
+  if (waitingForAnswer()) return;
+  ZvData::RoomUserPtr self = ZvData::DataGame::Instance()->room()->getSelf();
+  Pending() = {true, self ? self->gunid() : 0, GameShootManager::NowTicks()};
+  GameShootManager::Sender().sendChangeGun(gunId);
+}

@@ -160,9 +160,14 @@ class SeatGunMgr : public ZvLib::ZvBehaviour, public ISeatGunControl {
 };
 
 // The own player's gun level requests (10008); the seat changes when the server's info change
-// arrives.
+// arrives. One request waits for its answer (the own gun changing) or kAnswerWait seconds; a
+// request asked meanwhile is dropped (the pick functions still tell whether such a gun exists).
 class ChangeGunMgr {
  public:
+  static constexpr double kAnswerWait = 3.0;
+  // A new game: nothing waits.
+  static void reset();
+  static bool waitingForAnswer();
   static bool changeNextGun();
   static bool changePreGun();
   static bool changeMinGun();

@@ -6,7 +6,6 @@
 #include "game/scene/GameSceneRegistration.h"
 #include "game/shooting/Bullet.h"
 #include "game/shooting/GameBulletMgr.h"
-#include "game/shooting/GameClickShoot.h"
 #include "game/shooting/GameNetMgr.h"
 #include "game/shooting/SeatGun.h"
 #include "game/shooting/UserSeats.h"
@@ -23,7 +22,6 @@ void RegisterShootingComponents() {
   RegisterPlainComponent<SeatGunNormal>("SeatGunNormal");
   RegisterPlainComponent<SeatGunEnergy>("SeatGunEnergy");
   RegisterPlainComponent<Gun>("Gun");
-  RegisterPlainComponent<GameClickShoot>("GameClickShoot");
   reg.Register<Bullet>(
       "Bullet", [](Bullet& c, engine::FieldReader& r) { r.Read("radius", c.radius); },
       [](const Bullet& f, Bullet& t, engine::CloneContext&) { t.radius = f.radius; });

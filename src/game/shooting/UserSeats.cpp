@@ -55,13 +55,17 @@ bool SeatButton::Contains(engine::Vector2 world) const {
          world.y <= c.y + size.y / 2;
 }
 
+SeatButton* SeatButton::Under(engine::Vector2 world) {
+  for (SeatButton* b : engine::FindObjectsOfType<SeatButton>())
+    if (b->Contains(world) && b->onClick) return b;
+  return nullptr;
+}
+
 bool SeatButton::ClickAt(engine::Vector2 world) {
-  for (SeatButton* b : engine::FindObjectsOfType<SeatButton>()) {
-    if (!b->Contains(world) || !b->onClick) continue;
-    b->onClick();
-    return true;
-  }
-  return false;
+  SeatButton* b = Under(world);
+  if (!b) return false;
+  b->onClick();
+  return true;
 }
 
 // ---- BaseSeatInfo ----

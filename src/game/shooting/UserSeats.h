@@ -22,8 +22,8 @@ class TextMesh;
 }
 class SeatGunMgr;
 
-// A world-space button of the game screen: a rectangle around its object that the game's
-// pointer input asks before it fires.
+// A world-space button of the game screen: a rectangle around its object. A touch that begins
+// on it clicks it (SeatButtonInput), and the game's input counts it as UI, so it never fires.
 class SeatButton : public engine::Component {
  public:
   engine::Vector2 size{1.0f, 0.6f};
@@ -32,6 +32,8 @@ class SeatButton : public engine::Component {
   bool Contains(engine::Vector2 world) const;
   // Clicks the topmost shown button under the world point; false when there is none.
   static bool ClickAt(engine::Vector2 world);
+  // The shown button under the world point that ClickAt would click, or null.
+  static SeatButton* Under(engine::Vector2 world);
 };
 
 class BaseSeatInfo : public ZvLib::ZvBehaviour, public ISeatView, public ICoinPoint {

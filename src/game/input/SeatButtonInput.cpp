@@ -1,0 +1,14 @@
+#include "game/input/SeatButtonInput.h"
+
+#include "engine/input/Input.h"
+#include "game/input/UserInput.h"
+#include "game/shooting/GameShootManager.h"
+#include "game/shooting/UserSeats.h"
+
+void SeatButtonInput::Update() {
+  for (const engine::Touch& t : engine::Input::Current().touches()) {
+    if (t.phase != engine::TouchPhase::Began) continue;
+    const engine::Vector3 w = UserInputBase::ToWorld({t.position.x, t.position.y, 0});
+    if (SeatButton::ClickAt({w.x, w.y})) GameShootManager::Instance()->lastShootTime(GameShootManager::NowTicks());
+  }
+}

@@ -1,0 +1,11 @@
+// Presses the game's world-space seat buttons: a touch that begins on a shown button clicks it
+// and, as every button click in the game, restarts the shot cool-down. The input panel counts
+// those buttons as UI, so the same touch never fires. Main thread only.
+#pragma once
+
+#include "framework/ZvBehaviour.h"
+
+class SeatButtonInput : public ZvLib::ZvBehaviour {
+ protected:
+  void Update() override;
+};
