@@ -205,10 +205,15 @@ void JoystickInput::Aim(const engine::Vector3& direction) {
 }
 
 void JoystickInput::setAlpha(float back, float thumb) {
-  if (_backFade) _backFade->Kill();
-  if (_thumbFade) _thumbFade->Kill();
-  _backFade = engine::tween::DOFade(_backImg.get(), back, kFade);
-  _thumbFade = engine::tween::DOFade(_thumbImg.get(), thumb, kFade);
+  // A press asks for full opacity every frame: a fade already on its way there goes on, so the
+  // images reach it in 0.5 s instead of creeping towards it.
+  auto fade = [](engine::tween::TweenHandle& running, engine::SpriteRenderer* image, float to) {
+    if (running && running->IsActive() && running->endValue() == to) return;
+    if (running) running->Kill();
+    running = engine::tween::DOFade(image, to, kFade);
+  };
+  fade(_backFade, _backImg.get(), back);
+  fade(_thumbFade, _thumbImg.get(), thumb);
 }
 
 void JoystickInput::setActive(bool on) {
