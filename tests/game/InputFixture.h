@@ -119,6 +119,7 @@ class InputWorld : public ::testing::Test {
     });
   }
 
+  engine::InputSystem& input() { return host_->input(); }
   engine::Camera* Camera() { return controller_->theUICamera(); }
   engine::Vector2 ToScreen(engine::Vector3 world) {
     engine::Vector3 s = Camera()->WorldToScreenPoint(world);

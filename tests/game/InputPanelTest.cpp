@@ -19,7 +19,6 @@ using State = IUserInput::State;
 
 class InputPanel : public InputWorld {
  protected:
-  engine::InputSystem& input() { return host_->input(); }
   int TouchEvents() const {
     int n = 0;
     for (const std::string& e : events_) n += e == "12";

@@ -243,7 +243,7 @@ void UserLockFishSelf::SetGunDirect() {
   if (ISeatGunControl* gun = OwnGun()) gun->setDirect(p.x, p.y, true);
 }
 
-void UserLockFishSelf::Update() {
+void UserLockFishSelf::LateUpdate() {
   switch (_status) {
     case LOCK_STATUS::Idle:
       AutoLock();
@@ -333,7 +333,7 @@ void UserLockFishOthers::onStart() {
   Register(Event_GAME::CreateFishFinish, ZvLib::OnEventFunc::Of<&UserLockFishOthers::OnCreateFish>(this));
 }
 
-void UserLockFishOthers::Update() {
+void UserLockFishOthers::LateUpdate() {
   if (!_lockFishObj.get() && !_LockMain.get()) return;
   ZvData::RoomUserPtr player = user();
   if (!player || player->isLeft() || !HeldFishLives(player->lockFishId())) {

@@ -92,7 +92,8 @@ class UserLockFishSelf : public UserLockFishBase {
 
  protected:
   void onStart() override;
-  void Update() override;
+  // After the fish have moved this frame, so the mark, the copies and the aim sit on the fish.
+  void LateUpdate() override;
 
  private:
   LOCK_STATUS _status = LOCK_STATUS::Stop;
@@ -107,7 +108,7 @@ class UserLockFishOthers : public UserLockFishBase {
 
  protected:
   void onStart() override;
-  void Update() override;
+  void LateUpdate() override;
 };
 
 class LockFishMgr : public ZvLib::ZvBehaviour {
