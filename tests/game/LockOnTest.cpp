@@ -244,7 +244,12 @@ TEST_F(LockOn, OtherPlayersLocksShowTheirMarksAndClearOnEndDeathAndLeaving) {
   ZvLib::EventSystem::SendEvent(Event_GAME::userLeave, kOther);
   host_->Step();
   EXPECT_EQ(mgr_->GetUserLock(kOther), nullptr);
-  EXPECT_TRUE(!mark.get() || !mark->activeInHierarchy());
+  ASSERT_NE(mark.get(), nullptr);
+  EXPECT_FALSE(mark->activeInHierarchy());
+  // Under the pool now, no longer under the game scene.
+  bool inScene = false;
+  for (engine::Transform* t = mark->transform(); t; t = t->parent()) inScene = inScene || t == controller_->transform();
+  EXPECT_FALSE(inScene);
   // A notice naming the own player while the skill is off shows nothing.
   ZvLib::EventSystem::SendEvent(Event_GAME::LockSkillStart, LockFishData{kOwn, id});
   EXPECT_FALSE(MarkShown(self_));

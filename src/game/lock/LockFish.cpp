@@ -173,16 +173,16 @@ void UserLockFishBase::UnLockFish() {
   ClearLock();
 }
 
-void UserLockFishBase::onDestroy() {
+void UserLockFishBase::ReleaseMark() {
   engine::SceneObject* mark = _lockObj.get();
   _lockObj.Reset(nullptr);
+  _render.Reset(nullptr);
   if (!mark) return;
   if (ZvLib::PoolManager::IsCreatedInstance())
-    if (ZvLib::IPoolManager* pool = ZvLib::PoolManager::Instance()) {
-      pool->recycle(mark, 0);
-      return;
-    }
+    if (ZvLib::IPoolManager* pool = ZvLib::PoolManager::Instance()) pool->recycle(mark, 0);
 }
+
+void UserLockFishBase::onDestroy() { ReleaseMark(); }
 
 // ---- UserLockFishSelf ----
 
@@ -388,6 +388,8 @@ void LockFishMgr::RemoveUser(std::uint32_t uin) {
   _userLock.erase(it);
   if (lock) {
     lock->ClearLock();
+    // Handed back before its holder goes, so the pool gets a live object.
+    lock->ReleaseMark();
     engine::Destroy(lock->gameObject());
   }
 }

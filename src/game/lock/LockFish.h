@@ -43,6 +43,8 @@ class UserLockFishBase : public ZvLib::ZvBehaviour {
   virtual void ClearLock();
   void UnLockFish();
   void OnMove();
+  // The mark back to its pool (it is taken again at the next lock).
+  void ReleaseMark();
   // The room's player with this uin (looked up at first use and kept).
   ZvData::RoomUserPtr user();
 
