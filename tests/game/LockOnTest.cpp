@@ -164,6 +164,20 @@ TEST_F(LockOn, ATapLocksTheFishUnderThePoint) {
   EXPECT_EQ(UserLockFishSelf::GetHeightScoreFish({best}), 0u);
 }
 
+TEST_F(LockOn, AfterTheOwnSeatChangeTheCopiesLieOnTheNewSeatsLayerAndTheLockIsSentAgain) {
+  const std::uint32_t id = StartAndLock();
+  ASSERT_NE(id, 0u);
+  sender_->requests.clear();
+  own_->seat(UserSeat::leftBottom);
+  ZvLib::EventSystem::SendEvent(Event_GAME::userChgSeatNext);
+  EXPECT_EQ(sender_->requests, (std::vector<std::string>{"lock " + std::to_string(id)}));
+  ASSERT_NE(self_->lockRoot(), nullptr);
+  EXPECT_EQ(self_->lockRoot()->GetChild(0)->layer(), engine::LayerMask::NameToLayer("Lock4"));
+  EXPECT_EQ(self_->lockObj()->layer(), engine::LayerMask::NameToLayer("Lock4"));
+  host_->Step(3);
+  EXPECT_EQ(own_->lockFishId(), id);
+}
+
 TEST_F(LockOn, TheSkillButtonStartsTheSkillOrGoesBackOffWhenItCannot) {
   engine::SceneObject* btn = engine::SceneObject::Create("BtnLock");
   engine::SceneObject* button = engine::SceneObject::Create("Button", btn);
