@@ -65,7 +65,8 @@ class InputWorld : public ::testing::Test {
     auto sender = std::make_unique<RecordingSender>();
     sender_ = sender.get();
     shoot().setSender(std::move(sender));
-    ZvLib::ServiceSource<IGameController>::Set([]() -> IGameController* { return GameController::Instance(); });
+    ZvLib::ServiceSource<IGameController>::Set(
+        []() -> IGameController* { return GameController::Instance(); });
     ZvData::DataGame::Instance()->room()->roomId(kBeginnerRoom);
     own_ = SeatPlayer(kOwn, UserSeat::rightBottom, 2, 1000);
     other_ = SeatPlayer(kOther, UserSeat::leftTop, 1, 1000);

@@ -19,19 +19,32 @@ class InputStates : public InputWorld {
     std::istringstream in(script);
     const engine::Vector3 p{640, 300, 0};
     for (std::string op; in >> op;) {
-      if (op == "init") src.Init();
-      else if (op == "down") src.down(p);
-      else if (op == "press") src.press(p);
-      else if (op == "up") src.up();
-      else if (op == "pause") src.pause();
-      else if (op == "resume") src.resume();
-      else if (op == "auto+") src.setAutoFire(true);
-      else if (op == "auto-") src.setAutoFire(false);
-      else if (op == "stopauto") src.OnEvent(UserInputEvent::StopAuto);
-      else if (op == "initauto") src.OnEvent(UserInputEvent::InitAuto);
-      else if (op == "disable") src.clear();
-      else if (op == "frame") src.machine().UpdateState();
-      else ADD_FAILURE() << "unknown step " << op;
+      if (op == "init")
+        src.Init();
+      else if (op == "down")
+        src.down(p);
+      else if (op == "press")
+        src.press(p);
+      else if (op == "up")
+        src.up();
+      else if (op == "pause")
+        src.pause();
+      else if (op == "resume")
+        src.resume();
+      else if (op == "auto+")
+        src.setAutoFire(true);
+      else if (op == "auto-")
+        src.setAutoFire(false);
+      else if (op == "stopauto")
+        src.OnEvent(UserInputEvent::StopAuto);
+      else if (op == "initauto")
+        src.OnEvent(UserInputEvent::InitAuto);
+      else if (op == "disable")
+        src.clear();
+      else if (op == "frame")
+        src.machine().UpdateState();
+      else
+        ADD_FAILURE() << "unknown step " << op;
     }
   }
 };

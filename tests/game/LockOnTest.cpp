@@ -143,7 +143,8 @@ TEST_F(LockOn, ATapLocksTheFishUnderThePoint) {
     if (std::abs(p.x) > 8 || std::abs(p.y) > 4.5f) return;
     engine::Physics2D::OverlapPointAll({p.x, p.y}, engine::Physics2D::kAllLayers, hits);
     bool alone = !hits.empty();
-    for (engine::Collider2D* c : hits) alone = alone && c->gameObject()->GetComponentInParent<GameFish>() == &f;
+    for (engine::Collider2D* c : hits)
+      alone = alone && c->gameObject()->GetComponentInParent<GameFish>() == &f;
     if (alone) target = &f;
   });
   ASSERT_NE(target, nullptr);
@@ -262,7 +263,8 @@ TEST_F(LockOn, OtherPlayersLocksShowTheirMarksAndClearOnEndDeathAndLeaving) {
   EXPECT_FALSE(mark->activeInHierarchy());
   // Under the pool now, no longer under the game scene.
   bool inScene = false;
-  for (engine::Transform* t = mark->transform(); t; t = t->parent()) inScene = inScene || t == controller_->transform();
+  for (engine::Transform* t = mark->transform(); t; t = t->parent())
+    inScene = inScene || t == controller_->transform();
   EXPECT_FALSE(inScene);
   // A notice naming the own player while the skill is off shows nothing.
   ZvLib::EventSystem::SendEvent(Event_GAME::LockSkillStart, LockFishData{kOwn, id});

@@ -9,6 +9,7 @@ void SeatButtonInput::Update() {
   for (const engine::Touch& t : engine::Input::Current().touches()) {
     if (t.phase != engine::TouchPhase::Began) continue;
     const engine::Vector3 w = UserInputBase::ToWorld({t.position.x, t.position.y, 0});
-    if (SeatButton::ClickAt({w.x, w.y})) GameShootManager::Instance()->lastShootTime(GameShootManager::NowTicks());
+    if (SeatButton::ClickAt({w.x, w.y}))
+      GameShootManager::Instance()->lastShootTime(GameShootManager::NowTicks());
   }
 }

@@ -26,11 +26,11 @@ JoyStickType FromInt(std::int32_t v) {
 }  // namespace
 
 void SettingManager::RegisterService() {
-  ServiceSource<ISettingManager>::Set([]() -> ISettingManager* { return SettingManager::Instance(); },
-                                      []() -> ISettingManager* {
-                                        return SettingManager::IsCreatedInstance() ? SettingManager::Instance()
-                                                                                   : nullptr;
-                                      });
+  ServiceSource<ISettingManager>::Set(
+      []() -> ISettingManager* { return SettingManager::Instance(); },
+      []() -> ISettingManager* {
+        return SettingManager::IsCreatedInstance() ? SettingManager::Instance() : nullptr;
+      });
 }
 
 void SettingManager::Init() {

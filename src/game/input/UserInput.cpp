@@ -260,7 +260,8 @@ void JoystickInput::press(const engine::Vector3& point) {
       const float len = std::hypot(d.x, d.y);
       const float a = len > 0 ? std::acos(std::clamp(d.x / len, -1.0f, 1.0f)) : 0.0f;
       const float sign = d.y > 0 ? 1.0f : -1.0f;
-      t->SetPosition({_sourcePt.x + size * std::cos(a), _sourcePt.y + sign * size * std::sin(a), _sourcePt.z});
+      t->SetPosition(
+          {_sourcePt.x + size * std::cos(a), _sourcePt.y + sign * size * std::sin(a), _sourcePt.z});
     } else {
       t->SetPosition({w.x, w.y, _sourcePt.z});
     }

@@ -83,9 +83,9 @@ void UserInputPanel::SetCurrent(UserInputBase* next) {
 
 void UserInputPanel::HoldFire(bool on) {
   _holdFire = on;
-  for (UserInputBase* s : {static_cast<UserInputBase*>(_touchInput.get()),
-                           static_cast<UserInputBase*>(_leftJoyStick.get()),
-                           static_cast<UserInputBase*>(_rightJoyStick.get())})
+  for (UserInputBase* s :
+       {static_cast<UserInputBase*>(_touchInput.get()), static_cast<UserInputBase*>(_leftJoyStick.get()),
+        static_cast<UserInputBase*>(_rightJoyStick.get())})
     if (s) s->holdFire(on);
 }
 

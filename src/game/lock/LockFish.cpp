@@ -143,7 +143,8 @@ bool UserLockFishBase::LockFish(std::uint32_t fishId) {
     if (engine::SceneObject* mark = _lockObj.get()) mark->SetActive(true);
     return true;
   } catch (const std::exception& e) {
-    engine::Console::Error(ZvLib::FormatText("UserLockFishBase LockFish Exception = {0}", std::string(e.what())), this);
+    engine::Console::Error(
+        ZvLib::FormatText("UserLockFishBase LockFish Exception = {0}", std::string(e.what())), this);
     ClearLock();
     return false;
   }
@@ -357,7 +358,8 @@ void LockFishMgr::onStart() {
   InitUserList();
   Register(Event_GAME::userJoin, ZvLib::OnEventFunc::Of<&LockFishMgr::onJoin>(this));
   Register(Event_GAME::userLeave, ZvLib::OnEventFunc::Of<&LockFishMgr::onLeave>(this));
-  Register(Event_GAME::LockSkillStart, ZvLib::OnEventFunc::Of<&LockFishMgr::UpdateLockStartFromService>(this));
+  Register(Event_GAME::LockSkillStart,
+           ZvLib::OnEventFunc::Of<&LockFishMgr::UpdateLockStartFromService>(this));
   Register(Event_GAME::LockSkillEnd, ZvLib::OnEventFunc::Of<&LockFishMgr::UpdateLockEndFromService>(this));
 }
 
