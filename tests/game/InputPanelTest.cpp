@@ -1,6 +1,7 @@
 // The game's input panel on the host's touches, headless: the frame sequence of a tap and of a
 // hold, touches on the seat buttons, the joysticks (side, ring, thumb, fades), the switching of
-// sources, the held fire of the game, one gun-change request at a time, and the joystick setting.
+// sources, the held fire of the game, one gun-change request at a time, the joystick setting; and
+// the raw touch reader alone on scripted touches.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -237,6 +238,73 @@ TEST_F(InputPanel, TheJoystickSettingIsSavedAndShownAtOnceOnlyInTheGameScene) {
   fresh.Init();
   EXPECT_EQ(fresh.GetCurInputType(), ZvLib::JoyStickType::Left);
   settings->SetInputType(ZvLib::JoyStickType::None);
+}
+
+}  // namespace
+}  // namespace gametest
+
+namespace gametest {
+namespace {
+
+// The raw reader alone, on scripted touches: points with x below 0 lie on UI, above 100 on the
+// joystick; each frame's calls are logged as one line.
+TEST(TouchReader, SortsEachFramesTouchesIntoItsCalls) {
+  using P = engine::TouchPhase;
+  struct T {
+    P phase;
+    float x;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<T>> frames;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      // In its first frame a touch is not held yet: the up has no ended point to name.
+      {"a tap", {{{P::Began, 10}}, {{P::Ended, 10}}, {}}, {"down10 up0", "up10", "up0"}},
+      {"a hold",
+       {{{P::Began, 10}}, {{P::Stationary, 10}}, {{P::Moved, 20}}},
+       {"down10 up0", "down10", "press20"}},
+      {"begun on UI, dragged off",
+       {{{P::Began, -5}}, {{P::Moved, -5}}, {{P::Moved, 30}}, {{P::Ended, 30}}},
+       {"", "", "press30", "up30"}},
+      {"begun on UI in the very first frame is no joystick touch once dragged off",
+       {{{P::Stationary, -5}}, {{P::Moved, 40}}},
+       {"", "press40"}},
+      {"a joystick touch keeps the joystick across UI and water",
+       {{{P::Began, 150}}, {{P::Moved, -5}}, {{P::Moved, 30}}, {{P::Ended, 30}}},
+       {"jdown150", "jpress-5", "jpress30", "up30"}},
+      {"two fingers: any on UI stops the frame, else the first one counts",
+       {{{P::Began, 10}, {P::Began, 20}}, {{P::Moved, 10}, {P::Moved, -5}}, {{P::Moved, 10}, {P::Moved, 20}}},
+       {"down10 up0", "", "press10"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MobileTouch reader;
+    std::string line;
+    auto log = [&line](const char* what) {
+      return [&line, what](const engine::Vector3& p) {
+        if (!line.empty()) line += " ";
+        line += what + std::to_string(static_cast<int>(p.x));
+      };
+    };
+    reader.isOnUI = [](const engine::Vector3& p) { return p.x < 0; };
+    reader.isOnJoyStick = [](const engine::Vector3& p) { return p.x > 100; };
+    reader.onDown = log("down");
+    reader.onPress = log("press");
+    reader.onUp = log("up");
+    reader.onJoyStickDown = log("jdown");
+    reader.onJoyStickPress = log("jpress");
+    std::vector<std::string> calls;
+    for (const auto& frame : c.frames) {
+      std::vector<engine::Touch> touches;
+      for (const T& t : frame) touches.push_back({0, {t.x, 0}, {}, t.phase});
+      line.clear();
+      reader.Update(touches);
+      calls.push_back(line);
+    }
+    EXPECT_EQ(calls, c.calls);
+  }
 }
 
 }  // namespace
