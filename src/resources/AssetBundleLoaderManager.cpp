@@ -29,14 +29,14 @@ void AssetBundleItem::SubRefCount() {
   if (_refCount != 0 || !_canRelease) return;
   const std::vector<std::string> depends = std::move(_dependList);
   _dependList.clear();
-  AssetBundleLoaderManager* loader = _loader;
+  AssetBundleLoaderManager* loader = _loaderLife.expired() ? nullptr : _loader;
   if (loader)
     for (const auto& d : depends) loader->unloadResouce(d);
   if (_assetBundle) {
     _assetBundle->Unload();
     _assetBundle.reset();
   }
-  // Last: leaving the table frees this item.
+  // Last: leaving the table may free this item (when nobody else holds it).
   if (loader) loader->Remove(_name);
 }
 
@@ -78,19 +78,19 @@ std::string AssetBundleLoaderManager::getAbName(std::string_view name) {
   return out;
 }
 
-AssetBundleItem* AssetBundleLoaderManager::GetCacheItem(const std::string& name) {
+AssetBundleItemPtr AssetBundleLoaderManager::GetCacheItem(const std::string& name) {
   auto it = _dictAssetBundleList.find(getAbName(name));
-  return it == _dictAssetBundleList.end() ? nullptr : it->second.get();
+  return it == _dictAssetBundleList.end() ? nullptr : it->second;
 }
 
-AssetBundleItem* AssetBundleLoaderManager::LoadAb(const std::string& rawName) {
+AssetBundleItemPtr AssetBundleLoaderManager::LoadAb(const std::string& rawName) {
   if (AssetBundleUpdateManager::Instance()->AbVersion() < kMinVersion || rawName.empty()) return nullptr;
   const std::string name = getAbName(rawName);
   if (name.empty()) return nullptr;
   auto it = _dictAssetBundleList.find(name);
   if (it != _dictAssetBundleList.end() && it->second->assetBundle()) {
     it->second->AddRefCount();
-    return it->second.get();
+    return it->second;
   }
   // Names come from code and from the downloaded manifest's dependencies: none may leave
   // the cache folder.
@@ -105,11 +105,11 @@ AssetBundleItem* AssetBundleLoaderManager::LoadAb(const std::string& rawName) {
   }
   auto bundle = engine::AssetBundle::LoadFromFile(file);
   if (!bundle) return nullptr;
-  auto owned = std::make_unique<AssetBundleItem>(std::move(bundle), name);
-  owned->_loader = this;
-  AssetBundleItem* item = owned.get();
+  auto item = std::make_shared<AssetBundleItem>(std::move(bundle), name);
+  item->_loader = this;
+  item->_loaderLife = LifeToken();
   // Entered before the dependencies load, so that a cycle ends at a bundle already entered.
-  _dictAssetBundleList[name] = std::move(owned);
+  _dictAssetBundleList[name] = item;
   if (!_manifest) return item;
   for (const auto& dep : _manifest->GetDirectDependencies(name))
     if (LoadAb(dep)) item->AddDepend(getAbName(dep));
@@ -118,26 +118,26 @@ AssetBundleItem* AssetBundleLoaderManager::LoadAb(const std::string& rawName) {
 
 std::shared_ptr<const engine::Asset> AssetBundleLoaderManager::getResource(const std::string& name,
                                                                            const std::type_info& kind) {
-  AssetBundleItem* item = LoadAb(name);
+  AssetBundleItemPtr item = LoadAb(name);
   if (!item || !item->assetBundle()) return nullptr;
   const auto names = item->assetBundle()->GetAllAssetNames();
   if (names.empty()) return nullptr;
   return item->assetBundle()->LoadAsset(names.front(), kind);
 }
 
-AssetBundleItem* AssetBundleLoaderManager::getResource(const std::string& name) { return LoadAb(name); }
+AssetBundleItemPtr AssetBundleLoaderManager::getResource(const std::string& name) { return LoadAb(name); }
 
 std::vector<std::shared_ptr<const engine::Asset>> AssetBundleLoaderManager::getResources(
     const std::string& name) {
-  AssetBundleItem* item = LoadAb(name);
+  AssetBundleItemPtr item = LoadAb(name);
   if (!item || !item->assetBundle()) return {};
   return item->assetBundle()->LoadAllAssets();
 }
 
 void AssetBundleLoaderManager::unloadResouce(const std::string& name) {
-  AssetBundleItem* item = GetCacheItem(name);
+  AssetBundleItemPtr item = GetCacheItem(name);  // held across its own release
   if (!item) return;
-  item->SubRefCount();  // may free the item
+  item->SubRefCount();
 }
 
 void AssetBundleLoaderManager::Remove(const std::string& name) { _dictAssetBundleList.erase(name); }
@@ -152,7 +152,7 @@ void AssetBundleLoaderManager::OnEnterHall() {
 engine::Routine AssetBundleLoaderManager::PreLoad() {
   co_await engine::WaitForSeconds{kPreloadDelay};
   for (const auto& name : PreLoadList())
-    if (AssetBundleItem* item = LoadAb(name)) item->setCanRelease(false);
+    if (AssetBundleItemPtr item = LoadAb(name)) item->setCanRelease(false);
 }
 
 }  // namespace ZvLib

@@ -7,7 +7,8 @@
 // Every entry point (loads, unloads, scene lookups) names a bundle through one normalisation:
 // blanks removed, "\" turned into "/", lower case. A name that would leave the cache folder
 // (absolute, "..") never loads. No bundle loads while the resource version is below
-// 100006500. Main thread only.
+// 100006500. Items are handed out with shared ownership: a released item leaves the table, but
+// a holder's handle stays valid (its bundle gone). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +51,10 @@ class AssetBundleItem {
   std::vector<std::string> _dependList;
   bool _canRelease = true;
   AssetBundleLoaderManager* _loader = nullptr;
+  std::weak_ptr<void> _loaderLife;  // the loader may be gone while a holder keeps the item
 };
+
+using AssetBundleItemPtr = std::shared_ptr<AssetBundleItem>;
 
 class IAssetBundleLoaderManager : public IManager {
  public:
@@ -62,7 +66,7 @@ class IAssetBundleLoaderManager : public IManager {
     return std::dynamic_pointer_cast<const T>(getResource(name, typeid(T)));
   }
   // The bundle item itself (scenes held in bundles), or null; counts one reference.
-  virtual AssetBundleItem* getResource(const std::string& name) = 0;
+  virtual AssetBundleItemPtr getResource(const std::string& name) = 0;
   virtual void unloadResouce(const std::string& name) = 0;
   virtual std::vector<std::shared_ptr<const engine::Asset>> getResources(const std::string& name) = 0;
 };
@@ -81,14 +85,14 @@ class AssetBundleLoaderManager
   using IAssetBundleLoaderManager::getResource;
   std::shared_ptr<const engine::Asset> getResource(const std::string& name,
                                                    const std::type_info& kind) override;
-  AssetBundleItem* getResource(const std::string& name) override;
+  AssetBundleItemPtr getResource(const std::string& name) override;
   void unloadResouce(const std::string& name) override;
   std::vector<std::shared_ptr<const engine::Asset>> getResources(const std::string& name) override;
 
-  AssetBundleItem* LoadAb(const std::string& name);
+  AssetBundleItemPtr LoadAb(const std::string& name);
   // The one normalisation of bundle names.
   static std::string getAbName(std::string_view name);
-  AssetBundleItem* GetCacheItem(const std::string& name);
+  AssetBundleItemPtr GetCacheItem(const std::string& name);
   const std::string& RootPath() const { return _assetbudlePath; }
   bool hasManifest() const { return static_cast<bool>(_manifest); }
   // The preload list, in load order.
@@ -102,7 +106,7 @@ class AssetBundleLoaderManager
   std::string _assetbudlePath;
   bool _bHasPreLoad = false;
   std::shared_ptr<const engine::AssetBundleManifest> _manifest;
-  std::map<std::string, std::unique_ptr<AssetBundleItem>> _dictAssetBundleList;
+  std::map<std::string, AssetBundleItemPtr> _dictAssetBundleList;
 };
 
 }  // namespace ZvLib

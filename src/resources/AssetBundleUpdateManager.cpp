@@ -67,8 +67,9 @@ void AbFilesDownload::StartDownloadList(std::vector<AbFileItem> downList) {
   _finishDownCount = 0;
   _curDownIndex = 0;
   _failedCount = 0;
-  ++_run;
+  _guard.NewRun();
   _downList = std::move(downList);
+  _fromNetwork.assign(_downList.size(), false);
   InitDown();
 }
 
@@ -84,16 +85,15 @@ void AbFilesDownload::InitDown() {
 
 void AbFilesDownload::StartNext() {
   if (_curDownIndex >= _totalDownCount) return;
-  const std::size_t index = static_cast<std::size_t>(_curDownIndex++);
+  Fetch(static_cast<std::size_t>(_curDownIndex++), true);
+}
+
+void AbFilesDownload::Fetch(std::size_t index, bool useCache) {
   const AbFileItem& item = _downList[index];
-  std::weak_ptr<char> alive = _life;
-  const int run = _run;
+  _fromNetwork[index] = !useCache;
   const bool queued = CdnFileManager::Instance()->DownAssetBundle(
-      item.fileUrl, AbUpdateFilesParse::StagingPath(item.fileName), false,
-      [this, alive, run, index](HttpResult result, IHttpFile& file) {
-        if (alive.expired() || run != _run) return;
-        OnEnd(index, result, file);
-      },
+      item.fileUrl, AbUpdateFilesParse::StagingPath(item.fileName), useCache,
+      _guard.Wrap([this, index](HttpResult result, IHttpFile& file) { OnEnd(index, result, file); }),
       AssetBundleUpdateManager::kBundleTimeOut);
   if (!queued) {
     // Counted as a failed end, so that the run still ends.
@@ -110,22 +110,27 @@ void AbFilesDownload::StartNext() {
 
 void AbFilesDownload::OnEnd(std::size_t index, HttpResult result, IHttpFile& file) {
   const AbFileItem& item = _downList[index];
+  bool ok = result == HttpResult::Succ;
+  // The staged file is what moves into the cache: that is what must match.
+  if (ok && HashOfFile(AbUpdateFilesParse::StagingPath(item.fileName)) != item.hashCode) {
+    ZvDebug::ErrorF("Download assetBudle hash mismatch :{0}", item.fileUrl);
+    ok = false;
+  }
+  std::error_code ec;
+  if (!ok && !_fromNetwork[index] && file.HaveCache()) {
+    // A bundle's address names no version, so the download cache may hold an older copy:
+    // the bundle is fetched once more from the server itself.
+    fs::remove(AbUpdateFilesParse::StagingPath(item.fileName), ec);
+    Fetch(index, false);
+    return;
+  }
   ++_finishDownCount;
   Send(Event_START::Downloading, static_cast<float>(_finishDownCount) / static_cast<float>(_totalDownCount));
-  bool ok = result == HttpResult::Succ;
-  if (ok) {
-    // The staged file is what moves into the cache: that is what must match.
-    if (HashOfFile(AbUpdateFilesParse::StagingPath(item.fileName)) != item.hashCode) {
-      ZvDebug::ErrorF("Download assetBudle hash mismatch :{0}", item.fileUrl);
-      ok = false;
-    }
-  }
   if (ok) {
     ZvDebug::InfoF("recv file:{0}, recv count = {1}", item.fileUrl, _finishDownCount);
   } else {
     ZvDebug::ErrorF("Download assetBudle Failed :{0}", item.fileUrl);
     ++_failedCount;
-    std::error_code ec;
     fs::remove(AbUpdateFilesParse::StagingPath(item.fileName), ec);
   }
   if (_finishDownCount >= _totalDownCount) {
@@ -164,7 +169,7 @@ void AbUpdateFilesParse::Reset() {
   _newList.clear();
   _abSizeList.clear();
   _downList.clear();
-  ++_run;
+  _guard.NewRun();
 }
 
 bool AbUpdateFilesParse::InitParse(const std::string& strZipFolder, const std::string& strRemoteUrl,
@@ -244,12 +249,9 @@ void AbUpdateFilesParse::ReadLocalManifest() {
 void AbUpdateFilesParse::ReadLocalZipAssetBundle() {
   const std::string path = PathTool::Combine(_strZipFolder, _strManifestName + ".zip");
   ZvDebug::Info("AbUpdateFilesParse:ReadLocalZipAssetBundle:" + path);
-  std::weak_ptr<char> alive = _life;
-  const int run = _run;
   // Read into the staging folder (not the download cache), and dropped once unpacked.
   const std::string staged = StagingPath(_strManifestName + ".zip");
-  auto done = [this, alive, run, staged](HttpResult result, IHttpFile& file) {
-    if (alive.expired() || run != _run) return;
+  auto done = _guard.Wrap([this, staged](HttpResult result, IHttpFile& file) {
     std::error_code ec;
     if (result == HttpResult::Succ && !file.SaveData().empty()) {
       ZipUtility::UnZipEvents events;
@@ -262,7 +264,7 @@ void AbUpdateFilesParse::ReadLocalZipAssetBundle() {
     fs::remove(staged, ec);
     _bHasCheckLocalZip = true;
     ReadLocalManifest();
-  };
+  });
   const bool queued = CdnFileManager::Instance()->DownBinaryFile(path, staged, false, done, nullptr,
                                                                  AssetBundleUpdateManager::kFileTimeOut);
   if (!queued) {
@@ -274,11 +276,8 @@ void AbUpdateFilesParse::ReadLocalZipAssetBundle() {
 void AbUpdateFilesParse::ReadRemoteManifest() {
   const std::string url = PathTool::Combine(_strRemoteUrl, _strManifestName);
   ZvDebug::Info("AbUpdateFilesParse:ReadRemoteManifest:" + url);
-  std::weak_ptr<char> alive = _life;
-  const int run = _run;
   const std::string staged = StagingPath(_strManifestName);
-  auto done = [this, alive, run, staged](HttpResult result, IHttpFile& file) {
-    if (alive.expired() || run != _run) return;
+  auto done = _guard.Wrap([this, staged](HttpResult result, IHttpFile& file) {
     std::error_code ec;
     fs::remove(staged, ec);
     if (result == HttpResult::Succ) {
@@ -299,7 +298,7 @@ void AbUpdateFilesParse::ReadRemoteManifest() {
       }
     }
     Compare();
-  };
+  });
   if (!CdnFileManager::Instance()->DownAssetBundle(url, staged, false, done,
                                                    AssetBundleUpdateManager::kFileTimeOut))
     Compare();
@@ -327,12 +326,7 @@ void AbUpdateFilesParse::Compare() {
 void AbUpdateFilesParse::ReadConfig() {
   const std::string url = PathTool::Combine(_strRemoteUrl, kConfigName);
   ZvDebug::Info("AbUpdateFilesParse:ReadConfig:" + url);
-  std::weak_ptr<char> alive = _life;
-  const int run = _run;
-  auto done = [this, alive, run](HttpResult result, IHttpFile& file) {
-    if (alive.expired() || run != _run) return;
-    OnReadConfig(result, file);
-  };
+  auto done = _guard.Wrap([this](HttpResult result, IHttpFile& file) { OnReadConfig(result, file); });
   if (!CdnFileManager::Instance()->DownloadFile(url, false, done, AssetBundleUpdateManager::kFileTimeOut)) {
     ZvDebug::InfoF("OnReadConfigCallback config vercode = {0}", 0);
     Send(Event_START::Nothing);
@@ -384,14 +378,9 @@ void AbUpdateFilesParse::OnReadConfig(HttpResult result, IHttpFile& file) {
   _downLoadSize = packageSize;
   Send(Event_START::DownStart, GetDownLoadSize());
   const std::string url = PathTool::Combine(_strRemoteUrl, _strManifestName + ".zip");
-  std::weak_ptr<char> alive = _life;
-  const int run = _run;
   std::error_code ec;
   fs::remove_all(StagingFolder(), ec);
-  auto done = [this, alive, run](HttpResult r, IHttpFile& f) {
-    if (alive.expired() || run != _run) return;
-    OnDownLoadZip(r, f);
-  };
+  auto done = _guard.Wrap([this](HttpResult r, IHttpFile& f) { OnDownLoadZip(r, f); });
   auto progress = [](float p) { Send(Event_START::Downloading, p); };
   if (!CdnFileManager::Instance()->DownBinaryFile(url, StagingPath(_strManifestName + ".zip"), false, done,
                                                   progress, AssetBundleUpdateManager::kPackageTimeOut)) {
@@ -409,10 +398,13 @@ void AbUpdateFilesParse::OnDownLoadZip(HttpResult result, IHttpFile& file) {
     return;
   }
   // The config and the version wait until the package is unpacked and checked (UnZip).
-  auto package = std::make_shared<AbDownloadedPackage>();
-  package->url = file.strUrl();
-  package->bytes = file.SaveData();
-  Send(Event_START::DownFinish, std::shared_ptr<const AbDownloadedPackage>(package));
+  std::shared_ptr<IHttpFile> package = file.weak_from_this().lock();
+  if (!package) {
+    ZvDebug::ErrorF("OnDownLoadZipCallback fileUrl = {0}", "error");
+    Send(Event_START::Failed);
+    return;
+  }
+  Send(Event_START::DownFinish, package);
 }
 
 bool AbUpdateFilesParse::SaveManifestAndConfig(bool withConfig) {
@@ -432,7 +424,7 @@ bool AbUpdateFilesParse::SaveManifestAndConfig(bool withConfig) {
   return true;
 }
 
-bool AbUpdateFilesParse::CommitBundles(const std::vector<AbFileItem>& items) {
+bool AbUpdateFilesParse::MoveStagedIntoCache(const std::vector<AbFileItem>& items) {
   std::error_code ec;
   for (const auto& item : items) {
     const std::string staged = StagingPath(item.fileName);
@@ -443,20 +435,26 @@ bool AbUpdateFilesParse::CommitBundles(const std::vector<AbFileItem>& items) {
       return false;
     }
   }
-  fs::remove_all(StagingFolder(), ec);
-  return SaveManifestAndConfig(false);
+  return true;
 }
 
-engine::Routine AbUpdateFilesParse::UnZip(std::shared_ptr<const AbDownloadedPackage> result) {
+bool AbUpdateFilesParse::CommitBundles(const std::vector<AbFileItem>& items) {
+  const bool ok = MoveStagedIntoCache(items);
+  std::error_code ec;
+  fs::remove_all(StagingFolder(), ec);
+  return ok && SaveManifestAndConfig(false);
+}
+
+engine::Routine AbUpdateFilesParse::UnZip(std::shared_ptr<IHttpFile> result) {
   co_await engine::WaitForSeconds{0.1f};
-  const int run = _run;
+  const int run = _guard.run();
   const std::string staging = StagingFolder();
   std::error_code ec;
   fs::remove_all(staging, ec);
   ZipUtility::UnZipEvents events;
   events.OnStart = [] { Send(Event_START::UnZipStart); };
-  bool ok = result && ZipUtility::UnzipFile(result->bytes, staging, "", &events);
-  if (run != _run) co_return;  // a newer check took over
+  bool ok = result && ZipUtility::UnzipFile(result->SaveData(), staging, "", &events);
+  if (run != _guard.run()) co_return;  // a newer check took over
   // Every bundle of the server's manifest must be in the package with its hash, or already
   // in the cache unchanged.
   std::vector<AbFileItem> staged;
@@ -476,16 +474,7 @@ engine::Routine AbUpdateFilesParse::UnZip(std::shared_ptr<const AbDownloadedPack
       ok = false;
     }
   }
-  if (ok) {
-    for (const auto& item : staged) {
-      fs::create_directories(fs::path(item.filePath).parent_path(), ec);
-      fs::rename(StagingPath(item.fileName), item.filePath, ec);
-      if (ec) {
-        ok = false;
-        break;
-      }
-    }
-  }
+  if (ok) ok = MoveStagedIntoCache(staged);
   if (ok) ok = SaveManifestAndConfig(true);
   fs::remove_all(staging, ec);
   Send(ok ? Event_START::Finish : Event_START::Failed);

@@ -39,7 +39,7 @@ enum class Event_START : std::int32_t {
   InitSucc = 1,
   DownStart = 2,    // the size to fetch, as readable text (std::string)
   Downloading = 3,  // int 0 when the bundle downloads start, then a float fraction 0..1
-  DownFinish = 4,   // the full package arrived: std::shared_ptr<const ZvLib::AbDownloadedPackage>
+  DownFinish = 4,   // the full package arrived: its download item, std::shared_ptr<ZvLib::IHttpFile>
   UnZipStart = 5,
   UnZipFinish = 6,
   Finish = 7,
@@ -63,11 +63,24 @@ struct AbFileItem {
   std::size_t GetHashCode() const { return hashCode.GetHashCode(); }
 };
 
-// The full package as it arrived, handed to the DownFinish listener, which unpacks it with
-// AbUpdateFilesParse::UnZip.
-struct AbDownloadedPackage {
-  std::string url;
-  std::vector<std::uint8_t> bytes;
+// Callbacks of one run of a checker or downloader: they do nothing once the owner is gone or a
+// newer run has started.
+class RunGuard {
+ public:
+  // Starts a new run; the callbacks of earlier runs go stale.
+  void NewRun() { ++_run; }
+  template <typename Fn>
+  auto Wrap(Fn fn) const {
+    return [alive = std::weak_ptr<char>(_life), run = _run, current = &_run, fn = std::move(fn)](auto&&... args) {
+      if (alive.expired() || run != *current) return;
+      fn(std::forward<decltype(args)>(args)...);
+    };
+  }
+  int run() const { return _run; }
+
+ private:
+  int _run = 0;
+  std::shared_ptr<char> _life = std::make_shared<char>(0);
 };
 
 class AbUpdateFilesParse;
@@ -86,6 +99,7 @@ class AbFilesDownload {
 
  private:
   void StartNext();
+  void Fetch(std::size_t index, bool useCache);
   void OnEnd(std::size_t index, HttpResult result, IHttpFile& file);
 
   std::vector<AbFileItem> _downList;
@@ -94,8 +108,8 @@ class AbFilesDownload {
   int _threadDownCount = kThreadDownCount;
   int _finishDownCount = 0;
   int _failedCount = 0;
-  int _run = 0;  // a new list makes the callbacks of an older one stale
-  std::shared_ptr<char> _life = std::make_shared<char>(0);  // callbacks test it before use
+  std::vector<bool> _fromNetwork;  // per entry: the retry that bypasses the download cache ran
+  RunGuard _guard;                 // a new list makes the callbacks of an older one stale
 };
 
 class AbUpdateFilesParse {
@@ -112,7 +126,7 @@ class AbUpdateFilesParse {
   std::int64_t downLoadSize() const { return _downLoadSize; }
   // Unpacks the full package (after DownFinish): checks it, moves it into the cache, then
   // saves the manifest, the config and the version; ends with Finish or Failed.
-  engine::Routine UnZip(std::shared_ptr<const AbDownloadedPackage> result);
+  engine::Routine UnZip(std::shared_ptr<IHttpFile> result);
 
   // After the per-bundle downloads: moves the staged bundles into the cache and saves the
   // server's manifest; false when that fails.
@@ -138,6 +152,8 @@ class AbUpdateFilesParse {
   // The bundles of a manifest; false when a name would leave the cache folder.
   bool ReadManifest(const engine::AssetBundleManifest& manifest, std::vector<AbFileItem>& out) const;
   bool SaveManifestAndConfig(bool withConfig);
+  // The one place staged bundles move into the cache; false at the first that cannot.
+  bool MoveStagedIntoCache(const std::vector<AbFileItem>& items);
   const AbFileItem* FindOld(const std::string& name) const;
 
   std::int64_t _downLoadSize = 0;
@@ -155,8 +171,7 @@ class AbUpdateFilesParse {
   std::vector<AbFileItem> _newList;
   std::map<std::string, std::int64_t> _abSizeList;
   std::vector<AbFileItem> _downList;
-  int _run = 0;  // a new check makes the callbacks of an older one stale
-  std::shared_ptr<char> _life = std::make_shared<char>(0);  // callbacks test it before use
+  RunGuard _guard;  // a new check makes the callbacks of an older one stale
 };
 
 class IAssetBundleUpdateManager {

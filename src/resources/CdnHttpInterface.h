@@ -28,8 +28,9 @@ using onHttpCallback = std::function<void(HttpResult result, const std::string& 
 // The transfer progress, 0 to 1.
 using OnHttpProgressCallback = std::function<void(float progress)>;
 
-// A cached-file download (an HttpFile of net) as seen from below net.
-class IHttpFile {
+// A cached-file download (an HttpFile of net) as seen from below net. Items live in shared
+// ownership (the client makes them with make_shared), so a completion can hand its item on.
+class IHttpFile : public std::enable_shared_from_this<IHttpFile> {
  public:
   virtual ~IHttpFile() = default;
   virtual const std::string& strUrl() const = 0;

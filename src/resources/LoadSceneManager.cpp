@@ -128,7 +128,7 @@ engine::Routine LoadSceneManager::loadProc(std::string value) {
 engine::Routine LoadSceneManager::assetBundleLoadProc(std::string bundleName) {
   AssetBundleLoaderManager* loader =
       dynamic_cast<AssetBundleLoaderManager*>(AssetBundleLoaderManager::Instance());
-  AssetBundleItem* item = loader ? loader->GetCacheItem(bundleName) : nullptr;
+  AssetBundleItemPtr item = loader ? loader->GetCacheItem(bundleName) : nullptr;
   const auto paths =
       item && item->assetBundle() ? item->assetBundle()->GetAllScenePaths() : std::vector<std::string>{};
   std::optional<std::string> text =

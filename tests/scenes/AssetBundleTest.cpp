@@ -15,6 +15,7 @@ using scenestest::BundleSpec;
 using scenestest::MakeManifestBundle;
 using scenestest::MakeZip;
 using ZvLib::AssetBundleItem;
+using ZvLib::AssetBundleItemPtr;
 using ZvLib::AssetBundleLoaderManager;
 
 std::string Tpl(const std::string& name) {
@@ -73,8 +74,8 @@ TEST_F(AssetBundleTest, BundleWithADependencyIsLoadedOnceAndReleasedWhenNothingH
   auto tpl = loader()->getResource<engine::Template>("fish/a");
   ASSERT_NE(tpl, nullptr);
   EXPECT_EQ(tpl->root().name, "FishA");
-  AssetBundleItem* a = loader()->GetCacheItem("fish/a");
-  AssetBundleItem* b = loader()->GetCacheItem("fish/b");
+  AssetBundleItemPtr a = loader()->GetCacheItem("fish/a");
+  AssetBundleItemPtr b = loader()->GetCacheItem("fish/b");
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->refCount(), 1u);
   EXPECT_EQ(b->refCount(), 1u);
@@ -90,6 +91,10 @@ TEST_F(AssetBundleTest, BundleWithADependencyIsLoadedOnceAndReleasedWhenNothingH
   EXPECT_EQ(loader()->GetCacheItem("fish/a"), nullptr);
   EXPECT_EQ(loader()->GetCacheItem("fish/b"), nullptr);
   EXPECT_EQ(tpl->root().name, "FishA");
+  // Handles taken before the release stay valid: the items left the table, their bundles went.
+  EXPECT_EQ(a->refCount(), 0u);
+  EXPECT_EQ(a->assetBundle(), nullptr);
+  EXPECT_EQ(b->name(), "fish/b");
   // More unloads than loads change nothing.
   loader()->unloadResouce("fish/a");
 
@@ -118,7 +123,7 @@ TEST_F(AssetBundleTest, NamesLeavingTheCacheAndOldVersionsNeverLoad) {
   engine::Console::Capture capture;
   scenestest::WriteFile(tempRoot() + "/outside", MakeZip({{"x.json", "x"}}));
   WriteCache({{"a", MakeZip({{"a.json", "a"}}), {"../outside", "/etc/passwd"}}});
-  AssetBundleItem* a = loader()->LoadAb("a");
+  AssetBundleItemPtr a = loader()->LoadAb("a");
   ASSERT_NE(a, nullptr);
   EXPECT_TRUE(a->dependList().empty());
   EXPECT_EQ(loader()->LoadAb("../outside"), nullptr);
@@ -172,7 +177,7 @@ TEST_F(AssetBundleTest, PreloadRunsOnceASecondAfterTheFirstHallEntryAndPinsItsBu
   EXPECT_EQ(loader()->GetCacheItem(pre[0].name), nullptr);
   host().Step(20);
   for (const auto& b : pre) {
-    AssetBundleItem* item = loader()->GetCacheItem(b.name);
+    AssetBundleItemPtr item = loader()->GetCacheItem(b.name);
     ASSERT_NE(item, nullptr) << b.name;
     EXPECT_FALSE(item->CanRelease());
     loader()->unloadResouce(b.name);

@@ -3,6 +3,7 @@
 #include "ScenesFixture.h"
 #include "engine/core/Console.h"
 #include "framework/Utility/Utility.h"
+#include "net/http/HttpFile.h"
 #include "resources/AssetBundleUpdateManager.h"
 #include "support/HttpResponder.h"
 
@@ -186,7 +187,9 @@ TEST_F(ResourceUpdateTest, FullPackageIsCheckedUnpackedAndOnlyThenRecordsTheVers
   EventLog log;
   log.onEvent = [&](Event_START e, const std::any& p) {
     if (e != Event_START::DownFinish) return;
-    auto package = std::any_cast<std::shared_ptr<const ZvLib::AbDownloadedPackage>>(p);
+    // The parameter is the package's download item itself.
+    auto package = std::any_cast<std::shared_ptr<ZvLib::IHttpFile>>(p);
+    EXPECT_EQ(package->strUrl(), server_.Url("/ab") + "/Android.zip");
     listener->StartRoutine(update()->GetAbUpdateFileParse()->UnZip(package));
   };
 
@@ -211,6 +214,31 @@ TEST_F(ResourceUpdateTest, FullPackageIsCheckedUnpackedAndOnlyThenRecordsTheVers
   EXPECT_EQ(ReadFile(cache() + "/fish/b"), b_.bytes);
   EXPECT_EQ(ReadFile(cache() + "/config"), config);
   EXPECT_EQ(update()->AbVersion(), 100006800u);
+}
+
+TEST_F(ResourceUpdateTest, BundlesComeThroughTheDownloadCacheAndAStaleCopyIsFetchedAgain) {
+  engine::Console::Capture capture;
+  struct Case {
+    const char* name;
+    bool staleCopy;  // the cache holds the old bundle under the new one's address
+    int requests;
+  };
+  for (const Case c : {Case{"current copy", false, 0}, Case{"stale copy", true, 1}}) {
+    SCOPED_TRACE(c.name);
+    const int before = server_.RequestCount("/ab/fish/a");
+    fs::remove_all(cache());
+    fs::remove_all(ZvLib::HttpFile::GetCdnCachePath());
+    SeedCache(100006600, {oldA_, b_});
+    Serve(100006700, {newA_, b_}, {newA_, b_});
+    const std::string url = server_.Url("/ab") + "/fish/a";
+    WriteFile(ZvLib::HttpFile::GetCdnCachePath() + std::to_string(ZvLib::HttpFile::CacheHash(url)),
+              c.staleCopy ? oldA_.bytes : newA_.bytes);
+    EventLog log;
+    ASSERT_TRUE(Run(log));
+    EXPECT_TRUE(log.Has(Event_START::Finish));
+    EXPECT_EQ(server_.RequestCount("/ab/fish/a") - before, c.requests);
+    EXPECT_EQ(ReadFile(cache() + "/fish/a"), newA_.bytes);
+  }
 }
 
 TEST_F(ResourceUpdateTest, NoManifestAnywhereFails) {

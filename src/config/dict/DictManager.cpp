@@ -136,10 +136,4 @@ std::optional<std::string> LoadTableResource(const std::string& path) {
   return ZvLib::LoadTextResource(path);
 }
 
-void DictManager::Clear() {
-  ForgetSlots();
-  for (IDictTable* table : dictTables_.GetModules()) table->Clear();
-  dictTables_.Clear();
-}
-
 }  // namespace ZvDict

@@ -22,7 +22,6 @@
 
 #include "config/dict/DictRows.h"
 #include "framework/ManagerBase.h"
-#include "framework/ObjMgrDict.h"
 
 namespace ZvDict {
 
@@ -283,18 +282,22 @@ std::optional<std::string> DictTable<T>::LoadTableText(const std::string& path) 
   return LoadTableResource(path);
 }
 
-class IDictManager : public ZvLib::IManager {
+// The table engine: the caches of every row class, each made on its first use and kept in one
+// registry indexed by the row class's slot.
+class DictTables {
  public:
   // The table caches of a row class, made on first use.
   template <typename T>
   DictTable<T>& Table() {
     const std::size_t slot = TypeSlot<T>();
-    if (slot < slots_.size() && slots_[slot]) return *static_cast<DictTable<T>*>(slots_[slot]);
-    DictTable<T>* table = Tables().template AddModule<DictTable<T>>();
-    if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
-    slots_[slot] = table;
-    return *table;
+    if (slot >= tables_.size()) tables_.resize(slot + 1);
+    if (!tables_[slot]) tables_[slot] = std::make_unique<DictTable<T>>();
+    return *static_cast<DictTable<T>*>(tables_[slot].get());
   }
+
+  // Drops every table; the next lookup reads its file again. Rows and lists that callers hold
+  // stay valid.
+  void Clear() { tables_.clear(); }
 
   // All rows in file order (never null; empty when the table could not be read).
   template <typename T>
@@ -306,7 +309,7 @@ class IDictManager : public ZvLib::IManager {
   template <typename T>
   void realeaseDict() {
     const std::size_t slot = TypeSlot<T>();
-    if (slot < slots_.size() && slots_[slot]) static_cast<DictTable<T>*>(slots_[slot])->ReleaseList();
+    if (slot < tables_.size() && tables_[slot]) static_cast<DictTable<T>*>(tables_[slot].get())->ReleaseList();
   }
 
   // The rows by key column, and the groups by group column.
@@ -379,10 +382,6 @@ class IDictManager : public ZvLib::IManager {
   template <typename T>
   RowList<T> getConfigs(DictMultParams&& params) { return getConfigs<T>(params); }
 
- protected:
-  virtual ZvLib::ObjMgrDict<IDictTable>& Tables() = 0;
-  void ForgetSlots() { slots_.clear(); }
-
  private:
   template <typename T>
   static std::size_t TypeSlot() {
@@ -437,24 +436,68 @@ class IDictManager : public ZvLib::IManager {
     }
   }
 
-  std::vector<IDictTable*> slots_;
+  std::vector<std::unique_ptr<IDictTable>> tables_;
+};
+
+// The configuration tables' manager. The lookups below are the table engine's (DictTables),
+// reached through the manager that owns it.
+class IDictManager : public ZvLib::IManager {
+ public:
+  virtual DictTables& Tables() = 0;
+
+  template <typename T>
+  DictTable<T>& Table() { return Tables().template Table<T>(); }
+  template <typename T>
+  std::shared_ptr<const RowList<T>> getDictList() { return Tables().template getDictList<T>(); }
+  template <typename T>
+  void realeaseDict() { Tables().template realeaseDict<T>(); }
+  template <typename T>
+  std::shared_ptr<const RowDict<T>> getDictDict(typename T::ItemDefine key) {
+    return Tables().template getDictDict<T>(key);
+  }
+  template <typename T>
+  std::shared_ptr<const RowGroups<T>> getDictDictList(typename T::ItemDefine key) {
+    return Tables().template getDictDictList<T>(key);
+  }
+  template <typename T>
+  RowPtr<T> getConfigById(typename T::ItemDefine key, std::uint32_t id) {
+    return Tables().template getConfigById<T>(key, id);
+  }
+  template <typename T>
+  RowList<T> getConfigsById(typename T::ItemDefine key, std::uint32_t id) {
+    return Tables().template getConfigsById<T>(key, id);
+  }
+  template <typename T>
+  RowPtr<T> getConfig(typename T::ItemDefine key, const DictValue& param) {
+    return Tables().template getConfig<T>(key, param);
+  }
+  template <typename T>
+  RowList<T> getConfigs(typename T::ItemDefine key, const DictValue& param) {
+    return Tables().template getConfigs<T>(key, param);
+  }
+  template <typename T>
+  RowPtr<T> getConfig(DictMultParams& params) { return Tables().template getConfig<T>(params); }
+  template <typename T>
+  RowPtr<T> getConfig(DictMultParams&& params) { return Tables().template getConfig<T>(params); }
+  template <typename T>
+  RowList<T> getConfigs(DictMultParams& params) { return Tables().template getConfigs<T>(params); }
+  template <typename T>
+  RowList<T> getConfigs(DictMultParams&& params) { return Tables().template getConfigs<T>(params); }
 };
 
 class DictManager : public ZvLib::ManagerBase<DictManager, IDictManager> {
  public:
   static constexpr const char* kName = "DictManager";
 
+  DictTables& Tables() override { return tables_; }
   // Drops every table; the next lookup of any table reads its file again. Rows and lists that
   // callers hold stay valid.
-  void Clear() override;
+  void Clear() override { tables_.Clear(); }
   void OnLeaveHall() override { Clear(); }
   void OnLeaveGame() override { Clear(); }
 
- protected:
-  ZvLib::ObjMgrDict<IDictTable>& Tables() override { return dictTables_; }
-
  private:
-  ZvLib::ObjMgrDict<IDictTable> dictTables_;
+  DictTables tables_;
 };
 
 }  // namespace ZvDict
