@@ -7,8 +7,10 @@
 #include "game/fish/GameFishMgr.h"
 #include "game/scene/GameBackPanel.h"
 #include "game/scene/GameCameraShake.h"
+#include "game/scene/ActivityGameManager.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameSceneMgr.h"
+#include "game/scene/PanelRegistration.h"
 #include "game/shooting/ShootingRegistration.h"
 #include "ui/UIDepth.h"
 
@@ -20,6 +22,7 @@ void RegisterGameComponents() {
   RegisterPlainComponent<GameFishMgr>("GameFishMgr");
   RegisterPlainComponent<GameCameraShake>("GameCameraShake");
   RegisterShootingComponents();
+  RegisterPanelComponents();
   reg.Register<GameBackPanel>(
       "GameBackPanel",
       [](GameBackPanel& c, engine::FieldReader& r) {
@@ -60,4 +63,5 @@ void RegisterGameScene(std::function<bool()> hallAlive) {
   RegisterGameComponents();
   GameController::SetHallAliveSource(std::move(hallAlive));
   ZvLib::ServiceSource<IGameController>::Set([]() -> IGameController* { return GameController::Instance(); });
+  ZvLib::ActivityGameManager::RegisterSource();
 }
