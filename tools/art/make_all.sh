@@ -8,3 +8,4 @@ cd "$(dirname "$0")"
 /usr/bin/python3 make_shooting_art.py
 /usr/bin/python3 make_effect_art.py
 /usr/bin/python3 make_input_art.py
+/usr/bin/python3 make_panel_art.py

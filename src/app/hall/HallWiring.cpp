@@ -12,7 +12,9 @@
 #include "app/hall/SettingWindow.h"
 #include "app/startup/ModuleDefine.h"
 #include "engine/io/ComponentRegistry.h"
+#include "game/scene/GameMainPanel.h"
 #include "game/scene/GameSceneRegistration.h"
+#include "platform/payment/VipRecharge.h"
 
 namespace ZvLib {
 
@@ -22,6 +24,14 @@ template <typename T>
 void Plain() {
   engine::ComponentRegistry::Instance().Register<T>(T::kName, nullptr, nullptr);
 }
+
+// The experience room's recharge button: the coin shop opens at the next hall entry.
+class ShopAfterGame final : public IHallShopAfterGame {
+ public:
+  void OpenNormalShopInHall() override {
+    if (IVipRechargeManager* shop = VipRechargeManager::Instance()) shop->IsBackHallOpenNormalShop(true);
+  }
+};
 
 }  // namespace
 
@@ -69,6 +79,8 @@ void InstallHallServices() {
   RankManager::RegisterService();
   ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "StartWindowMgr",
                                [] { StartWindowMgr::Instance(); });
+  static ShopAfterGame shopAfterGame;
+  ServiceSource<IHallShopAfterGame>::Register(&shopAfterGame);
   // The game scene enters its room only once the hall is gone.
   static bool gameRegistered = false;
   if (!gameRegistered) {

@@ -17,6 +17,13 @@
 class GameBackPanel;
 class GameSceneMgr;
 
+// The in-game main panel as the controller holds it (a marker: the panel is reached by its
+// own type where needed).
+class IGameMainPanel {
+ public:
+  virtual ~IGameMainPanel() = default;
+};
+
 class GameController : public ZvLib::ControllerBase<GameController>, public IGameController {
  public:
   // Seconds the leaving overlay waits for the quit answer before the client goes to the hall.
@@ -46,6 +53,9 @@ class GameController : public ZvLib::ControllerBase<GameController>, public IGam
   IUserSeatMgr* userSeatMgr() const { return As<IUserSeatMgr>(_seatPanel); }
   engine::Camera* theUICamera() const { return _camera.get(); }
   bool entered() const { return _entered; }
+  // The main panel, set by the panel holder before its first frame (null until then).
+  IGameMainPanel* GameMainUI() const { return As<IGameMainPanel>(_mainUI); }
+  void GameMainUI(engine::Component* panel) { _mainUI.Reset(panel); }
 
   // With notice: the question box (Yes leaves); without: leaves at once.
   void exitGameScene(bool showNotify);
@@ -78,5 +88,6 @@ class GameController : public ZvLib::ControllerBase<GameController>, public IGam
   engine::Ref<engine::Component> _seatPanel;
   engine::Ref<engine::Component> _inputPanel;
   engine::Ref<engine::Component> _textPanel;
+  engine::Ref<engine::Component> _mainUI;
   bool _entered = false;
 };

@@ -8,8 +8,10 @@
 #include "game/input/InputRegistration.h"
 #include "game/scene/GameBackPanel.h"
 #include "game/scene/GameCameraShake.h"
+#include "game/scene/ActivityGameManager.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameSceneMgr.h"
+#include "game/scene/PanelRegistration.h"
 #include "game/shooting/ShootingRegistration.h"
 #include "ui/UIDepth.h"
 
@@ -22,6 +24,7 @@ void RegisterGameComponents() {
   RegisterPlainComponent<GameCameraShake>("GameCameraShake");
   RegisterShootingComponents();
   RegisterInputComponents();
+  RegisterPanelComponents();
   reg.Register<GameBackPanel>(
       "GameBackPanel",
       [](GameBackPanel& c, engine::FieldReader& r) {
@@ -62,4 +65,5 @@ void RegisterGameScene(std::function<bool()> hallAlive) {
   RegisterGameComponents();
   GameController::SetHallAliveSource(std::move(hallAlive));
   ZvLib::ServiceSource<IGameController>::Set([]() -> IGameController* { return GameController::Instance(); });
+  ZvLib::ActivityGameManager::RegisterSource();
 }

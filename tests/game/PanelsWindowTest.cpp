@@ -1,0 +1,85 @@
+// The game scene's panels in a real window: an experience room with five minutes left shows
+// its buttons and the time left; after a minute without action the idle countdown appears
+// over the room. The frames are written as PNGs to the temporary folder for a look.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "WindowFixture.h"
+#include "engine/io/Template.h"
+#include "engine/ui/Text.h"
+#include "game/scene/GameController.h"
+#include "game/scene/GameMainPanel.h"
+#include "game/scene/IdleCountdown.h"
+#include "ui/ZvButton.h"
+
+namespace {
+
+using namespace engine;
+using gamewindow::GameWindow;
+
+// Pixels that differ clearly inside one box of two frames.
+int ChangedIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
+      const int d = std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                    std::abs(a.rgba[i + 2] - b.rgba[i + 2]);
+      n += d > 60;
+    }
+  return n;
+}
+
+TEST_F(GameWindow, TheExperiencePanelShowsItsTimeAndTheIdleCountdownAppearsAfterAMinute) {
+  Open();
+  ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
+  ZvData::DataGame::Instance()->Clear();
+  auto* room = dynamic_cast<ZvData::RoomInfo*>(ZvData::DataGame::Instance()->room());
+  ASSERT_NE(room, nullptr);
+  room->roomType(ZvData::RoomType::Experience);
+  room->leftTime(300);
+  auto tpl = Resources::LoadTemplate("Scenes/Game");
+  ASSERT_TRUE(tpl);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Instantiate(*tpl, nullptr, &errors));
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  Step(3);
+  auto* panel = dynamic_cast<ExperienceGameMainPanel*>(GameController::Instance()->GameMainUI());
+  ASSERT_NE(panel, nullptr);
+  auto* time = SceneObject::Find("ExpTime");
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(time->transform()->Find("Text")->gameObject()->GetComponent<ui::Text>()->text(), "5:00");
+  const std::string dir = std::filesystem::temp_directory_path().string();
+  window_->SaveLastFrame(dir + "/fish_panels_a.png");
+  auto before = window_->lastFrame();
+  ASSERT_TRUE(before);
+
+  // A minute and a second without action, in frames of a quarter second.
+  for (int i = 0; i < 61 * 4; ++i) {
+    clock_->Advance(0.25);
+    host_->Step();
+  }
+  window_->SaveLastFrame(dir + "/fish_panels_b.png");
+  auto after = window_->lastFrame();
+  auto counters = FindObjectsOfType<CountDownMgr>();
+  ASSERT_EQ(counters.size(), 1u);
+  EXPECT_TRUE(counters[0]->isShowing());
+  EXPECT_EQ(time->transform()->Find("Text")->gameObject()->GetComponent<ui::Text>()->text(), "3:59");
+  // The countdown's plate in the upper middle of the screen (y grows downwards).
+  EXPECT_GT(ChangedIn(*before, *after, 260, 180, 1020, 240), 15000);
+
+  // The menu toggle folds the button list away towards the right edge, and back.
+  auto* toggle = SceneObject::Find("BtnListShow");
+  ASSERT_NE(toggle, nullptr);
+  toggle->GetComponent<ZvButton>()->Press();
+  Step(12);
+  window_->SaveLastFrame(dir + "/fish_panels_c.png");
+  auto folded = window_->lastFrame();
+  EXPECT_GT(ChangedIn(*after, *folded, 1160, 230, 1260, 610), 8000);
+  toggle->GetComponent<ZvButton>()->Press();
+  Step(12);
+  EXPECT_LT(ChangedIn(*after, *window_->lastFrame(), 1160, 230, 1260, 610), 2000);
+}
+
+}  // namespace
