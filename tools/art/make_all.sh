@@ -7,3 +7,5 @@ cd "$(dirname "$0")"
 /usr/bin/python3 make_fish_art.py
 /usr/bin/python3 make_shooting_art.py
 /usr/bin/python3 make_effect_art.py
+/usr/bin/python3 make_hall_art.py
+(cd ../../assets/Scenes && /usr/bin/python3 make_scenes.py)

@@ -61,6 +61,10 @@ void RegisterHallComponents() {
   Plain<BroadcastItemFish>();
   Plain<RankWindow>();
   Plain<RankItemCell>();
+  Plain<LanguageItemCell>();
+  Plain<JoyStickSettingPanel>();
+  Plain<SystemHeadSelectWindow>();
+  Plain<AgreementWindow>();
 }
 
 void InstallHallServices() {
