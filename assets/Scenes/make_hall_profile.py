@@ -28,7 +28,7 @@ def joystick_panel(y):
     return node("JoyStickPanel", (0, y), (760, 150), [{"type": "JoyStickSettingPanel"}], [
         sprite_image("CheckBox", (-300, 30), (48, 48), "check_box", [sprite_image("Tick", (0, 0), (48, 48), "check_tick")],
                      [{"type": "ZvButton"}]),
-        text("Label", (-160, 30), (220, 50), "Joystick", 28, "#FFFFFFFF", "MiddleLeft"),
+        text("Label", (-140, 30), (220, 50), "Joystick", 28, "#FFFFFFFF", "MiddleLeft"),
         text("LeftText", (20, 30), (80, 40), "Left", 22, "#A0D0FFFF"),
         slider("Slider", (160, 30), (180, 24), path + "/Slider", value=0),
         text("RightText", (300, 30), (80, 40), "Right", 22, "#A0D0FFFF"),

@@ -180,7 +180,7 @@ def account_head(name, size):
 
 def info_row(name, y, label):
     return {"name": name, "layer": "UI", "rect": rect((0, y), (480, 64)), "children": [
-        text("Label", (-170, 0), (140, 60), label, 26, "#A0D0FFFF", "MiddleLeft"),
+        text("Label", (-160, 0), (140, 60), label, 26, "#A0D0FFFF", "MiddleLeft"),
         text("content", (70, 0), (340, 60), "", 28, "#FFFFFFFF", "MiddleLeft")]}
 
 

@@ -1,8 +1,12 @@
 // The hall in a real window: the room list filled from a room-list answer, then the account
 // window and the settings window opened over it. Each frame is written as a PNG next to the
-// test program for a look; each window must change the picture where it is drawn.
+// test program for a look; each window must change the picture where it is drawn, and a known
+// child of each must show on the screen where it lies: a room card's picture, the ID text, the
+// music slider's fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,6 +25,8 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/Events.h"
 #include "framework/Extension.h"
@@ -67,6 +73,38 @@ class HallWindow : public ::testing::Test {
         if (d > 60) ++n;
       }
     return n;
+  }
+
+  // The screen box (pixels, rows from the top) of a node on an overlay canvas.
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+  static Box ScreenBox(SceneObject* node, int frameHeight) {
+    Vector3 c[4];
+    node->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector3& p : c) {
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return {static_cast<int>(x0), frameHeight - static_cast<int>(y1), static_cast<int>(x1),
+            frameHeight - static_cast<int>(y0)};
+  }
+  // Share of a grid of points in the box whose colour is within 60 of `want(x, y)`.
+  template <typename F>
+  static double Matching(const Picture& frame, Box b, F want) {
+    int n = 0, near = 0;
+    for (int y = b.y0 + 4; y < b.y1 - 4; y += 5)
+      for (int x = b.x0 + 4; x < b.x1 - 4; x += 5) {
+        const std::uint8_t* got = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+        const std::array<int, 3> w = want(x - b.x0, y - b.y0);
+        ++n;
+        if (std::abs(got[0] - w[0]) + std::abs(got[1] - w[1]) + std::abs(got[2] - w[2]) <= 60) ++near;
+      }
+    return n ? static_cast<double>(near) / n : 0;
+  }
+  static SceneObject* Child(const char* root, const char* path) {
+    SceneObject* r = SceneObject::Find(root);
+    return r ? ZvLib::Extension::FindChildObj(r->transform(), path) : nullptr;
   }
 
   std::unique_ptr<Host> host_;
@@ -118,6 +156,25 @@ TEST_F(HallWindow, TheHallShowsItsRoomsAndOpensTheAccountAndSettingsWindows) {
   auto hall = window_->lastFrame();
   ASSERT_TRUE(hall);
   window_->SaveLastFrame(dir + "/hall.png");
+  {
+    // The first room card shows its picture from the hall atlas, drawn at its own size.
+    SceneObject* card = Child("RoomList", "RoomItem1/back");
+    ASSERT_NE(card, nullptr);
+    auto sprite = Resources::FindAtlasSprite("Atlas/Hall/Hall", "room1");
+    ASSERT_TRUE(sprite && sprite->texture && sprite->texture->picture);
+    const Picture& pic = *sprite->texture->picture;
+    const int left = static_cast<int>(sprite->rect.xMin()), top = pic.height - static_cast<int>(sprite->rect.yMax());
+    Box box = ScreenBox(card, hall->height);
+    ASSERT_EQ(box.x1 - box.x0, static_cast<int>(sprite->rect.width));
+    // The upper half: stars and fish, without the texts laid over the plates.
+    box.y1 = box.y0 + (box.y1 - box.y0) / 2;
+    EXPECT_GT(Matching(*hall, box,
+                       [&](int x, int y) {
+                         const std::uint8_t* p = &pic.rgba[(static_cast<std::size_t>(top + y) * pic.width + left + x) * 4];
+                         return std::array<int, 3>{p[0], p[1], p[2]};
+                       }),
+              0.9);
+  }
 
   ASSERT_NE(WindowManager::AddWindow<AccountWindow>(CreateWinMode::CloseCurWin), nullptr);
   Step(3);
@@ -128,6 +185,11 @@ TEST_F(HallWindow, TheHallShowsItsRoomsAndOpensTheAccountAndSettingsWindows) {
                                                            "window/UserInfo/grpInfo/ID/content");
   ASSERT_NE(id, nullptr);
   EXPECT_EQ(id->text(), "4242");
+  // The ID's white glyphs show where the text lies (left-aligned, as wide as it measures).
+  Box idBox = ScreenBox(id->gameObject(), account->height);
+  idBox.x1 = idBox.x0 + static_cast<int>(id->preferredWidth());
+  // The box is dark blue around the glyphs: without the text no point there is white.
+  EXPECT_GT(Matching(*account, idBox, [](int, int) { return std::array<int, 3>{255, 255, 255}; }), 0.01);
 
   ASSERT_NE(WindowManager::AddWindow<SettingWindow>(CreateWinMode::CloseCurWin), nullptr);
   Step(3);
@@ -135,6 +197,13 @@ TEST_F(HallWindow, TheHallShowsItsRoomsAndOpensTheAccountAndSettingsWindows) {
   window_->SaveLastFrame(dir + "/hall_settings.png");
   EXPECT_GT(ChangedInCentre(*account, *settings, 600, 300), 5000);
   EXPECT_EQ(SceneObject::Find("AccountWindow"), nullptr);
+  // The music slider's fill shows the fill picture's blue.
+  SceneObject* fill = Child("SettingWindow", "window/VolumePanel/BgmVolume/Slider/Fill");
+  ASSERT_NE(fill, nullptr);
+  EXPECT_GT(Matching(*settings, ScreenBox(fill, settings->height),
+                     [](int, int) { return std::array<int, 3>{70, 200, 255}; }),
+            0.8);
+  EXPECT_NE(Child("SettingWindow", "window/JoyStickPanel/BtnConfirm"), nullptr);
 }
 
 }  // namespace
