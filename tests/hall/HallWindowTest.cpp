@@ -102,6 +102,22 @@ class HallWindow : public ::testing::Test {
       }
     return n ? static_cast<double>(near) / n : 0;
   }
+  // Share of the node's upper `share` of its box that shows the atlas sprite as drawn at its own
+  // size (the node must be as large as the sprite).
+  static double MatchesSprite(const Picture& frame, SceneObject* node, const char* atlas, const char* name,
+                              float share) {
+    auto sprite = Resources::FindAtlasSprite(atlas, name);
+    if (!node || !sprite || !sprite->texture || !sprite->texture->picture) return 0;
+    const Picture& pic = *sprite->texture->picture;
+    const int left = static_cast<int>(sprite->rect.xMin()), top = pic.height - static_cast<int>(sprite->rect.yMax());
+    Box box = ScreenBox(node, frame.height);
+    if (box.x1 - box.x0 != static_cast<int>(sprite->rect.width)) return 0;
+    box.y1 = box.y0 + static_cast<int>((box.y1 - box.y0) * share);
+    return Matching(frame, box, [&](int x, int y) {
+      const std::uint8_t* p = &pic.rgba[(static_cast<std::size_t>(top + y) * pic.width + left + x) * 4];
+      return std::array<int, 3>{p[0], p[1], p[2]};
+    });
+  }
   static SceneObject* Child(const char* root, const char* path) {
     SceneObject* r = SceneObject::Find(root);
     return r ? ZvLib::Extension::FindChildObj(r->transform(), path) : nullptr;
@@ -156,25 +172,9 @@ TEST_F(HallWindow, TheHallShowsItsRoomsAndOpensTheAccountAndSettingsWindows) {
   auto hall = window_->lastFrame();
   ASSERT_TRUE(hall);
   window_->SaveLastFrame(dir + "/hall.png");
-  {
-    // The first room card shows its picture from the hall atlas, drawn at its own size.
-    SceneObject* card = Child("RoomList", "RoomItem1/back");
-    ASSERT_NE(card, nullptr);
-    auto sprite = Resources::FindAtlasSprite("Atlas/Hall/Hall", "room1");
-    ASSERT_TRUE(sprite && sprite->texture && sprite->texture->picture);
-    const Picture& pic = *sprite->texture->picture;
-    const int left = static_cast<int>(sprite->rect.xMin()), top = pic.height - static_cast<int>(sprite->rect.yMax());
-    Box box = ScreenBox(card, hall->height);
-    ASSERT_EQ(box.x1 - box.x0, static_cast<int>(sprite->rect.width));
-    // The upper half: stars and fish, without the texts laid over the plates.
-    box.y1 = box.y0 + (box.y1 - box.y0) / 2;
-    EXPECT_GT(Matching(*hall, box,
-                       [&](int x, int y) {
-                         const std::uint8_t* p = &pic.rgba[(static_cast<std::size_t>(top + y) * pic.width + left + x) * 4];
-                         return std::array<int, 3>{p[0], p[1], p[2]};
-                       }),
-              0.9);
-  }
+  // The first room card shows its picture from the hall atlas; the upper half holds the stars
+  // and the fish, without the texts laid over the plates.
+  EXPECT_GT(MatchesSprite(*hall, Child("RoomList", "RoomItem1/back"), "Atlas/Hall/Hall", "room1", 0.5f), 0.9);
 
   ASSERT_NE(WindowManager::AddWindow<AccountWindow>(CreateWinMode::CloseCurWin), nullptr);
   Step(3);
@@ -204,6 +204,62 @@ TEST_F(HallWindow, TheHallShowsItsRoomsAndOpensTheAccountAndSettingsWindows) {
                      [](int, int) { return std::array<int, 3>{70, 200, 255}; }),
             0.8);
   EXPECT_NE(Child("SettingWindow", "window/JoyStickPanel/BtnConfirm"), nullptr);
+}
+
+// The built-in head choice shows the six pictures with the current one ticked; the agreement
+// shows its first page.
+TEST_F(HallWindow, TheHeadChoiceShowsThePicturesAndTheAgreementItsFirstPage) {
+  std::string why;
+  host_ = sdltest::OpenCapturingHost(clock_, window_, &why);
+  ASSERT_TRUE(host_) << why;
+  ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
+  ZvLib::testing::FakeMainController::ResetForTests();
+  SceneObject::Create("Main")->AddComponent<ZvLib::testing::FakeMainController>();
+  ZvLib::InstallHallServices();
+  WindowManager::RegistWindow("SystemHeadSelectWindow", "UIPanel/SystemHeadSelectPanel");
+  WindowManager::RegistWindow("AgreementWindow", "UIPanel/AgreementWindow");
+  ZvData::DataUser::Instance()->pic("头像2");
+  auto tpl = Resources::LoadTemplate("Scenes/Hall");
+  ASSERT_TRUE(tpl && Instantiate(*tpl, nullptr, nullptr));
+  Step(2);
+  const std::string dir = std::filesystem::current_path().string();
+
+  ASSERT_NE(WindowManager::AddWindow<WindowBase>("SystemHeadSelectWindow", "", CreateWinMode::CloseCurWin), nullptr);
+  Step(3);
+  auto heads = window_->lastFrame();
+  ASSERT_TRUE(heads);
+  window_->SaveLastFrame(dir + "/hall_heads.png");
+  SceneObject* head5 = Child("SystemHeadSelectWindow", "window/headGroud/head5");
+  SceneObject* tick2 = Child("SystemHeadSelectWindow", "window/headGroud/head2/Checkmark");
+  ASSERT_TRUE(head5 && tick2);
+  // The head pictures are drawn at 150 pixels from their 96-pixel sprites: the centre colour.
+  auto sprite = Resources::FindAtlasSprite("Atlas/AccountInfo/AccountInfo", "头像5");
+  ASSERT_TRUE(sprite && sprite->texture && sprite->texture->picture);
+  const Picture& pic = *sprite->texture->picture;
+  const std::uint8_t* c = &pic.rgba[(static_cast<std::size_t>(pic.height - static_cast<int>(sprite->rect.yMax()) + 20) *
+                                         pic.width +
+                                     static_cast<int>(sprite->rect.center().x)) *
+                                    4];
+  Box box = ScreenBox(head5, heads->height);
+  box = {box.x0 + 50, box.y0 + 10, box.x1 - 50, box.y0 + 40};
+  EXPECT_GT(Matching(*heads, box, [&](int, int) { return std::array<int, 3>{c[0], c[1], c[2]}; }), 0.8);
+  // The green tick shows on the current picture only.
+  auto green = [](int, int) { return std::array<int, 3>{120, 255, 120}; };
+  EXPECT_GT(Matching(*heads, ScreenBox(tick2, heads->height), green), 0.05);
+  EXPECT_EQ(Matching(*heads, ScreenBox(Child("SystemHeadSelectWindow", "window/headGroud/head5/Checkmark"), heads->height),
+                     green),
+            0);
+
+  ASSERT_NE(WindowManager::AddWindow<WindowBase>("AgreementWindow", "", CreateWinMode::CloseCurWin, true, true,
+                                                 std::any(0)),
+            nullptr);
+  Step(3);
+  window_->SaveLastFrame(dir + "/hall_agreement.png");
+  auto* page = ZvLib::Extension::FindChild<engine::ui::Text>(SceneObject::Find("AgreementWindow")->transform(),
+                                                             "window/Page/TxtPage");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->text(), "1/3");
+  ZvData::DataUser::Instance()->pic("");
 }
 
 }  // namespace
