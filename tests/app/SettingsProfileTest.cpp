@@ -146,7 +146,8 @@ TEST_F(SettingsProfile, TheLanguageListOffersEveryLanguageAndTheCurrentOneOnlyCl
   LanguageItemCell* current = nullptr;
   for (LanguageItemCell* row : rows) {
     ASSERT_TRUE(row->language());
-    EXPECT_EQ(Extension::FindChild<engine::ui::Text>(row->transform(), "Text")->text(), row->language()->name);
+    EXPECT_EQ(Extension::FindChild<engine::ui::Text>(row->transform(), "Text")->text(),
+              row->language()->name);
     if (row->language()->LanguageType() == cur->LanguageType()) current = row;
   }
   ASSERT_NE(current, nullptr);
@@ -161,7 +162,8 @@ TEST_F(SettingsProfile, TheLanguageListOffersEveryLanguageAndTheCurrentOneOnlyCl
   // Opened again, the list is filled afresh.
   Press(window, "VolumePanel/Language/btnTap");
   host_.Step(2);
-  EXPECT_EQ(list->GetComponentsInChildren<LanguageItemCell>(false).size(), languages->LanguageItemList().size());
+  EXPECT_EQ(list->GetComponentsInChildren<LanguageItemCell>(false).size(),
+            languages->LanguageItemList().size());
   Press(window, "VolumePanel/Language/btnTap");
   EXPECT_FALSE(list->activeSelf());
 }
@@ -177,14 +179,36 @@ TEST_F(SettingsProfile, TheJoystickPanelKeepsItsChoicePendingUntilConfirm) {
     JoyStickType savedAfter;
   };
   const Case cases[] = {
-      {"check box on a None setting starts at the left", JoyStickType::None, {-1}, true, JoyStickType::Left,
+      {"check box on a None setting starts at the left",
+       JoyStickType::None,
+       {-1},
+       true,
+       JoyStickType::Left,
        JoyStickType::Left},
-      {"the right end selects Right", JoyStickType::None, {-1, 1.f}, true, JoyStickType::Right, JoyStickType::Right},
-      {"any other place snaps back to the left", JoyStickType::Right, {0.99f}, true, JoyStickType::Left,
+      {"the right end selects Right",
+       JoyStickType::None,
+       {-1, 1.f},
+       true,
+       JoyStickType::Right,
+       JoyStickType::Right},
+      {"any other place snaps back to the left",
+       JoyStickType::Right,
+       {0.99f},
+       true,
+       JoyStickType::Left,
        JoyStickType::Left},
-      {"check box again turns the joystick off", JoyStickType::Left, {-1}, true, JoyStickType::None,
+      {"check box again turns the joystick off",
+       JoyStickType::Left,
+       {-1},
+       true,
+       JoyStickType::None,
        JoyStickType::None},
-      {"cancel keeps the saved side", JoyStickType::Left, {1.f}, false, JoyStickType::Right, JoyStickType::Left},
+      {"cancel keeps the saved side",
+       JoyStickType::Left,
+       {1.f},
+       false,
+       JoyStickType::Right,
+       JoyStickType::Left},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -106,7 +106,8 @@ class HallOnDevServer : public ::testing::Test {
     return ZvLib::BeginClientRun({"EnterGame"});
   }
 
-  bool StepUntil(const std::function<bool()>& done, std::chrono::seconds deadline = std::chrono::seconds(60)) {
+  bool StepUntil(const std::function<bool()>& done,
+                 std::chrono::seconds deadline = std::chrono::seconds(60)) {
     const auto until = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < until) {
       host_->Step();
@@ -139,10 +140,12 @@ class HallOnDevServer : public ::testing::Test {
   // first frames).
   bool Press(const std::function<engine::SceneObject*()>& root, const std::string& path) {
     ZvButton* button = nullptr;
-    if (!StepUntil([&] {
-          button = Button(root(), path);
-          return button && button->isActiveAndEnabled() && button->IsInteractable();
-        }, std::chrono::seconds(10))) {
+    if (!StepUntil(
+            [&] {
+              button = Button(root(), path);
+              return button && button->isActiveAndEnabled() && button->IsInteractable();
+            },
+            std::chrono::seconds(10))) {
       ADD_FAILURE() << "no button " << path;
       return false;
     }
@@ -153,7 +156,8 @@ class HallOnDevServer : public ::testing::Test {
   std::string ServerTail() const {
     std::string out;
     const auto lines = server_->LogLines();
-    for (std::size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i) out += lines[i] + "\n";
+    for (std::size_t i = lines.size() > 12 ? lines.size() - 12 : 0; i < lines.size(); ++i)
+      out += lines[i] + "\n";
     return out;
   }
   std::uint32_t RoomId() { return ZvData::DataGame::Instance()->room()->roomId(); }
@@ -192,13 +196,17 @@ TEST_F(HallOnDevServer, RoomsNickVolumeAndLanguageOverLoginsAndARestart) {
   // The nick through the account window; the top bar shows it once the server confirms.
   ASSERT_TRUE(Press(Hall, "MainPanel/TopPanel/UserInfo/PortraitBG"));
   ASSERT_TRUE(StepUntil([] { return engine::SceneObject::Find("AccountWindow") != nullptr; }));
-  ASSERT_TRUE(Press([] { return engine::SceneObject::Find("AccountWindow"); }, "window/UserInfo/grpInfo/Name"));
+  ASSERT_TRUE(
+      Press([] { return engine::SceneObject::Find("AccountWindow"); }, "window/UserInfo/grpInfo/Name"));
   ASSERT_TRUE(StepUntil([] { return engine::SceneObject::Find("NameModifyWindow") != nullptr; }));
   auto* nickWindow = engine::SceneObject::Find("NameModifyWindow")->GetComponent<NameModifyWindow>();
-  Extension::FindChild<engine::ui::InputField>(nickWindow->transform(), "window/InputNickName")->SetText("Reef7");
+  Extension::FindChild<engine::ui::InputField>(nickWindow->transform(), "window/InputNickName")
+      ->SetText("Reef7");
   nickWindow->Submit();
-  ASSERT_TRUE(StepUntil([] { return ZvData::DataUser::Instance()->nick() == "Reef7"; })) << "nick not confirmed";
-  auto* shown = Extension::FindChild<engine::ui::Text>(Hall()->transform(), "MainPanel/TopPanel/UserInfo/UserName");
+  ASSERT_TRUE(StepUntil([] { return ZvData::DataUser::Instance()->nick() == "Reef7"; }))
+      << "nick not confirmed";
+  auto* shown =
+      Extension::FindChild<engine::ui::Text>(Hall()->transform(), "MainPanel/TopPanel/UserInfo/UserName");
   EXPECT_EQ(shown->text(), "Reef7");
   EXPECT_TRUE(StepUntil([] { return engine::SceneObject::Find("NameModifyWindow") == nullptr; }));
 
@@ -206,7 +214,8 @@ TEST_F(HallOnDevServer, RoomsNickVolumeAndLanguageOverLoginsAndARestart) {
   ASSERT_TRUE(Press(Hall, "MainPanel/ButtonBar/btnSetting"));
   ASSERT_TRUE(StepUntil([] { return engine::SceneObject::Find("SettingWindow") != nullptr; }));
   engine::SceneObject* settings = engine::SceneObject::Find("SettingWindow");
-  auto* music = Extension::FindChild<engine::ui::Slider>(settings->transform(), "window/VolumePanel/BgmVolume/Slider");
+  auto* music =
+      Extension::FindChild<engine::ui::Slider>(settings->transform(), "window/VolumePanel/BgmVolume/Slider");
   ASSERT_NE(music, nullptr);
   EXPECT_FLOAT_EQ(music->value(), 0.8f);  // a new installation's volume
   music->SetValue(0.3f);
@@ -219,14 +228,17 @@ TEST_F(HallOnDevServer, RoomsNickVolumeAndLanguageOverLoginsAndARestart) {
   host_->Step(2);
   LanguageItemCell* english = nullptr;
   for (LanguageItemCell* row : settings->GetComponentsInChildren<LanguageItemCell>(false))
-    if (row->language() && row->language()->LanguageType() == ZvLib::LanguageTypeDefine::LAN_en_us) english = row;
+    if (row->language() && row->language()->LanguageType() == ZvLib::LanguageTypeDefine::LAN_en_us)
+      english = row;
   ASSERT_NE(english, nullptr) << "no English row";
   const std::size_t linesBefore = server_->LogLines().size();
   ASSERT_TRUE(Press([&] { return english->gameObject(); }, "BtnBack"));
   // The client starts over from its first scene; the player enters the game again.
   ASSERT_TRUE(StepUntil([] { return Scene() == SCENE::UPDATE; })) << "no restart";
   ASSERT_TRUE(Press([] { return engine::SceneObject::Find("UpdateCanvas"); }, "MainPanel/EnterGame"));
-  ASSERT_TRUE(StepUntil(InHall)) << "not back in the hall after the language change; scene " << static_cast<int>(Scene()) << "\n" << ServerTail();
+  ASSERT_TRUE(StepUntil(InHall)) << "not back in the hall after the language change; scene "
+                                 << static_cast<int>(Scene()) << "\n"
+                                 << ServerTail();
   EXPECT_EQ(ZvLib::LanguageManager::Instance()->CurLanguageItem()->LanguageType(),
             ZvLib::LanguageTypeDefine::LAN_en_us);
   auto loggedInEnglish = [&](std::size_t from) {

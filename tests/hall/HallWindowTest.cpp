@@ -109,7 +109,8 @@ class HallWindow : public ::testing::Test {
     auto sprite = Resources::FindAtlasSprite(atlas, name);
     if (!node || !sprite || !sprite->texture || !sprite->texture->picture) return 0;
     const Picture& pic = *sprite->texture->picture;
-    const int left = static_cast<int>(sprite->rect.xMin()), top = pic.height - static_cast<int>(sprite->rect.yMax());
+    const int left = static_cast<int>(sprite->rect.xMin()),
+              top = pic.height - static_cast<int>(sprite->rect.yMax());
     Box box = ScreenBox(node, frame.height);
     if (box.x1 - box.x0 != static_cast<int>(sprite->rect.width)) return 0;
     box.y1 = box.y0 + static_cast<int>((box.y1 - box.y0) * share);
@@ -201,7 +202,9 @@ TEST_F(HallWindow, TheHallShowsItsRoomsAndOpensTheAccountAndSettingsWindows) {
   SceneObject* fill = Child("SettingWindow", "window/VolumePanel/BgmVolume/Slider/Fill");
   ASSERT_NE(fill, nullptr);
   EXPECT_GT(Matching(*settings, ScreenBox(fill, settings->height),
-                     [](int, int) { return std::array<int, 3>{70, 200, 255}; }),
+                     [](int, int) {
+                       return std::array<int, 3>{70, 200, 255};
+                     }),
             0.8);
   EXPECT_NE(Child("SettingWindow", "window/JoyStickPanel/BtnConfirm"), nullptr);
 }
@@ -224,7 +227,8 @@ TEST_F(HallWindow, TheHeadChoiceShowsThePicturesAndTheAgreementItsFirstPage) {
   Step(2);
   const std::string dir = std::filesystem::current_path().string();
 
-  ASSERT_NE(WindowManager::AddWindow<WindowBase>("SystemHeadSelectWindow", "", CreateWinMode::CloseCurWin), nullptr);
+  ASSERT_NE(WindowManager::AddWindow<WindowBase>("SystemHeadSelectWindow", "", CreateWinMode::CloseCurWin),
+            nullptr);
   Step(3);
   auto heads = window_->lastFrame();
   ASSERT_TRUE(heads);
@@ -236,27 +240,30 @@ TEST_F(HallWindow, TheHeadChoiceShowsThePicturesAndTheAgreementItsFirstPage) {
   auto sprite = Resources::FindAtlasSprite("Atlas/AccountInfo/AccountInfo", "头像5");
   ASSERT_TRUE(sprite && sprite->texture && sprite->texture->picture);
   const Picture& pic = *sprite->texture->picture;
-  const std::uint8_t* c = &pic.rgba[(static_cast<std::size_t>(pic.height - static_cast<int>(sprite->rect.yMax()) + 20) *
-                                         pic.width +
-                                     static_cast<int>(sprite->rect.center().x)) *
-                                    4];
+  const std::uint8_t* c =
+      &pic.rgba[(static_cast<std::size_t>(pic.height - static_cast<int>(sprite->rect.yMax()) + 20) *
+                     pic.width +
+                 static_cast<int>(sprite->rect.center().x)) *
+                4];
   Box box = ScreenBox(head5, heads->height);
   box = {box.x0 + 50, box.y0 + 10, box.x1 - 50, box.y0 + 40};
   EXPECT_GT(Matching(*heads, box, [&](int, int) { return std::array<int, 3>{c[0], c[1], c[2]}; }), 0.8);
   // The green tick shows on the current picture only.
   auto green = [](int, int) { return std::array<int, 3>{120, 255, 120}; };
   EXPECT_GT(Matching(*heads, ScreenBox(tick2, heads->height), green), 0.05);
-  EXPECT_EQ(Matching(*heads, ScreenBox(Child("SystemHeadSelectWindow", "window/headGroud/head5/Checkmark"), heads->height),
-                     green),
-            0);
+  EXPECT_EQ(
+      Matching(*heads,
+               ScreenBox(Child("SystemHeadSelectWindow", "window/headGroud/head5/Checkmark"), heads->height),
+               green),
+      0);
 
-  ASSERT_NE(WindowManager::AddWindow<WindowBase>("AgreementWindow", "", CreateWinMode::CloseCurWin, true, true,
-                                                 std::any(0)),
+  ASSERT_NE(WindowManager::AddWindow<WindowBase>("AgreementWindow", "", CreateWinMode::CloseCurWin, true,
+                                                 true, std::any(0)),
             nullptr);
   Step(3);
   window_->SaveLastFrame(dir + "/hall_agreement.png");
-  auto* page = ZvLib::Extension::FindChild<engine::ui::Text>(SceneObject::Find("AgreementWindow")->transform(),
-                                                             "window/Page/TxtPage");
+  auto* page = ZvLib::Extension::FindChild<engine::ui::Text>(
+      SceneObject::Find("AgreementWindow")->transform(), "window/Page/TxtPage");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->text(), "1/3");
   ZvData::DataUser::Instance()->pic("");

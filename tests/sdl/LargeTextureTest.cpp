@@ -13,12 +13,12 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlGeometry.h"
 #include "engine/core/Host.h"
+#include "engine/io/Picture.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
-#include "engine/io/Picture.h"
 #include "engine/ui/UiRegistration.h"
 
 namespace sdltest {

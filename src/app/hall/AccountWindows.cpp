@@ -174,7 +174,8 @@ void AgreementWindow::onAwake() {
   ZvButton::initButton(w, "Page/BtnNext", [this] { Next(); });
   if (contentArea_) areaHeight_ = contentArea_->rect().height;
   if (content_)
-    if (auto* rt = content_->gameObject()->GetComponent<engine::ui::RectTransform>()) textHeight_ = rt->rect().height;
+    if (auto* rt = content_->gameObject()->GetComponent<engine::ui::RectTransform>())
+      textHeight_ = rt->rect().height;
 }
 
 void AgreementWindow::onShow() {
@@ -183,7 +184,7 @@ void AgreementWindow::onShow() {
   if (const auto* t = std::any_cast<AgreementType>(&data())) type_ = *t;
   if (title_)
     title_->SetText(ZvLib::LanguageManager::getValue(type_ == AgreementType::SecretProtocol ? kSecretTitle
-                                                                                          : kServiceTitle));
+                                                                                            : kServiceTitle));
 }
 
 void AgreementWindow::onStart() {

@@ -33,7 +33,8 @@ void VolumeSettingPanel::onAwake() {
   tapOff_.Reset(Extension::FindChildObj(t, "Language/btnTap/Off"));
   if (languageTable_) languageTable_->SetItemTemplate(kLanguageItem, "cell");
   ZvButton::initButton(t, "Language/btnTap", [this] { ToggleLanguageList(); });
-  Register(Event_UI::OnSelectedLanguage, ZvLib::OnEventFunc::Of<&VolumeSettingPanel::OnSelectedLanguage>(this));
+  Register(Event_UI::OnSelectedLanguage,
+           ZvLib::OnEventFunc::Of<&VolumeSettingPanel::OnSelectedLanguage>(this));
 }
 
 void VolumeSettingPanel::onStart() {

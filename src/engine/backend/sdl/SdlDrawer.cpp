@@ -62,7 +62,8 @@ struct SdlDrawer::FontFace {
 
 SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info{};
-  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  software_ =
+      renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlDrawer::~SdlDrawer() {
@@ -309,8 +310,8 @@ void SdlDrawer::DrawGraphic(ui::Graphic& graphic, const Camera* camera) {
     Vector2 p = ToSdl({screen.x, screen.y});
     verts.push_back({{p.x, p.y}, ToSdlColor(v.color, alpha), {v.uv0.x, 1 - v.uv0.y}});
   }
-  sdlgeometry::RenderGeometry(renderer_, software_, tex, verts.data(), static_cast<int>(verts.size()), vh.indices().data(),
-                     vh.currentIndexCount());
+  sdlgeometry::RenderGeometry(renderer_, software_, tex, verts.data(), static_cast<int>(verts.size()),
+                              vh.indices().data(), vh.currentIndexCount());
 }
 
 void SdlDrawer::DrawText(ui::Text& text, const Camera* camera, float alpha) {

@@ -16,7 +16,8 @@ double Area(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
 SDL_Vertex Mid(const SDL_Vertex& a, const SDL_Vertex& b) {
   auto avg = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((static_cast<int>(x) + y + 1) / 2); };
   return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
-          {avg(a.color.r, b.color.r), avg(a.color.g, b.color.g), avg(a.color.b, b.color.b), avg(a.color.a, b.color.a)},
+          {avg(a.color.r, b.color.r), avg(a.color.g, b.color.g), avg(a.color.b, b.color.b),
+           avg(a.color.a, b.color.a)},
           {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
 }
 
