@@ -74,14 +74,20 @@ def login_info(with_button):
 
 
 
-# Plain colours stand in for the pictures of the same names.
-COLOURS = {"hall_bg": "#0E4A6EFF", "room1": "#2E9A5AFF", "room2": "#2E6AC0FF", "room3": "#8A3AB0FF",
-           "room4": "#C08A20FF", "coin": "#FFD020FF", "panel": "#14406EF5", "btn_yellow": "#E8B020FF",
-           "btn_blue": "#3C96E6FF", "btn_green": "#46BE5AFF"}
+# The hall's pictures live in one atlas drawn by tools/art/make_hall_art.py; frames, bars and
+# buttons stretch as sliced images.
+HALL_ATLAS = "Atlas/Hall/Hall"
+SLICED = {"panel", "title_band", "inset", "btn_yellow", "btn_blue", "btn_green", "btn_red", "top_bar", "bottom_bar",
+          "coin_plate", "slider_bg", "slider_fill"}
 
 
 def sprite_image(name, pos, size, sprite, children=None, extra=None, color=None):
-    return image(name, pos, size, color or COLOURS[sprite], children, extra)
+    """An image showing a sprite of the hall atlas; `color` tints it."""
+    node = image(name, pos, size, color or "#FFFFFFFF", children, extra)
+    node["components"][0]["sprite"] = {"atlas": HALL_ATLAS, "name": sprite}
+    if sprite in SLICED:
+        node["components"][0]["imageType"] = "Sliced"
+    return node
 
 
 def hall_button(name, pos, label, kind="MainButton", sprite="btn_blue", size=(150, 70)):
@@ -96,9 +102,9 @@ def room_item(i):
     return {"name": "RoomItem%d" % (i + 1), "layer": "UI", "rect": rect((x, 30), (260, 360)),
             "components": [{"type": "RoomListItem"}], "children": [
                 sprite_image("back", (0, 0), (260, 360), "room%d" % (i + 1), [
-                    text("Title", (0, -80), (240, 50), ROOM_TITLES[i], 32, "#FFFFFFFF"),
-                    {"name": "GoldLimit", "layer": "UI", "rect": rect((0, -120), (220, 60)), "children": [
-                        image("Icon", (-85, 0), (36, 36), "#FFD020FF"),
+                    text("Title", (0, -57), (240, 50), ROOM_TITLES[i], 32, "#FFFFFFFF"),
+                    {"name": "GoldLimit", "layer": "UI", "rect": rect((0, -124), (220, 60)), "children": [
+                        sprite_image("Icon", (-85, 0), (40, 40), "coin"),
                         {"name": "Text", "layer": "UI", "rect": rect((15, 0), (170, 56)), "active": False,
                          "components": [{"type": "ZvText", "font": FONT, "fontSize": 28, "text": "", "color": "#FFE070FF",
                                          "alignment": "MiddleCenter", "raycastTarget": False}]}]}],
@@ -107,22 +113,26 @@ def room_item(i):
 
 def hall_scene():
     top = {"name": "TopPanel", "layer": "UI", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 100]},
-           "components": [{"type": "Image", "color": "#00204090"}, {"type": "HallTopPanel", "IsLevelText": True}], "children": [
+           "components": [{"type": "Image", "color": "#FFFFFFFF", "imageType": "Sliced",
+                           "sprite": {"atlas": HALL_ATLAS, "name": "top_bar"}},
+                          {"type": "HallTopPanel", "IsLevelText": True}], "children": [
                {"name": "UserInfo", "layer": "UI", "rect": rect((-420, 0), (420, 100)), "children": [
-                   image("PortraitBG", (-160, 0), (84, 84), "#FFD050FF", [
-                       image("Head", (0, 0), (76, 76), "#204060FF", [image("CustomHead", (0, 0), (76, 76), "#FFFFFFFF")])],
+                   sprite_image("PortraitBG", (-160, 0), (88, 88), "head_frame", [
+                       image("Head", (0, 0), (76, 76), "#00000000", [image("CustomHead", (0, 0), (76, 76), "#FFFFFFFF")])],
                          [{"type": "ZvButton"}]),
                    text("UserName", (60, 14), (320, 44), "", 30, "#FFFFFFFF", "MiddleLeft"),
                    {"name": "UserLevel", "layer": "UI", "rect": rect((60, -24), (320, 20)),
                     "components": [{"type": "Image", "color": "#10203080"}, {"type": "Slider", "minValue": 0, "maxValue": 1}],
                     "children": [text("UserLevel", (0, 0), (320, 20), "", 18)]}]},
                {"name": "TopList", "layer": "UI", "rect": rect((360, 0), (420, 100)), "children": [
-                   image("GoldCoin", (0, 0), (360, 62), "#10305AE0", [
+                   sprite_image("GoldCoin", (0, 0), (360, 62), "coin_plate", [
                        sprite_image("icon", (-150, 0), (52, 52), "coin"),
                        text("Coin", (10, 0), (240, 56), "", 30, "#FFE070FF", "MiddleLeft"),
                        hall_button("btnAdd", (150, 0), "+", "ZvButton", "btn_green", (54, 54))])]}]}
     bar = {"name": "ButtonBar", "layer": "UI", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [0, 100]},
-           "components": [{"type": "Image", "color": "#00204090"}, {"type": "HallButtonList"}], "children": [
+           "components": [{"type": "Image", "color": "#FFFFFFFF", "imageType": "Sliced",
+                           "sprite": {"atlas": HALL_ATLAS, "name": "bottom_bar"}},
+                          {"type": "HallButtonList"}], "children": [
                hall_button("btnRank", (-560, 0), "Rank", "ZvButton"),
                hall_button("btnShop", (-400, 0), "Shop"),
                hall_button("btnMail", (-240, 0), "Mail"),
@@ -150,6 +160,7 @@ def window(cls, size, title, children):
         "name": cls, "layer": "UI", "rect": rect((0, 0), (1280, 720)), "components": [{"type": cls}], "children": [
             {"name": "mask", "layer": "UI", "rect": full(), "components": [{"type": "Image", "color": "#000000A0"}]},
             sprite_image("window", (0, 0), size, "panel", [
+                sprite_image("TitleBand", (0, size[1] / 2 - 42), (min(size[0] - 180, 420), 56), "title_band"),
                 text("WindowTitle", (0, size[1] / 2 - 42), (size[0] - 160, 50), title, 32, "#FFFFFFFF"),
                 hall_button("btnClose", (size[0] / 2 - 40, size[1] / 2 - 40), "X", "ZvButton", "btn_yellow", (56, 56))] + children)]}}
 
@@ -169,7 +180,7 @@ def account_head(name, size):
 
 def info_row(name, y, label):
     return {"name": name, "layer": "UI", "rect": rect((0, y), (480, 64)), "children": [
-        text("Label", (-170, 0), (140, 60), label, 26, "#A0D0FFFF", "MiddleLeft"),
+        text("Label", (-160, 0), (140, 60), label, 26, "#A0D0FFFF", "MiddleLeft"),
         text("content", (70, 0), (340, 60), "", 28, "#FFFFFFFF", "MiddleLeft")]}
 
 
@@ -178,15 +189,24 @@ def input_box(name, pos, size, ref):
                  [{"type": "InputField", "textComponent": {"$ref": ref, "component": "Text"}}])
 
 
+def slider(name, pos, size, path, value=0.8, extra=None):
+    """A 0-to-1 slider with its fill and handle; `path` is the slider's path in the template."""
+    node = sprite_image(name, pos, size, "slider_bg", [
+        sprite_image("Fill", (0, 0), size, "slider_fill"),
+        sprite_image("Handle", (0, 0), (size[1] + 16, size[1] + 16), "slider_knob")],
+        [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": value,
+          "fillRect": {"$ref": path + "/Fill", "component": "RectTransform"},
+          "handleRect": {"$ref": path + "/Handle", "component": "RectTransform"}}] + (extra or []))
+    node["children"][0]["rect"] = {"anchorMin": [0, 0], "anchorMax": [value, 1], "sizeDelta": [0, 0]}
+    node["children"][1]["rect"] = {"anchorMin": [value, 0], "anchorMax": [value, 1], "sizeDelta": [size[1] + 16, 16]}
+    return node
+
+
 def slider_row(name, y, label, fill_ref):
+    path = fill_ref[:-len("/Fill")]
     return {"name": name, "layer": "UI", "rect": rect((0, y), (700, 60)), "children": [
         text("Label", (-260, 0), (160, 60), label, 28, "#FFFFFFFF", "MiddleLeft"),
-        {"name": "Slider", "layer": "UI", "rect": rect((80, 0), (460, 24)),
-         "components": [{"type": "Image", "color": "#10203CFF"},
-                        {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 0.8,
-                         "fillRect": {"$ref": fill_ref, "component": "RectTransform"}}],
-         "children": [{"name": "Fill", "layer": "UI", "rect": {"anchorMin": [0, 0], "anchorMax": [0.8, 1], "sizeDelta": [0, 0]},
-                       "components": [{"type": "Image", "color": "#40C0FFFF"}]}]}]}
+        slider("Slider", (80, 0), (460, 24), path)]}
 
 
 def windows():
@@ -199,11 +219,13 @@ def windows():
 
     write_window("UIPanel", "AccountWindow", window("AccountWindow", (820, 500), "Account", [
         {"name": "UserInfo", "layer": "UI", "rect": rect((0, -20), (760, 380)), "children": [
-            image("Head", (-250, 40), (180, 180), "#FFD050FF", [
-                image("CustomHead", (0, 0), (168, 168), "#204060FF", [image("CustomHead", (0, 0), (160, 160), "#FFFFFFFF")])]),
+            sprite_image("Head", (-250, 40), (184, 184), "head_frame", [
+                image("CustomHead", (0, 0), (168, 168), "#00000000", [image("CustomHead", (0, 0), (160, 160), "#FFFFFFFF")])]),
             {"name": "grpInfo", "layer": "UI", "rect": rect((120, 40), (480, 240)), "children": [
                 info_row("ID", 80, "ID"), info_row("Gold", 0, "Coins"),
-                dict(info_row("Name", -80, "Nick"), components=[{"type": "Image", "color": "#FFFFFF20"}, {"type": "ZvButton"}])]}]},
+                dict(info_row("Name", -80, "Nick"), components=[{"type": "Image", "color": "#FFFFFFFF", "imageType": "Sliced",
+                                                              "sprite": {"atlas": HALL_ATLAS, "name": "inset"}},
+                                                             {"type": "ZvButton"}])]}]},
         hall_button("btnLoginOut", (0, -180), "Switch account", "ZvButton", "btn_yellow", (280, 70))]))
     write_window("UIPanel", "NameModifyWindow", window("NameModifyWindow", (760, 420), "Change nickname", [
         input_box("InputNickName", (0, 40), (520, 70), "window/InputNickName/Text"),
@@ -212,14 +234,8 @@ def windows():
             {"name": "Coin", "layer": "UI", "rect": rect((0, 0), (600, 50)), "active": False,
              "children": [text("Text", (0, 0), (600, 50), "A change of nickname costs coins.", 22, "#FFE070FF")]}]},
         hall_button("btnConfirm", (0, -140), "Confirm", "ZvButton", "btn_yellow", (240, 70))]))
-    volume = {"name": "VolumePanel", "layer": "UI", "rect": rect((0, 30), (760, 300)), "components": [{"type": "VolumeSettingPanel"}],
-              "children": [slider_row("BgmVolume", 90, "Music", "window/VolumePanel/BgmVolume/Slider/Fill"),
-                           slider_row("EffectsVolume", 10, "Effects", "window/VolumePanel/EffectsVolume/Slider/Fill"),
-                           {"name": "MuteToggle", "layer": "UI", "rect": rect((0, -80), (300, 60)),
-                            "components": [{"type": "Image", "color": "#FFFFFF20"}, {"type": "Toggle"}], "children": [
-                                text("MuteOn", (0, 0), (300, 60), "Sound: off", 28, "#FF9090FF"),
-                                text("MuteOff", (0, 0), (300, 60), "Sound: on", 28, "#90FF90FF")]}]}
-    write_window("UIPanel", "SettingWindow", window("SettingWindow", (860, 480), "Settings", [volume]))
+    import make_hall_profile  # it uses the helpers above and those of make_hall_windows
+    make_hall_profile.main()
 
 
 def main():

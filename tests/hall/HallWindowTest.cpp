@@ -1,8 +1,12 @@
 // The hall in a real window: the room list filled from a room-list answer, then the account
 // window and the settings window opened over it. Each frame is written as a PNG next to the
-// test program for a look; each window must change the picture where it is drawn.
+// test program for a look; each window must change the picture where it is drawn, and a known
+// child of each must show on the screen where it lies: a room card's picture, the ID text, the
+// music slider's fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
@@ -21,6 +25,8 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/Events.h"
 #include "framework/Extension.h"
@@ -67,6 +73,55 @@ class HallWindow : public ::testing::Test {
         if (d > 60) ++n;
       }
     return n;
+  }
+
+  // The screen box (pixels, rows from the top) of a node on an overlay canvas.
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+  static Box ScreenBox(SceneObject* node, int frameHeight) {
+    Vector3 c[4];
+    node->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector3& p : c) {
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return {static_cast<int>(x0), frameHeight - static_cast<int>(y1), static_cast<int>(x1),
+            frameHeight - static_cast<int>(y0)};
+  }
+  // Share of a grid of points in the box whose colour is within 60 of `want(x, y)`.
+  template <typename F>
+  static double Matching(const Picture& frame, Box b, F want) {
+    int n = 0, near = 0;
+    for (int y = b.y0 + 4; y < b.y1 - 4; y += 5)
+      for (int x = b.x0 + 4; x < b.x1 - 4; x += 5) {
+        const std::uint8_t* got = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+        const std::array<int, 3> w = want(x - b.x0, y - b.y0);
+        ++n;
+        if (std::abs(got[0] - w[0]) + std::abs(got[1] - w[1]) + std::abs(got[2] - w[2]) <= 60) ++near;
+      }
+    return n ? static_cast<double>(near) / n : 0;
+  }
+  // Share of the node's upper `share` of its box that shows the atlas sprite as drawn at its own
+  // size (the node must be as large as the sprite).
+  static double MatchesSprite(const Picture& frame, SceneObject* node, const char* atlas, const char* name,
+                              float share) {
+    auto sprite = Resources::FindAtlasSprite(atlas, name);
+    if (!node || !sprite || !sprite->texture || !sprite->texture->picture) return 0;
+    const Picture& pic = *sprite->texture->picture;
+    const int left = static_cast<int>(sprite->rect.xMin()),
+              top = pic.height - static_cast<int>(sprite->rect.yMax());
+    Box box = ScreenBox(node, frame.height);
+    if (box.x1 - box.x0 != static_cast<int>(sprite->rect.width)) return 0;
+    box.y1 = box.y0 + static_cast<int>((box.y1 - box.y0) * share);
+    return Matching(frame, box, [&](int x, int y) {
+      const std::uint8_t* p = &pic.rgba[(static_cast<std::size_t>(top + y) * pic.width + left + x) * 4];
+      return std::array<int, 3>{p[0], p[1], p[2]};
+    });
+  }
+  static SceneObject* Child(const char* root, const char* path) {
+    SceneObject* r = SceneObject::Find(root);
+    return r ? ZvLib::Extension::FindChildObj(r->transform(), path) : nullptr;
   }
 
   std::unique_ptr<Host> host_;
@@ -118,6 +173,9 @@ TEST_F(HallWindow, TheHallShowsItsRoomsAndOpensTheAccountAndSettingsWindows) {
   auto hall = window_->lastFrame();
   ASSERT_TRUE(hall);
   window_->SaveLastFrame(dir + "/hall.png");
+  // The first room card shows its picture from the hall atlas; the upper half holds the stars
+  // and the fish, without the texts laid over the plates.
+  EXPECT_GT(MatchesSprite(*hall, Child("RoomList", "RoomItem1/back"), "Atlas/Hall/Hall", "room1", 0.5f), 0.9);
 
   ASSERT_NE(WindowManager::AddWindow<AccountWindow>(CreateWinMode::CloseCurWin), nullptr);
   Step(3);
@@ -128,6 +186,11 @@ TEST_F(HallWindow, TheHallShowsItsRoomsAndOpensTheAccountAndSettingsWindows) {
                                                            "window/UserInfo/grpInfo/ID/content");
   ASSERT_NE(id, nullptr);
   EXPECT_EQ(id->text(), "4242");
+  // The ID's white glyphs show where the text lies (left-aligned, as wide as it measures).
+  Box idBox = ScreenBox(id->gameObject(), account->height);
+  idBox.x1 = idBox.x0 + static_cast<int>(id->preferredWidth());
+  // The box is dark blue around the glyphs: without the text no point there is white.
+  EXPECT_GT(Matching(*account, idBox, [](int, int) { return std::array<int, 3>{255, 255, 255}; }), 0.01);
 
   ASSERT_NE(WindowManager::AddWindow<SettingWindow>(CreateWinMode::CloseCurWin), nullptr);
   Step(3);
@@ -135,6 +198,75 @@ TEST_F(HallWindow, TheHallShowsItsRoomsAndOpensTheAccountAndSettingsWindows) {
   window_->SaveLastFrame(dir + "/hall_settings.png");
   EXPECT_GT(ChangedInCentre(*account, *settings, 600, 300), 5000);
   EXPECT_EQ(SceneObject::Find("AccountWindow"), nullptr);
+  // The music slider's fill shows the fill picture's blue.
+  SceneObject* fill = Child("SettingWindow", "window/VolumePanel/BgmVolume/Slider/Fill");
+  ASSERT_NE(fill, nullptr);
+  EXPECT_GT(Matching(*settings, ScreenBox(fill, settings->height),
+                     [](int, int) {
+                       return std::array<int, 3>{70, 200, 255};
+                     }),
+            0.8);
+  EXPECT_NE(Child("SettingWindow", "window/JoyStickPanel/BtnConfirm"), nullptr);
+}
+
+// The built-in head choice shows the six pictures with the current one ticked; the agreement
+// shows its first page.
+TEST_F(HallWindow, TheHeadChoiceShowsThePicturesAndTheAgreementItsFirstPage) {
+  std::string why;
+  host_ = sdltest::OpenCapturingHost(clock_, window_, &why);
+  ASSERT_TRUE(host_) << why;
+  ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
+  ZvLib::testing::FakeMainController::ResetForTests();
+  SceneObject::Create("Main")->AddComponent<ZvLib::testing::FakeMainController>();
+  ZvLib::InstallHallServices();
+  WindowManager::RegistWindow("SystemHeadSelectWindow", "UIPanel/SystemHeadSelectPanel");
+  WindowManager::RegistWindow("AgreementWindow", "UIPanel/AgreementWindow");
+  ZvData::DataUser::Instance()->pic("头像2");
+  auto tpl = Resources::LoadTemplate("Scenes/Hall");
+  ASSERT_TRUE(tpl && Instantiate(*tpl, nullptr, nullptr));
+  Step(2);
+  const std::string dir = std::filesystem::current_path().string();
+
+  ASSERT_NE(WindowManager::AddWindow<WindowBase>("SystemHeadSelectWindow", "", CreateWinMode::CloseCurWin),
+            nullptr);
+  Step(3);
+  auto heads = window_->lastFrame();
+  ASSERT_TRUE(heads);
+  window_->SaveLastFrame(dir + "/hall_heads.png");
+  SceneObject* head5 = Child("SystemHeadSelectWindow", "window/headGroud/head5");
+  SceneObject* tick2 = Child("SystemHeadSelectWindow", "window/headGroud/head2/Checkmark");
+  ASSERT_TRUE(head5 && tick2);
+  // The head pictures are drawn at 150 pixels from their 96-pixel sprites: the centre colour.
+  auto sprite = Resources::FindAtlasSprite("Atlas/AccountInfo/AccountInfo", "头像5");
+  ASSERT_TRUE(sprite && sprite->texture && sprite->texture->picture);
+  const Picture& pic = *sprite->texture->picture;
+  const std::uint8_t* c =
+      &pic.rgba[(static_cast<std::size_t>(pic.height - static_cast<int>(sprite->rect.yMax()) + 20) *
+                     pic.width +
+                 static_cast<int>(sprite->rect.center().x)) *
+                4];
+  Box box = ScreenBox(head5, heads->height);
+  box = {box.x0 + 50, box.y0 + 10, box.x1 - 50, box.y0 + 40};
+  EXPECT_GT(Matching(*heads, box, [&](int, int) { return std::array<int, 3>{c[0], c[1], c[2]}; }), 0.8);
+  // The green tick shows on the current picture only.
+  auto green = [](int, int) { return std::array<int, 3>{120, 255, 120}; };
+  EXPECT_GT(Matching(*heads, ScreenBox(tick2, heads->height), green), 0.05);
+  EXPECT_EQ(
+      Matching(*heads,
+               ScreenBox(Child("SystemHeadSelectWindow", "window/headGroud/head5/Checkmark"), heads->height),
+               green),
+      0);
+
+  ASSERT_NE(WindowManager::AddWindow<WindowBase>("AgreementWindow", "", CreateWinMode::CloseCurWin, true,
+                                                 true, std::any(0)),
+            nullptr);
+  Step(3);
+  window_->SaveLastFrame(dir + "/hall_agreement.png");
+  auto* page = ZvLib::Extension::FindChild<engine::ui::Text>(
+      SceneObject::Find("AgreementWindow")->transform(), "window/Page/TxtPage");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->text(), "1/3");
+  ZvData::DataUser::Instance()->pic("");
 }
 
 }  // namespace

@@ -9,3 +9,5 @@ cd "$(dirname "$0")"
 /usr/bin/python3 make_effect_art.py
 /usr/bin/python3 make_input_art.py
 /usr/bin/python3 make_panel_art.py
+/usr/bin/python3 make_hall_art.py
+(cd ../../assets/Scenes && /usr/bin/python3 make_scenes.py)

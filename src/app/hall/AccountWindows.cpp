@@ -3,10 +3,13 @@
 #include "app/hall/HallController.h"
 #include "app/hall/HallPanels.h"
 #include "config/LanguageManager.h"
+#include "config/dict/DictManager.h"
 #include "data/DataUser.h"
 #include "data/MessageBox.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/Events.h"
 #include "framework/Extension.h"
@@ -110,4 +113,115 @@ void NameModifyWindow::OnNickCost(std::int32_t, const std::any& cost) {
   const bool costs = n && *n != 0;
   if (noteText_) noteText_->SetActive(!costs);
   if (noteCoin_) noteCoin_->SetActive(costs);
+}
+
+// ---- Built-in head pictures ---------------------------------------------------------------
+
+std::string SystemHeadSelectWindow::HeadName(int i) { return "头像" + std::to_string(i); }
+
+int SystemHeadSelectWindow::ToggleOf(std::string_view pic) {
+  for (int i = 1; i <= kHeads; ++i)
+    if (pic == HeadName(i)) return i;
+  return 1;
+}
+
+void SystemHeadSelectWindow::onAwake() {
+  WindowBase::onAwake();
+  engine::Transform* w = windowPart() ? windowPart()->transform() : _transform();
+  for (int i = 0; i < kHeads; ++i) {
+    heads_[i].Reset(Extension::FindChild<engine::ui::Toggle>(w, "headGroud/head" + std::to_string(i + 1)));
+    if (!heads_[i]) continue;
+    // Switching a picture on makes it the choice that Confirm asks for.
+    heads_[i]->onValueChanged.AddListener([i](bool on) {
+      if (on) ZvLib::HallAccountSink::Get().TempHeadName(HeadName(i + 1));
+    });
+  }
+  ZvButton::initButton(w, "btnConfirm", [this] { Confirm(); });
+  Register(Event_Commen::recvUpdateAccountInfo,
+           ZvLib::OnEventFunc::Of<&SystemHeadSelectWindow::OnAccountChanged>(this));
+}
+
+void SystemHeadSelectWindow::onShow() {
+  const std::string& pic = ZvData::DataUser::Instance()->pic();
+  ZvLib::HallAccountSink::Get().TempHeadName(pic);
+  if (engine::ui::Toggle* toggle = heads_[ToggleOf(pic) - 1].get()) toggle->SetIsOnWithoutNotify(true);
+}
+
+void SystemHeadSelectWindow::Confirm() {
+  ZvLib::HallAccountSink& account = ZvLib::HallAccountSink::Get();
+  const std::string chosen = account.TempHeadName();
+  if (chosen.empty()) {
+    ZvLib::NotifyBox::ShowMessage(kNoChoiceText, nullptr);
+    return;
+  }
+  if (chosen == ZvData::DataUser::Instance()->pic()) {
+    Close();
+    return;
+  }
+  account.UpdateUserInfo(chosen, UserInfoUpdateOperateCodeType::UpdateHead, "");
+}
+
+// ---- Agreement ----------------------------------------------------------------------------
+
+void AgreementWindow::onAwake() {
+  WindowBase::onAwake();
+  engine::Transform* w = windowPart() ? windowPart()->transform() : _transform();
+  title_.Reset(Extension::FindChild<engine::ui::Text>(w, "Title/Name"));
+  content_.Reset(Extension::FindChild<engine::ui::Text>(w, "Scroll View/Viewport/Content/ZvText"));
+  contentArea_.Reset(Extension::FindChild<engine::ui::RectTransform>(w, "Scroll View/Viewport/Content"));
+  pageText_.Reset(Extension::FindChild<engine::ui::Text>(w, "Page/TxtPage"));
+  ZvButton::initButton(w, "Page/BtnPrev", [this] { Prev(); });
+  ZvButton::initButton(w, "Page/BtnNext", [this] { Next(); });
+  if (contentArea_) areaHeight_ = contentArea_->rect().height;
+  if (content_)
+    if (auto* rt = content_->gameObject()->GetComponent<engine::ui::RectTransform>())
+      textHeight_ = rt->rect().height;
+}
+
+void AgreementWindow::onShow() {
+  // The kind may come as its number (the update scene) or as the kind itself.
+  if (const auto* n = std::any_cast<int>(&data())) type_ = static_cast<AgreementType>(*n);
+  if (const auto* t = std::any_cast<AgreementType>(&data())) type_ = *t;
+  if (title_)
+    title_->SetText(ZvLib::LanguageManager::getValue(type_ == AgreementType::SecretProtocol ? kSecretTitle
+                                                                                            : kServiceTitle));
+}
+
+void AgreementWindow::onStart() {
+  notes_.clear();
+  ZvDict::IDictManager* dict = ZvDict::DictManager::Instance();
+  auto collect = [this](const auto& rows) {
+    for (const auto& row : *rows)
+      if (row) notes_.push_back(row->Note());
+  };
+  if (dict) {
+    if (type_ == AgreementType::SecretProtocol)
+      collect(dict->getDictList<ZvDict::tDictAgreementSecret>());
+    else
+      collect(dict->getDictList<ZvDict::tDictAgreement>());
+  }
+  ShowPage(1);
+}
+
+void AgreementWindow::ShowPage(int n) {
+  if (n < 1 || n > pageCount()) return;
+  page_ = n;
+  if (pageText_) pageText_->SetText(std::to_string(n) + "/" + std::to_string(pageCount()));
+  if (!content_) return;
+  content_->SetText(notes_[static_cast<std::size_t>(n - 1)]);
+  const float preferred = content_->preferredHeight();
+  if (auto* rt = content_->gameObject()->GetComponent<engine::ui::RectTransform>())
+    rt->SetSizeWithCurrentAnchors(engine::ui::RectTransform::Axis::Vertical, preferred);
+  // The scroll area shrinks or grows with the page's text.
+  if (contentArea_)
+    contentArea_->SetSizeWithCurrentAnchors(engine::ui::RectTransform::Axis::Vertical,
+                                            areaHeight_ - (textHeight_ - preferred));
+}
+
+void AgreementWindow::Prev() {
+  if (page_ > 1) ShowPage(page_ - 1);
+}
+
+void AgreementWindow::Next() {
+  if (page_ < pageCount()) ShowPage(page_ + 1);
 }

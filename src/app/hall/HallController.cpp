@@ -135,6 +135,7 @@ void HallAccountSink::OnUpdateUserInfo(UserInfoUpdateOperateCodeType kind) {
     case Kind::UpdateHead:
       if (const std::string pic = Pending(kind); !pic.empty()) user->pic(pic);
       pending_.erase(kind);
+      EventSystem::SendEvent(Event_UI::recvUserChangeHead);
       break;
     default:
       pending_.erase(kind);

@@ -50,9 +50,13 @@ class HallAccountSink : public IAccountManger {
   static std::string GetEncodePasswd(const std::string& phone, const std::string& password);
   // The asked value of a change still waiting for the server, or empty.
   std::string Pending(UserInfoUpdateOperateCodeType type) const;
+  // The built-in head picture chosen in the head window, not yet asked for.
+  const std::string& TempHeadName() const { return tempHeadName_; }
+  void TempHeadName(std::string name) { tempHeadName_ = std::move(name); }
 
  private:
   std::map<UserInfoUpdateOperateCodeType, std::string> pending_;
+  std::string tempHeadName_;
 };
 
 }  // namespace ZvLib

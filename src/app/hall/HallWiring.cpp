@@ -71,6 +71,10 @@ void RegisterHallComponents() {
   Plain<BroadcastItemFish>();
   Plain<RankWindow>();
   Plain<RankItemCell>();
+  Plain<LanguageItemCell>();
+  Plain<JoyStickSettingPanel>();
+  Plain<SystemHeadSelectWindow>();
+  Plain<AgreementWindow>();
 }
 
 void InstallHallServices() {

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlDrawer.h"
 
+#include "engine/backend/sdl/SdlGeometry.h"
+
 #include <SDL.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -58,7 +60,11 @@ struct SdlDrawer::FontFace {
   }
 };
 
-SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlDrawer::SdlDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  software_ =
+      renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlDrawer::~SdlDrawer() {
   for (auto& [key, entry] : textures_)
@@ -281,7 +287,7 @@ void SdlDrawer::DrawSprite(SpriteRenderer& renderer, const Camera& camera) {
     verts[i] = {{p.x, p.y}, color, {corners[i].u, corners[i].v}};
   }
   const int indices[6] = {0, 1, 2, 2, 3, 0};
-  SDL_RenderGeometry(renderer_, tex, verts, 4, indices, 6);
+  sdlgeometry::RenderGeometry(renderer_, software_, tex, verts, 4, indices, 6);
 }
 
 void SdlDrawer::DrawGraphic(ui::Graphic& graphic, const Camera* camera) {
@@ -304,8 +310,8 @@ void SdlDrawer::DrawGraphic(ui::Graphic& graphic, const Camera* camera) {
     Vector2 p = ToSdl({screen.x, screen.y});
     verts.push_back({{p.x, p.y}, ToSdlColor(v.color, alpha), {v.uv0.x, 1 - v.uv0.y}});
   }
-  SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), vh.indices().data(),
-                     vh.currentIndexCount());
+  sdlgeometry::RenderGeometry(renderer_, software_, tex, verts.data(), static_cast<int>(verts.size()),
+                              vh.indices().data(), vh.currentIndexCount());
 }
 
 void SdlDrawer::DrawText(ui::Text& text, const Camera* camera, float alpha) {
@@ -380,7 +386,7 @@ void SdlDrawer::DrawGlyphs(const ui::TextLayout& layout, const std::vector<ui::U
       verts[i] = {{p.x, p.y}, color, {corners[i].u, corners[i].v}};
     }
     const int indices[6] = {0, 1, 2, 2, 3, 0};
-    SDL_RenderGeometry(renderer_, g->texture, verts, 4, indices, 6);
+    sdlgeometry::RenderGeometry(renderer_, software_, g->texture, verts, 4, indices, 6);
   }
 }
 

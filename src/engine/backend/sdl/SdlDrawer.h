@@ -79,6 +79,7 @@ class SdlDrawer {
   void PruneTextures();
 
   SDL_Renderer* renderer_;
+  bool software_ = false;  // large textured triangles are cut for it
   int width_ = 0, height_ = 0;
   struct TextureEntry {
     std::weak_ptr<const Texture> owner;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/backend/sdl/SdlDrawer.h"
+
+#include "engine/backend/sdl/SdlGeometry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -90,8 +92,8 @@ void SdlDrawer::DrawParticles(ParticleSystem& particles, const Camera& camera) {
     s.Quad(pts, colors, uv);
   }
   if (!s.verts.empty())
-    SDL_RenderGeometry(renderer_, tex, s.verts.data(), static_cast<int>(s.verts.size()), s.indices.data(),
-                       static_cast<int>(s.indices.size()));
+    sdlgeometry::RenderGeometry(renderer_, software_, tex, s.verts.data(), static_cast<int>(s.verts.size()),
+                                s.indices.data(), static_cast<int>(s.indices.size()));
 }
 
 void SdlDrawer::DrawLine(LineRenderer& line, const Camera& camera) {
@@ -135,8 +137,9 @@ void SdlDrawer::DrawLine(LineRenderer& line, const Camera& camera) {
     s.Quad(pts, colors, uv);
   }
   if (!s.verts.empty())
-    SDL_RenderGeometry(renderer_, nullptr, s.verts.data(), static_cast<int>(s.verts.size()), s.indices.data(),
-                       static_cast<int>(s.indices.size()));
+    sdlgeometry::RenderGeometry(renderer_, software_, nullptr, s.verts.data(),
+                                static_cast<int>(s.verts.size()), s.indices.data(),
+                                static_cast<int>(s.indices.size()));
 }
 
 void SdlDrawer::DrawTextMesh(TextMesh& text, const Camera& camera) {
