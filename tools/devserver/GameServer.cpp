@@ -421,9 +421,8 @@ void GameServer::CompleteOrderLater(const std::string& orderId, double delaySeco
       m.recharge_rmb = paid->price;
       m.recharge_id = paid->itemId;
       s->Send(m);
-      if (s->roomId) {
-        if (Player* p = impl_->rooms[s->roomId].Find(paid->uin)) p->coins = account->coin;
-      }
+      // The confirmation names the recharge; the balance itself comes as the account's coins.
+      impl_->PushBalance(paid->uin, account->coin);
     });
   });
 }

@@ -7,6 +7,7 @@
 #include "app/hall/HallPanels.h"
 #include "app/hall/JoinGameManager.h"
 #include "app/hall/MailWindow.h"
+#include "app/hall/MallWindow.h"
 #include "app/hall/NewBroadcastMgr.h"
 #include "app/hall/RankWindow.h"
 #include "app/hall/SettingWindow.h"
@@ -61,12 +62,15 @@ void RegisterHallComponents() {
   Plain<BroadcastItemFish>();
   Plain<RankWindow>();
   Plain<RankItemCell>();
+  Plain<MallWindow>();
+  Plain<MallItem>();
 }
 
 void InstallHallServices() {
   JoinGameManager::RegisterService();
   MailManager::RegisterService();
   RankManager::RegisterService();
+  MallWindow::RegisterService();
   ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "StartWindowMgr",
                                [] { StartWindowMgr::Instance(); });
   // The game scene enters its room only once the hall is gone.
