@@ -7,9 +7,11 @@
 #include "PaymentFixture.h"
 #include "app/hall/HallWiring.h"
 #include "app/hall/MallWindow.h"
+#include "app/hall/NewBroadcastMgr.h"
 #include "app/startup/StartupRun.h"
 #include "config/LanguageManager.h"
 #include "config/ClientInfo.h"
+#include "data/DataNewBroadcast.h"
 #include "data/MessageBox.h"
 #include "data/RoomServices.h"
 #include "engine/android/FakeActivity.h"
@@ -193,4 +195,32 @@ TEST_F(ShopWindowTest, AFailedCatalogueHidesTheOverlayAndShowsNoPacks) {
   EXPECT_NE(engine::SceneObject::Find(MallWindow::kName), nullptr);
 }
 
+// The shop holds its own broadcast bar: it stays hidden with nothing queued for the shop and
+// shows the shop's broadcasts, never the hall's default text.
+TEST_F(ShopWindowTest, TheShopsBarShowsOnlyBroadcastsForTheShop) {
+  auto* broadcasts = ZvData::DataNewBroadcast::Instance();
+  broadcasts->Clear();
+  ASSERT_TRUE(OpenAndWaitForCells(3));
+  engine::SceneObject* window = engine::SceneObject::Find(MallWindow::kName);
+  engine::SceneObject* normal = Extension::FindChildObj(window->transform(), "window/NewBroadcast/Normal");
+  ASSERT_NE(normal, nullptr);
+  host().Step(45);
+  EXPECT_FALSE(normal->activeSelf());
+
+  auto sale = std::make_shared<ZvData::BroadcastModel>();
+  sale->pos = static_cast<std::int32_t>(ZvData::BroadcastPos::Mall);
+  sale->func = ZvData::BroadcastFunc::All;
+  sale->style = ZvData::BroadcastStyle::Normal;
+  sale->content = "sale";
+  broadcasts->AddBroadcast(sale);
+  host().Step(45);
+  EXPECT_TRUE(normal->activeSelf());
+  auto entries = normal->GetComponentsInChildren<BroadcastItemNormal>();
+  ASSERT_EQ(entries.size(), 1u);
+  ASSERT_TRUE(entries[0]->model());
+  EXPECT_EQ(entries[0]->model()->content, "sale");
+  broadcasts->Clear();
+}
+
 }  // namespace
+

@@ -187,13 +187,14 @@ def sprite_node(name, pos, size, sprite, children=None, extra=None):
 
 def mall_item():
     w, h = CARD
+    # top to bottom: the picture (the badge on its corner), the name, the rate, the price
     shop = sprite_node("ShopItem", (0, 0), CARD, "card", [
-        text("Name", (0, h / 2 - 34), (w - 20, 40), "", 26, "#FFFFFFFF"),
-        sprite_node("Icon", (0, 42), ICON, "coins_1"),
-        node("Rate", (0, -52), (w - 20, 30), None, [text("content", (0, 0), (w - 20, 30), "", 18, "#9FD8FFFF")]),
-        sprite_node("Price", (0, -112), (196, 58), "price_plate", [
+        sprite_node("Icon", (0, 66), ICON, "coins_1"),
+        text("Name", (0, -28), (w - 20, 40), "", 28, "#FFFFFFFF"),
+        node("Rate", (0, -62), (w - 20, 30), None, [text("content", (0, 0), (w - 20, 30), "", 18, "#9FD8FFFF")]),
+        sprite_node("Price", (0, -116), (196, 58), "price_plate", [
             text("content", (0, 2), (190, 54), "", 30, "#FFFFFFFF")]),
-        sprite_node("Discount", (w / 2 - 30, h / 2 - 26), (80, 80), "badge", [
+        sprite_node("Discount", (w / 2 - 24, h / 2 - 24), (80, 80), "badge", [
             text("content", (0, 0), (72, 40), "", 22, "#FFFFFFFF")])], [{"type": "ZvButton"}])
     shop["children"][-1]["active"] = False
     return {"format": "template/1", "root": {"name": "MallItem", "layer": "UI", "rect": rect((0, 0), CARD),
@@ -224,6 +225,9 @@ def mall_window():
         sprite_node("TitleCoinRight", (150, size[1] / 2 - 42), (48, 48), "title_coin"),
         bar, panel,
         text("CustomerService", (0, -size[1] / 2 + 36), (900, 36), "", 22, "#C0D8F0FF")])
+    # An opaque panel: the hall's own bar must not show through the shop's.
+    part = next(c for c in tpl["root"]["children"] if c["name"] == "window")
+    part["components"][0]["color"] = "#123A66FF"
     return tpl
 
 

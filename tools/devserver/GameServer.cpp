@@ -1224,6 +1224,7 @@ void GameServer::Impl::Tick() {
       broadcastAt = now + std::chrono::duration_cast<Clock::duration>(
                               std::chrono::duration<double>(std::max(1.0, config.broadcastSeconds)));
       SystemBroadcastRespone text;
+      text.type = 4;  // for the hall's bar and the shop's
       text.data = config.broadcasts[nextBroadcast++ % config.broadcasts.size()];
       ToAllLoggedIn(text);
     }
