@@ -63,7 +63,7 @@ class ShopFlow : public ::testing::Test {
     devserver::DevConfig config;
     config.botCount = 0;
     config.rechargeDelaySeconds = 0.2;
-    config.switches = {{1200, 1}, {1503003, 0}};  // the shop button on; plain HTTP on loopback
+    config.switches = {{1200, 1}};  // the shop button; without HTTPS the server turns its switch off
     config.languageTexts[MallWindow::kCustomerServiceKey] = "Customer service: dev support";
     config.dataDir = (dir_ / "server").string();
     server_ = std::make_unique<fishtest::DevServerRunner>(config);

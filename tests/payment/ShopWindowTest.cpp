@@ -161,7 +161,10 @@ TEST_F(ShopWindowTest, PacksShowInPositionOrderWithPriceRateAndBadge) {
   const int requests = server.RequestCount("/fish/recharge_item.aspx");
   engine::SceneObject::Find(MallWindow::kName)->GetComponent<MallWindow>()->Close();
   host().Step(2);
-  ASSERT_TRUE(OpenAndWaitForCells(3));
+  ASSERT_EQ(engine::SceneObject::Find(MallWindow::kName), nullptr);
+  // The payment manager's shortcut to the shop (the room-entry answer's).
+  EXPECT_TRUE(ZvLib::TuzimentManger::Instance()->GoCharge());
+  ASSERT_TRUE(StepUntil([&] { return Cells().size() == 3; }));
   EXPECT_EQ(overlay.shows, shows);
   EXPECT_EQ(server.RequestCount("/fish/recharge_item.aspx"), requests);
 }

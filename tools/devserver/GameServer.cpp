@@ -468,6 +468,11 @@ void GameServer::Impl::DispatchUpdate(const std::shared_ptr<Session>& s, std::ui
     ParseExact<UpdateSvrSwitchRequest>(frame);
     UpdateSvrSwitchRespone answer;
     for (const SwitchSetting& sw : config.switches) answer.data.push_back({sw.id, sw.flag});
+    // Without an HTTPS listener the client must keep to plain HTTP (its switch is on unless told).
+    constexpr std::uint32_t kHttpsSwitch = 1503003;
+    const bool httpsNamed = std::any_of(config.switches.begin(), config.switches.end(),
+                                        [](const SwitchSetting& sw) { return sw.id == kHttpsSwitch; });
+    if (!config.https && !httpsNamed) answer.data.push_back({kHttpsSwitch, 0});
     answer.customer = config.customer;
     answer.serviceTime = config.serviceTime;
     s->Send(answer);

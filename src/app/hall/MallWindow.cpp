@@ -20,7 +20,7 @@ namespace {
 // One object serves every way into the shop that the layers below know of.
 class MallOpener : public ZvLib::IMallOpener, public ZvLib::IMallEntry {
  public:
-  void OpenMall() override { MallWindow::Open(); }
+  bool OpenMall() override { return MallWindow::Open(); }
   void showMall() override { MallWindow::Open(); }
 };
 

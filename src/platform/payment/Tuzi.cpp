@@ -276,10 +276,7 @@ bool TuzimentManger::goTuzi(const RechargeItem& item) {
 
 bool TuzimentManger::GoCharge() {
   bool opened = false;
-  ServiceSource<IMallOpener>::Call([&](IMallOpener& opener) {
-    opener.OpenMall();
-    opened = true;
-  });
+  ServiceSource<IMallOpener>::Call([&](IMallOpener& opener) { opened = opener.OpenMall(); });
   return opened;
 }
 
