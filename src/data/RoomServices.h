@@ -26,6 +26,14 @@ class IShopEntry {
   virtual bool GoCharge() = 0;
 };
 
+// The coin shop offered at the next hall entry (the experience room's recharge button leaves the
+// room; the catalogue manager opens the shop once the hall is back).
+class IHallShopOffer {
+ public:
+  virtual ~IHallShopOffer() = default;
+  virtual void OpenShopAtHallEntry() = 0;
+};
+
 }  // namespace ZvLib
 
 // The hall's room-entry manager (a component manager of the hall). ServiceSource's `existing`

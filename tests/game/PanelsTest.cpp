@@ -68,10 +68,10 @@ class RecordingBusy : public ZvLib::IBusyOverlay {
   void hide() override {}
 };
 
-class RecordingShop : public IHallShopAfterGame {
+class RecordingShop : public ZvLib::IHallShopOffer {
  public:
   Log* log = nullptr;
-  void OpenNormalShopInHall() override { log->push_back("shop.afterGame"); }
+  void OpenShopAtHallEntry() override { log->push_back("shop.afterGame"); }
 };
 
 class Panels : public GameWorld {
@@ -86,7 +86,7 @@ class Panels : public GameWorld {
     box_.log = busy_.log = shop_.log = &log_;
     ZvLib::ServiceSource<ZvLib::IMessageBox>::Set([this] { return &box_; });
     ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Set([this] { return &busy_; });
-    ZvLib::ServiceSource<IHallShopAfterGame>::Set([this]() -> IHallShopAfterGame* { return &shop_; });
+    ZvLib::ServiceSource<ZvLib::IHallShopOffer>::Set([this]() -> ZvLib::IHallShopOffer* { return &shop_; });
     GameController::SetHallAliveSource({});
     ZvData::DataSwitch::Instance()->Clear();
     ZvData::DataSwitch::Instance()->ClearAllCache();
@@ -102,7 +102,7 @@ class Panels : public GameWorld {
   void TearDown() override {
     ZvLib::ServiceSource<ZvLib::IMessageBox>::Set({});
     ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Set({});
-    ZvLib::ServiceSource<IHallShopAfterGame>::Set({});
+    ZvLib::ServiceSource<ZvLib::IHallShopOffer>::Set({});
     ZvLib::InterfaceInstance<IMainController>::Set(nullptr, nullptr);
     ZvData::DataSwitch::Instance()->Clear();
     ZvData::DataSwitch::Instance()->ClearAllCache();

@@ -244,6 +244,35 @@ TEST_F(PaymentTest, ConfirmationIsCreditedOnlyToThePaymentItNames) {
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"PaySucced"}));
 }
 
+// Hosts without a payment platform: the desktop bridge's handler tells the user and frees the
+// manager at once, without a later time-out box; the web build's reports the start and leaves the
+// payment to the page (the time-out is its safety net).
+TEST_F(PaymentTest, HostsWithoutAPaymentPlatformEndTheirRoadAtTheChannel) {
+  TuzimentManger::SetHandlerSource([this] { return ZvLib::ReplaceTuzi<ZvLib::TuziPC>(sdkObject); });
+  ASSERT_TRUE(mgr()->tuzi(RechargeItem(7, RechargeType::Nomarl, 79, "Coins", 199)));
+  ASSERT_TRUE(StepUntil([&] { return !box.shown.empty(); }));
+  EXPECT_EQ(box.shown, (std::vector<std::string>{ZvLib::TuziPC::kNoSdkText}));
+  EXPECT_FALSE(overlay.shown);
+  EXPECT_FALSE(mgr()->InTuzing());
+  EXPECT_EQ(activity->CountCalls("Pay"), 0);
+  host().AdvanceClock(ZvLib::TuziBase::kChannelTimeoutSeconds + 1);
+  host().Step(2);
+  EXPECT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"PayStart"}));
+
+  TuzimentManger::SetHandlerSource([this] { return ZvLib::ReplaceTuzi<ZvLib::TuziWeb>(sdkObject); });
+  recorder->lines.clear();
+  ASSERT_TRUE(mgr()->tuzi(RechargeItem(8, RechargeType::Nomarl, 79, "More", 500)));
+  ASSERT_TRUE(StepUntil([&] { return !recorder->lines.empty(); }));
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"PayStart"}));
+  EXPECT_TRUE(mgr()->InTuzing());
+  EXPECT_EQ(box.shown.size(), 1u);
+  host().AdvanceClock(ZvLib::TuziBase::kChannelTimeoutSeconds + 1);
+  host().Step(2);
+  EXPECT_FALSE(mgr()->InTuzing());
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"PayStart", "PayFailed"}));
+}
+
 TEST(OrderAnswerTest, ParsesOrdersAndMapsRefusalsToTheirTexts) {
   struct Case {
     const char* text;

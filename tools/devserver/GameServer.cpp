@@ -421,9 +421,8 @@ void GameServer::CompleteOrderLater(const std::string& orderId, double delaySeco
       m.recharge_rmb = paid->price;
       m.recharge_id = paid->itemId;
       s->Send(m);
-      if (s->roomId) {
-        if (Player* p = impl_->rooms[s->roomId].Find(paid->uin)) p->coins = account->coin;
-      }
+      // The confirmation names the recharge; the balance itself comes as the account's coins.
+      impl_->PushBalance(paid->uin, account->coin);
     });
   });
 }
@@ -469,6 +468,11 @@ void GameServer::Impl::DispatchUpdate(const std::shared_ptr<Session>& s, std::ui
     ParseExact<UpdateSvrSwitchRequest>(frame);
     UpdateSvrSwitchRespone answer;
     for (const SwitchSetting& sw : config.switches) answer.data.push_back({sw.id, sw.flag});
+    // Without an HTTPS listener the client must keep to plain HTTP (its switch is on unless told).
+    constexpr std::uint32_t kHttpsSwitch = 1503003;
+    const bool httpsNamed = std::any_of(config.switches.begin(), config.switches.end(),
+                                        [](const SwitchSetting& sw) { return sw.id == kHttpsSwitch; });
+    if (!config.https && !httpsNamed) answer.data.push_back({kHttpsSwitch, 0});
     answer.customer = config.customer;
     answer.serviceTime = config.serviceTime;
     s->Send(answer);
@@ -1225,6 +1229,7 @@ void GameServer::Impl::Tick() {
       broadcastAt = now + std::chrono::duration_cast<Clock::duration>(
                               std::chrono::duration<double>(std::max(1.0, config.broadcastSeconds)));
       SystemBroadcastRespone text;
+      text.type = 4;  // for the hall's bar and the shop's
       text.data = config.broadcasts[nextBroadcast++ % config.broadcasts.size()];
       ToAllLoggedIn(text);
     }

@@ -26,10 +26,15 @@ struct ShopItem {
   std::uint32_t price;  // cents
   std::int64_t coin;
   int pos;
+  int nameKey;           // the client's language text of the pack's name
+  const char* icon;      // a picture of the client's shop atlas
+  const char* discount;  // the badge's percentage ("0": none)
 };
 
-const ShopItem kCoinItems[] = {
-    {101, 100, 10000, 1}, {102, 600, 66000, 2}, {103, 3000, 360000, 3}, {104, 9800, 1280000, 4}};
+const ShopItem kCoinItems[] = {{101, 100, 10000, 1, 122101, "coins_1", "0"},
+                               {102, 600, 66000, 2, 122102, "coins_2", "10"},
+                               {103, 3000, 360000, 3, 122103, "coins_3", "20"},
+                               {104, 9800, 1280000, 4, 122104, "coins_4", "30"}};
 
 json Catalogue(int type) {
   json list = json::array();
@@ -38,15 +43,17 @@ json Catalogue(int type) {
     list.push_back({{"type", kCoinShop},
                     {"recharge_id", item.rechargeId},
                     {"name", std::to_string(item.coin) + " coins"},
-                    {"name_key", 0},
+                    {"name_key", item.nameKey},
                     {"pos", item.pos},
-                    {"icon", ""},
+                    {"icon", item.icon},
                     {"label", 0},
                     {"rmb", item.price},
                     {"money", item.coin},
                     {"gift_daily", ""},
                     {"gift_extra", ""},
-                    {"discount", "0"}});
+                    {"discount", item.discount},
+                    // coins per currency unit, the shop's rate text
+                    {"unit_price", item.coin * 100 / item.price}});
   }
   return list;
 }

@@ -7,6 +7,7 @@
 #include "app/hall/HallPanels.h"
 #include "app/hall/JoinGameManager.h"
 #include "app/hall/MailWindow.h"
+#include "app/hall/MallWindow.h"
 #include "app/hall/NewBroadcastMgr.h"
 #include "app/hall/RankWindow.h"
 #include "app/hall/SettingWindow.h"
@@ -24,14 +25,6 @@ template <typename T>
 void Plain() {
   engine::ComponentRegistry::Instance().Register<T>(T::kName, nullptr, nullptr);
 }
-
-// The experience room's recharge button: the coin shop opens at the next hall entry.
-class ShopAfterGame final : public IHallShopAfterGame {
- public:
-  void OpenNormalShopInHall() override {
-    if (IVipRechargeManager* shop = VipRechargeManager::Instance()) shop->IsBackHallOpenNormalShop(true);
-  }
-};
 
 }  // namespace
 
@@ -75,16 +68,17 @@ void RegisterHallComponents() {
   Plain<JoyStickSettingPanel>();
   Plain<SystemHeadSelectWindow>();
   Plain<AgreementWindow>();
+  Plain<MallWindow>();
+  Plain<MallItem>();
 }
 
 void InstallHallServices() {
   JoinGameManager::RegisterService();
   MailManager::RegisterService();
   RankManager::RegisterService();
+  MallWindow::RegisterService();
   ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "StartWindowMgr",
                                [] { StartWindowMgr::Instance(); });
-  static ShopAfterGame shopAfterGame;
-  ServiceSource<IHallShopAfterGame>::Register(&shopAfterGame);
   // The game scene enters its room only once the hall is gone.
   static bool gameRegistered = false;
   if (!gameRegistered) {

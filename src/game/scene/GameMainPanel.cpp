@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "data/DataGame.h"
+#include "data/RoomServices.h"
 #include "data/DataSwitch.h"
 #include "data/ServiceSource.h"
 #include "engine/core/Time.h"
@@ -129,7 +130,7 @@ void ExperienceGameMainPanel::Update() {
 
 void ExperienceGameMainPanel::OnBtnRechargeClick() {
   if (GameController* controller = GameController::Instance()) controller->exitGameScene(false);
-  ZvLib::ServiceSource<IHallShopAfterGame>::Call([](IHallShopAfterGame& shop) { shop.OpenNormalShopInHall(); });
+  ZvLib::ServiceSource<ZvLib::IHallShopOffer>::Call([](ZvLib::IHallShopOffer& shop) { shop.OpenShopAtHallEntry(); });
 }
 
 // ---- GameMainPanel ----

@@ -23,14 +23,6 @@
 #include "game/scene/GameController.h"
 #include "ui/ZvButton.h"
 
-// What the experience room's recharge button asks of the shop: open the coin shop when the
-// player is back in the hall (the shop catalogue registers it with ZvLib::ServiceSource).
-class IHallShopAfterGame {
- public:
-  virtual ~IHallShopAfterGame() = default;
-  virtual void OpenNormalShopInHall() = 0;
-};
-
 class BaseGameMainPanel : public ZvLib::ZvBehaviour, public IGameMainPanel {
  public:
   static constexpr const char* kName = "BaseGameMainPanel";

@@ -7,6 +7,7 @@
 #include "config/ClientInfo.h"
 #include "config/ConfigManager.h"
 #include "data/MessageBox.h"
+#include "data/ProductIdMgr.h"
 #include "data/RoomServices.h"
 #include "engine/core/Time.h"
 #include "framework/Events.h"
@@ -238,6 +239,7 @@ void TuzimentManger::Init() {
   EventSystem::Register(Event_Commen::recvRechargeEx,
                         OnEventFunc::Of<&TuzimentManger::onRecvRechargeEx>(this));
   ComponentManagerBase::Init();
+  ProductIdMgr::read();
 }
 
 bool TuzimentManger::tuzi(const RechargeItem& item, TuziOnSuccCallback callback) {
@@ -274,10 +276,7 @@ bool TuzimentManger::goTuzi(const RechargeItem& item) {
 
 bool TuzimentManger::GoCharge() {
   bool opened = false;
-  ServiceSource<IMallOpener>::Call([&](IMallOpener& opener) {
-    opener.OpenMall();
-    opened = true;
-  });
+  ServiceSource<IMallOpener>::Call([&](IMallOpener& opener) { opened = opener.OpenMall(); });
   return opened;
 }
 
@@ -317,11 +316,20 @@ class PaymentShopEntry : public IShopEntry {
     return mgr && mgr->GoCharge();
   }
 };
+
+class ShopAtHallEntry : public IHallShopOffer {
+ public:
+  void OpenShopAtHallEntry() override {
+    if (IVipRechargeManager* catalogue = VipRechargeManager::Instance()) catalogue->IsBackHallOpenNormalShop(true);
+  }
+};
 }  // namespace
 
 void RegisterPaymentServices() {
   static PaymentShopEntry entry;
   ServiceSource<IShopEntry>::Register(&entry);
+  static ShopAtHallEntry offer;
+  ServiceSource<IHallShopOffer>::Register(&offer);
   LogManager::Instance();  // registers the event log with the network side
 }
 

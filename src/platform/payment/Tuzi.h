@@ -145,6 +145,8 @@ class TuziBase : public ZvBehaviour, public ITuzi {
 
  protected:
   void Update() override;
+  // The channel has ended its part without a result (the user was told): no time-out follows.
+  void StopChannelWait() { channelSince_ = -1; }
 
  private:
   bool creatOrder();

@@ -165,4 +165,24 @@ void TuziChannelKit::onTuziResult(TuziResultType type, const std::string& param)
     onCancel();
 }
 
+// ---- hosts without a payment platform ----
+
+bool TuziPC::onTuzi() {
+  TuziBase::onTuzi();
+  // The box is the end of this payment's road; only the server's confirmation could still
+  // end the order, so no time-out box follows the message.
+  StopChannelWait();
+  if (ITuzimentManger* mgr = TuzimentManger::Instance()) mgr->InTuzing(false);
+  NotifyBox::SetButton(NotifyBox::ButtonType::Confirm, kConfirmKey, nullptr);
+  NotifyBox::ShowText(kNoSdkText);
+  BusyOverlay::Hide();
+  return false;
+}
+
+bool TuziWeb::onTuzi() {
+  TuziBase::onTuzi();
+  return false;
+}
+
 }  // namespace ZvLib
+

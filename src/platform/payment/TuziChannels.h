@@ -1,5 +1,6 @@
 // The payment channels: the Android activity's payment (also the desktop stand-in, which
-// answers with its configured result), its web payment, and the channel kit's payment.
+// answers with its configured result), its web payment, the channel kit's payment, and the
+// handlers of hosts without a payment platform (the desktop bridge's and the web build's).
 #pragma once
 
 #include <memory>
@@ -65,6 +66,23 @@ class TuziChannelKit : public TuziBase {
   static constexpr const char* kName = "TuziChannelKit";
   bool onTuzi() override;
   void onTuziResult(TuziResultType type, const std::string& param);
+};
+
+// The desktop bridge's handler: there is no payment platform to hand the order to, so the user
+// is told so and the manager is free again.
+class TuziPC : public TuziBase {
+ public:
+  static constexpr const char* kName = "TuziPC";
+  static constexpr const char* kNoSdkText = "没有SDK，无法真实调用充值";
+  static constexpr std::int32_t kConfirmKey = 121024;
+  bool onTuzi() override;
+};
+
+// The web build's handler: the page pays; the client only reports the start.
+class TuziWeb : public TuziBase {
+ public:
+  static constexpr const char* kName = "TuziWeb";
+  bool onTuzi() override;
 };
 
 }  // namespace ZvLib

@@ -107,11 +107,12 @@ class IVipRechargeManager : public IManager {
   virtual void IsBackHallOpenNormalShop(bool value) = 0;
 };
 
-// What opens the coin shop at hall entry (the hall registers it in ServiceSource).
+// What opens the coin shop in the current scene (the hall registers it in ServiceSource).
 class IMallOpener {
  public:
   virtual ~IMallOpener() = default;
-  virtual void OpenMall() = 0;
+  // True when the shop window opened.
+  virtual bool OpenMall() = 0;
 };
 
 class VipRechargeManager : public ManagerBase<VipRechargeManager, IVipRechargeManager> {
