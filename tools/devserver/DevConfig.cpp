@@ -53,6 +53,7 @@ DevConfig ParseDevConfig(const std::string& jsonText) {
   Take(j, "https", c.https);
   Take(j, "seed", c.seed);
   Take(j, "bots", c.botCount);
+  Take(j, "experience_seconds", c.experienceSeconds);
   if (c.botCount < 0 || c.botCount > 3) throw std::runtime_error("config \"bots\" must be 0 to 3");
   Take(j, "bot_shot_seconds", c.botShotSeconds);
   Take(j, "keepalive_seconds", c.keepAliveSeconds);

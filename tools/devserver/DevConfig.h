@@ -39,6 +39,7 @@ struct DevConfig {
   std::uint16_t httpsPort = 0;
   std::uint64_t seed = 1;
   int botCount = 2;  // per room, 0 to 3
+  std::uint32_t experienceSeconds = 600;  // the time an experience room (flag 12) gives a player
   double botShotSeconds = 1.5;
   double keepAliveSeconds = 0;  // 0: no probes
   std::int64_t startCoins = 10000;

@@ -965,6 +965,7 @@ void GameServer::Impl::EnterRoom(const std::shared_ptr<Session>& s, std::uint32_
   s->roomId = roomId;
   answer.intoroom_flag = 1;
   answer.tableId = 1;
+  if (row->flag == 12) answer.lefttime = config.experienceSeconds;
   for (const auto& [n, q] : room.seats) {
     answer.userdata.push_back({q.uin, q.name, q.seat, q.coins, q.gun, static_cast<std::uint32_t>(q.score)});
   }
