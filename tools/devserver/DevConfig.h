@@ -55,7 +55,9 @@ struct DevConfig {
   double energySeconds = 10;            // how long the energy gun doubles the catches
   std::vector<std::string> broadcasts;  // 110029 texts sent to every player in turn
   double broadcastSeconds = 60;
-  std::vector<SwitchSetting> switches;
+  // The hall's feature switches (shop, rank, mail, bank, records, notices) on, so that a person
+  // meets the whole hall; a configuration's "switches" replaces the list.
+  std::vector<SwitchSetting> switches = {{1200, 1}, {1400, 1}, {2100, 1}, {1506501, 1}, {7890001, 1}, {9000009, 1}};
   std::vector<NoticeSetting> notices;
   std::string customer = "dev support";
   std::string serviceTime = "09:00-21:00";
