@@ -4,6 +4,9 @@
 // It opens a window when a display is there and --headless is not given; without one it
 // runs headless with its log. `--press NAME[,NAME...]` presses each named button once it is
 // active and can be pressed (unattended runs: `--press EnterGame` passes the update scene).
+#include <dlfcn.h>
+#include <link.h>
+
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -70,6 +73,18 @@ class SceneShots : public engine::Component {
   float since_ = 0;
   bool saved_ = false;
 };
+
+// Keeps every shared library loaded so far mapped until the process ends. The window backend's
+// graphics and sound drivers are loaded and unloaded by the toolkit; pinned, the leak check at
+// exit can name them (and their own leaks are suppressed by name below).
+void PinLoadedLibraries() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
 }  // namespace
 
 // Sanitizer builds: the session-bus library SDL loads for the window keeps one buffer for the
@@ -114,6 +129,7 @@ int main(int argc, char** argv) {
     engine::Console::Info(fmt::format("fishclient: {} backend, package {}", host.backend().Name(),
                                       engine::Paths::PackageDir()));
     frames = host.Run({opt.frames, opt.seconds});
+    PinLoadedLibraries();
     g_headless = nullptr;
     g_window = nullptr;
   }
