@@ -32,7 +32,6 @@ from make_fish_art import ASSETS, SS, darker, lighter, pack, rgb, write_json  # 
 ATLAS = "Atlas/GameScene/GameEffects"
 UI = 1.0 / 72.0
 SEATS = {"leftTop": (-4.4, 4.45), "rightTop": (4.4, 4.45), "rightBottom": (4.4, -4.45), "leftBottom": (-4.4, -4.45)}
-CAMERA = {"$ref": "GameRoot/GameCamera", "component": "Camera"}
 FONT = "Fonts/DejaVuSans"
 
 
@@ -367,10 +366,10 @@ def set_component(node, comp):
 
 
 def ui_layer(layer, order):
-    """A world-space canvas drawn through the game camera: children measure in UI units."""
+    """A world-space canvas drawn through the game camera (the controller hands it the camera):
+    children measure in UI units."""
     return [{"type": "RectTransform", "sizeDelta": [1280, 720]},
-            {"type": "Canvas", "renderMode": "WorldSpace", "worldCamera": CAMERA, "sortingLayerName": layer,
-             "sortingOrder": order}]
+            {"type": "Canvas", "renderMode": "WorldSpace", "sortingLayerName": layer, "sortingOrder": order}]
 
 
 def manager(name, extra=None, transform=None, children=None):
