@@ -148,7 +148,14 @@ class StormBench {
     for (int f = 0; f < frames; ++f) {
       const long long before = fishbench::AllocCount();
       const auto t0 = std::chrono::steady_clock::now();
-      if (storm && f % 3 != 2) Catch(catches_++);
+      if (storm && f % 3 != 2) {
+        const long long a0 = fishbench::AllocCount();
+        const auto c0 = std::chrono::steady_clock::now();
+        Catch(catches_++);
+        catchUs_ += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - c0).count();
+        catchAllocs_ += fishbench::AllocCount() - a0;
+        ++catchCount_;
+      }
       host_->Step();
       const auto t1 = std::chrono::steady_clock::now();
       allocs += fishbench::AllocCount() - before;
@@ -170,6 +177,8 @@ class StormBench {
   ScoreEffectMgr* scores_ = nullptr;
   ICoinColumnMgr* columns_ = nullptr;
   int catches_ = 0;
+  double catchUs_ = 0;
+  long long catchAllocs_ = 0, catchCount_ = 0;
 };
 
 // Each iteration: 300 frames (10 s) without catches, then 300 with the storm, after a warm-up
@@ -190,7 +199,12 @@ void BM_CatchStorm(benchmark::State& state) {
   state.counters["storm_median_us"] = storm / iterations;
   state.counters["ratio"] = storm / quiet;
   state.counters["storm_allocs_per_frame"] = allocs / iterations;
+  // What one catch costs when it is asked for (taking the objects, starting their tweens).
+  state.counters["catch_us"] = bench.catchUs_ / static_cast<double>(bench.catchCount_);
+  state.counters["catch_allocs"] = static_cast<double>(bench.catchAllocs_) / static_cast<double>(bench.catchCount_);
 }
 BENCHMARK(BM_CatchStorm)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "framework/IController.h"
 #include "framework/IMainController.h"
 #include "game/scene/GameController.h"
+#include "game/scene/GameSceneMgr.h"
 #include "game/shooting/ShootingInterfaces.h"
 #include "ui/UIDepth.h"
 #include "ui/UITools.h"
@@ -91,6 +92,13 @@ void CoinEffectManager::PlayCoinInGameFromUIToSelf(const engine::Vector3& from, 
   auto* cp = dynamic_cast<ICoinPoint*>(seat);
   if (GameCoinEffectMgr* m = Coins())
     m->PlayEffectByRowAndCol(from, cp ? cp->coinPoint() : seat->gunPoint(), col, row, GoldCoin);
+}
+
+void DiamondEffectManager::PlayEffect(const engine::Vector3& from, const engine::Vector3& to, std::int32_t count,
+                                      const std::string& name) {
+  GameSceneMgr* scene = GameSceneMgr::Live();
+  if (IGameDiamondEffectMgr* diamonds = scene ? scene->DiamondEffectMgr() : nullptr)
+    diamonds->PlayEffect(from, to, count, name);
 }
 
 }  // namespace ZvLib

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "framework/ComponentManagerBase.h"
 #include "framework/IManager.h"
@@ -49,6 +50,21 @@ class CoinEffectManager : public ComponentManagerBase<CoinEffectManager, ICoinEf
   engine::Ref<GameCoinEffectMgr> _coinmgr;
   engine::Ref<DiedEffectMgr> _diedMgr;
   engine::Ref<engine::Transform> _destTrans;
+};
+
+// Diamonds for features outside the game scene's own managers: forwarded to the live game
+// scene's diamond manager (nothing without a game).
+class IDiamondEffectManager : public IManager {
+ public:
+  virtual void PlayEffect(const engine::Vector3& from, const engine::Vector3& to, std::int32_t count,
+                          const std::string& name) = 0;
+};
+
+class DiamondEffectManager : public ComponentManagerBase<DiamondEffectManager, IDiamondEffectManager> {
+ public:
+  static constexpr const char* kName = "DiamondEffectManager";
+  void PlayEffect(const engine::Vector3& from, const engine::Vector3& to, std::int32_t count,
+                  const std::string& name) override;
 };
 
 }  // namespace ZvLib
