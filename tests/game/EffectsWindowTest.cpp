@@ -14,6 +14,9 @@
 #include "config/LanguageManager.h"
 #include "game/effects/CoinEffects.h"
 #include "game/effects/ShowNotify.h"
+#include "game/effects/SpecialEffects.h"
+#include "framework/EventSystem.h"
+#include "framework/Events.h"
 #include "game/fish/GameFishMgr.h"
 #include "game/scene/GameController.h"
 #include "game/shooting/UserSeats.h"
@@ -139,6 +142,53 @@ TEST_F(EffectsWindow, ACatchShowsCoinsFlyingToTheSeatAScoreTextAndAColumn) {
   Step(30 * 2);
   for (int i = 0; i < coins->gameObject()->childCount(); ++i)
     EXPECT_FALSE(coins->gameObject()->GetChild(i)->activeSelf());
+}
+
+// The special and scene effects each drawn once for a look: the bomb burst with its total, the
+// type bomb's lines, a diamond, the energy gun's item, the boat banner, then the freeze overlay
+// and the background wipe of a scene change.
+TEST_F(EffectsWindow, SpecialAndSceneEffectsDrawOverTheScene) {
+  RegisterGameScene({});
+  Open();
+  ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
+  ZvData::DataGame::Instance()->Clear();
+  ZvData::DataUser::Instance()->uin(1000);
+  SeatPlayer(1000, UserSeat::rightBottom, 1, 1234567);
+  auto tpl = Resources::LoadTemplate("Scenes/Game");
+  ASSERT_TRUE(tpl);
+  ASSERT_TRUE(Instantiate(*tpl, nullptr));
+  Step(2);
+  GameController* controller = GameController::Instance();
+  ASSERT_NE(controller, nullptr);
+  FishStructs::SceneRespone scene;
+  scene.sceneid = 1;
+  scene.usetime = 14000;
+  ZvPacket::RecvSceneInfo().makeScene(scene);
+  Step(60);  // past the wave and the notices' first seconds
+  const std::string dir = std::filesystem::current_path().string();
+  auto before = window_->lastFrame();
+  GameSceneMgr* sm = controller->sceneMgr();
+  sm->BombBurstMgr()->playEffect({0, 0, 0}, 1000, 98765, "BombBurst");
+  sm->TypeBombEffectMgr()->play({-360, 100, 0}, {{-600, -150, 0}, {-150, 250, 0}});
+  sm->DiamondEffectMgr()->PlayEffect({5, 2, 0}, {4.4f, -4.45f, 0}, 3, "DiamondEffect");
+  sm->EnergyEffectMgr()->appear({-5, -2, 0}, {4.4f, -4.45f, 0});
+  ZvLib::EventSystem::SendEvent(Event_GAME::PirateBoatCome);
+  Step(6);
+  window_->SaveLastFrame(dir + "/effects_special.png");
+  EXPECT_GT(Changed(*before, *window_->lastFrame()), 30000);
+  Step(90);  // all of them over, but the banner's last moments
+  ZvLib::EventSystem::SendEvent(Event_GAME::ScenePause);
+  scene.sceneid = 2;
+  scene.usetime = 0;
+  ZvPacket::RecvSceneInfo().makeScene(scene);
+  Step(45);
+  window_->SaveLastFrame(dir + "/effects_freeze_wipe.png");
+  auto* frozen = dynamic_cast<FrozenEffectMgr*>(sm->FrozenEffectMgr());
+  ASSERT_NE(frozen, nullptr);
+  ASSERT_NE(frozen->overlay(), nullptr);
+  EXPECT_TRUE(frozen->overlay()->gameObject()->activeInHierarchy());
+  ZvLib::EventSystem::SendEvent(Event_GAME::SceneResume);
+  EXPECT_FALSE(frozen->overlay()->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

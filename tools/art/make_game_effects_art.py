@@ -241,7 +241,7 @@ def ui_text(size, font_size, colour="#FFFFFFFF", name="Text"):
 
 def bomb_burst():
     number = {"name": "Number", "children": [{"name": "Gold", "transform": {"localPosition": [0, -0.2, 0]},
-                                              "components": [text_mesh("0", 0.4, "#FFF8C0FF", "Effect", 61)]}]}
+                                              "components": [text_mesh("0", 0.13, "#B01800FF", "Effect", 61)]}]}
     body = {"name": "BombBurst", "transform": {"localScale": [2.2, 2.2, 1]},
             "components": [sprite_renderer("burst", "Effect", 60)], "children": [number]}
     return tpl({"name": "BombBurst", "components": [{"type": "BombBurstEffect", "duritation": 2.0}],
@@ -301,8 +301,10 @@ def item_effect():
 
 
 def frozen():
-    return tpl({"name": "FrozenEffect", "transform": {"localScale": [13.9, 13.9, 1]},
-                "components": [sprite_renderer("frost", "Effect", 80), {"type": "FrozenEffect"}]})
+    # An effect's root is put at scale one under its manager: the picture's size sits on a child.
+    return tpl({"name": "FrozenEffect", "components": [{"type": "FrozenEffect"}], "children": [
+        {"name": "Frost", "transform": {"localScale": [13.9, 13.9, 1]},
+         "components": [sprite_renderer("frost", "Effect", 80)]}]})
 
 
 def wave_effect():
@@ -311,8 +313,9 @@ def wave_effect():
 
 
 def pirate_boat():
-    return tpl({"name": "PirateBoat", "transform": {"localPosition": [0, 2.2, 0]},
-                "components": [sprite_renderer("boat_banner", "GameEffect", 20)]})
+    return tpl({"name": "PirateBoat", "children": [
+        {"name": "Banner", "transform": {"localPosition": [0, 2.2, 0]},
+         "components": [sprite_renderer("boat_banner", "GameEffect", 20)]}]})
 
 
 def notice(name, picture, size, font_size, colour, energy=False):
