@@ -9,7 +9,10 @@
 #include "GameFixture.h"
 #include "data/DataUser.h"
 #include "data/RoomUser.h"
+#include "config/LanguageManager.h"
+#include "engine/core/Console.h"
 #include "engine/io/Resources.h"
+#include "game/scene/GameSceneRegistration.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/RectTransform.h"
@@ -283,6 +286,46 @@ TEST_F(SpecialEffects, AStormOfCatchesStaysWithinThePoolsAndLeavesNoTweenOnAnIdl
       EXPECT_EQ(engine::tween::KillTweensOf(pool->GetChild(i)), 0) << path;
     }
   }
+}
+
+TEST(EffectNames, EachManagerNamesItsEffectClassAndTheClassIsKnown) {
+  EnergyEffectMgr energy;
+  FrozenEffectMgr frozen;
+  BombBurstMgr burst;
+  WaveEffectMgr wave;
+  const std::pair<const BaseEffectMgr*, std::pair<const char*, const char*>> cases[] = {
+      {&energy, {"Gun_6_Item", "EnergyEffectAppear"}}, {&energy, {"Gun_6_Dis", "EnergyEffectDisappear"}},
+      {&energy, {"Gun_6", ""}},                        {&frozen, {"FrozenEffect", "FrozenEffect"}},
+      {&burst, {"BombBurst", "BombBurstEffect"}},      {&wave, {"Wave", "WaveEffect"}},
+  };
+  RegisterGameComponents();
+  for (auto [mgr, names] : cases) {
+    EXPECT_EQ(mgr->getClassName(names.first), names.second) << names.first;
+    if (*names.second) EXPECT_NE(EffectClassRegistry::Instance().Find(names.second), nullptr) << names.second;
+  }
+  for (const char* cls : {"BombScoreEffect", "TypeBombBodyEffect", "TypeBombEffect", "GameDiamondEffect",
+                          "GetItemEffect", "SceneChangeBgEffect"})
+    EXPECT_NE(EffectClassRegistry::Instance().Find(cls), nullptr) << cls;
+}
+
+TEST(NoticeTexts, TheTicketShowsTheGunsTensOrHundreds) {
+  using ZvLib::LanguageManager;
+  const std::pair<std::int32_t, std::string> cases[] = {{50, "5"}, {500, "5"}, {9, "0"}, {100, "1"}, {99, "9"}};
+  for (const auto& [gun, shown] : cases)
+    EXPECT_EQ(ShowTicketInfoMgr::TicketText(120, gun),
+              LanguageManager::getValue(130024) + "120*" + shown + "</color>" + LanguageManager::getValue(130025) +
+                  "\n" + LanguageManager::getValue(130026))
+        << gun;
+}
+
+TEST_F(SpecialEffects, AnItemRequestIsReportedAndShowsNothing) {
+  auto* items = engine::SceneObject::Create("GetItemEffectMgr", sceneRoot_)->AddComponent<GetItemEffectMgr>();
+  std::vector<std::string> logged;
+  const int sink = engine::Console::AddSink([&](const engine::ConsoleLine& line) { logged.push_back(line.text); });
+  items->playEffect({0, 0, 0}, {1, 1, 0}, 1201, 3);
+  engine::Console::RemoveSink(sink);
+  EXPECT_EQ(items->gameObject()->childCount(), 0);
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "GetItemEffectMgr playEffect 1201 no info"), logged.end());
 }
 
 TEST_F(SpecialEffects, TypeBombLinesRunFromTheBombToEachTarget) {
