@@ -145,7 +145,7 @@ TEST_F(EffectsWindow, ACatchShowsCoinsFlyingToTheSeatAScoreTextAndAColumn) {
 }
 
 // The special and scene effects each drawn once for a look: the bomb burst with its total, the
-// type bomb's lines, a diamond, the energy gun's item, the boat banner, then the freeze overlay
+// type bomb's lines, a diamond, the energy gun's item and its vanishing at the own gun, the boat banner, then the freeze overlay
 // and the background wipe of a scene change.
 TEST_F(EffectsWindow, SpecialAndSceneEffectsDrawOverTheScene) {
   RegisterGameScene({});
@@ -172,6 +172,7 @@ TEST_F(EffectsWindow, SpecialAndSceneEffectsDrawOverTheScene) {
   sm->TypeBombEffectMgr()->play({-360, 100, 0}, {{-600, -150, 0}, {-150, 250, 0}});
   sm->DiamondEffectMgr()->PlayEffect({5, 2, 0}, {4.4f, -4.45f, 0}, 3, "DiamondEffect");
   sm->EnergyEffectMgr()->appear({-5, -2, 0}, {4.4f, -4.45f, 0});
+  sm->EnergyEffectMgr()->disappear(controller->getUserSeat(UserSeat::rightBottom));
   ZvLib::EventSystem::SendEvent(Event_GAME::PirateBoatCome);
   Step(6);
   window_->SaveLastFrame(dir + "/effects_special.png");

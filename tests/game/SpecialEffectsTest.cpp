@@ -22,6 +22,8 @@
 #include "framework/EventSystem.h"
 #include "framework/Events.h"
 #include "framework/PoolManager.h"
+#include "framework/IMainController.h"
+#include "game/effects/CoinEffectManager.h"
 #include "game/effects/CoinEffects.h"
 #include "game/effects/SceneEffects.h"
 #include "game/effects/ShowNotify.h"
@@ -326,6 +328,69 @@ TEST_F(SpecialEffects, AnItemRequestIsReportedAndShowsNothing) {
   engine::Console::RemoveSink(sink);
   EXPECT_EQ(items->gameObject()->childCount(), 0);
   EXPECT_NE(std::find(logged.begin(), logged.end(), "GetItemEffectMgr playEffect 1201 no info"), logged.end());
+}
+
+// The current scene as the UI-layer coin service sees it: its coin target and its window
+// manager's effect list.
+class UiScene : public engine::Component, public IController, public ZvLib::IWindowManager, public IMainController {
+ public:
+  engine::Ref<engine::SceneObject> list, target;
+  ZvLib::SCENE nextScene() override { return ZvLib::SCENE::HALL; }
+  engine::Transform* CoinTrans() override { return target ? target->transform() : nullptr; }
+  ZvLib::IWindowManager* windowMgr() override { return this; }
+  engine::Transform* effectList() override { return list ? list->transform() : nullptr; }
+  WindowBase* CurWindow() const override { return nullptr; }
+  OnCloseWindow& onCloseFunc() override { return close_; }
+  void CloseAllWindow() override {}
+  WindowBase* CreateWindowBase(const std::string&, const std::string&, CreateWinMode, std::any) override {
+    return nullptr;
+  }
+  WindowBase* CreateSubWindowBase(const std::string&, const std::string&, std::any) override { return nullptr; }
+  WindowBase* CreateSubWindowOfClass(const std::string&, std::any) override { return nullptr; }
+  engine::Transform* GlobalUITrans() override { return nullptr; }
+  IController* curController() override { return this; }
+  void SetCurController(IController*) override {}
+  ZvLib::IWindowManager* globalWindowMgr() override { return nullptr; }
+  void loadScene(ZvLib::SCENE) override {}
+  void JumpErrorScene(std::function<void()>) override {}
+  void goNextScene() override {}
+  void quitGame(bool) override {}
+  void AutoUpdate(const std::string&) override {}
+
+ private:
+  OnCloseWindow close_;
+};
+
+TEST_F(SpecialEffects, TheUiCoinServiceThrowsItsCoinsOverTheScenesWindowsToItsTarget) {
+  UiScene& ui = *engine::SceneObject::Create("Main", sceneRoot_)->AddComponent<UiScene>();
+  ui.list.Reset(engine::SceneObject::Create("effectList", sceneRoot_));
+  ui.target.Reset(engine::SceneObject::Create("CoinTarget", sceneRoot_));
+  ui.target->transform()->SetPosition({3, -2, 0});
+  ZvLib::InterfaceInstance<IMainController>::Set(&ui, &ui);
+  ZvLib::ICoinEffectManager* service = ZvLib::CoinEffectManager::Instance();
+  ASSERT_NE(service, nullptr);
+  service->PlayCoin(1);
+  auto* made = static_cast<ZvLib::CoinEffectManager*>(service);
+  ASSERT_NE(made->coinMgr(), nullptr);
+  engine::SceneObject* coins = made->coinMgr()->gameObject();
+  EXPECT_EQ(coins->GetName(), "CoinList");
+  EXPECT_EQ(coins->transform()->parent(), ui.list->transform());
+  EXPECT_EQ(Shown(made->coinMgr()), 10);  // 5 by 2 "GoldCoin5"
+  EXPECT_EQ(made->coinMgr()->coinSpaceX, 0.4f);
+  service->PlayGold(1);
+  ASSERT_NE(made->diedMgr(), nullptr);
+  EXPECT_EQ(made->diedMgr()->gameObject()->GetName(), "GoldList");
+  Seconds(4.2);
+  EXPECT_EQ(Shown(made->coinMgr()), 0);
+  // The managers go with their parent; the next use makes new ones.
+  engine::Destroy(ui.list.get());
+  Step();
+  ui.list.Reset(engine::SceneObject::Create("effectList", sceneRoot_));
+  service->PlayCoin({0, 0, 0}, {1, 1, 0}, 2, 1);
+  ASSERT_NE(made->coinMgr(), nullptr);
+  EXPECT_EQ(made->coinMgr()->transform()->parent(), ui.list->transform());
+  EXPECT_EQ(Shown(made->coinMgr()), 2);
+  ZvLib::InterfaceInstance<IMainController>::Set(nullptr, nullptr);
 }
 
 TEST_F(SpecialEffects, TypeBombLinesRunFromTheBombToEachTarget) {
