@@ -2,6 +2,7 @@
 
 #include "data/GameController.h"
 #include "engine/io/ComponentRegistry.h"
+#include "engine/ui/UiRegistration.h"
 #include "game/effects/CoinEffects.h"
 #include "game/fish/FishParts.h"
 #include "game/fish/GameFishMgr.h"
@@ -14,6 +15,8 @@
 
 void RegisterGameComponents() {
   auto& reg = engine::ComponentRegistry::Instance();
+  // The scene's effect layers and notices are UI trees.
+  engine::RegisterUiComponents();
   RegisterEffectComponents();
   RegisterPlainComponent<GameController>("GameController");
   RegisterPlainComponent<GameSceneMgr>("GameSceneMgr");
