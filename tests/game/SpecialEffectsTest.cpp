@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "GameFixture.h"
+#include "data/DataRoomList.h"
 #include "data/DataUser.h"
 #include "data/RoomUser.h"
 #include "config/LanguageManager.h"
@@ -318,6 +319,39 @@ TEST(NoticeTexts, TheTicketShowsTheGunsTensOrHundreds) {
               LanguageManager::getValue(130024) + "120*" + shown + "</color>" + LanguageManager::getValue(130025) +
                   "\n" + LanguageManager::getValue(130026))
         << gun;
+}
+
+TEST_F(SpecialEffects, TheRoomsNameComesFromItsHallEntryElseNothing) {
+  using ZvLib::LanguageManager;
+  LanguageManager::getValue(1);  // the texts are loaded before one is added
+  auto* texts = static_cast<LanguageManager*>(LanguageManager::Instance());
+  texts->AddItem("777001", "Coral Hall");
+  auto& room = ZvData::DataGame::Instance()->roomInfo();
+  auto* list = ZvData::DataRoomList::Instance();
+  struct Case {
+    std::uint32_t roomId;
+    const char* name;
+    std::int32_t nameKey;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0, nullptr, 0, ""},                     // no room
+      {41, "Reef", 777001, "Coral Hall"},      // the entry's language text
+      {42, "Reef", 777002, "Reef"},            // a key without a text: the entry's own name
+      {43, nullptr, 0, ""},                    // no entry and no table row
+  };
+  for (const Case& c : cases) {
+    if (c.name) {
+      auto entry = std::make_shared<ZvData::RoomItem>();
+      entry->id = c.roomId;
+      entry->name = c.name;
+      entry->nameKey = c.nameKey;
+      list->AddRoomItem(entry);
+    }
+    room.roomId(c.roomId);
+    EXPECT_EQ(ShowRoomNameMgr::RoomName(), c.shown) << c.roomId;
+  }
+  list->Clear();
 }
 
 TEST_F(SpecialEffects, AnItemRequestIsReportedAndShowsNothing) {

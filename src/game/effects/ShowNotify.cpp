@@ -175,8 +175,9 @@ std::string ShowRoomNameMgr::RoomName() {
   if (!room || room->roomId() == 0) return "";
   const std::uint32_t id = room->roomId();
   if (auto entry = ZvData::DataRoomList::Instance()->getRoomInfo(id); entry && !entry->name.empty()) {
+    // A key without a text comes back as its own number: that counts as no text.
     std::string byKey = ZvLib::LanguageManager::getValue(entry->nameKey);
-    return byKey.empty() ? entry->name : byKey;
+    return byKey.empty() || byKey == std::to_string(entry->nameKey) ? entry->name : byKey;
   }
   auto row = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tdictroom>(
       ZvDict::tdictroom::ItemDefine::ROOM_ID, id);
