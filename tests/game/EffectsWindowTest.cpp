@@ -28,7 +28,7 @@ namespace {
 using namespace engine;
 using gametest::SeatPlayer;
 
-class EffectsWindow : public gamewindow::GameWindow {
+class CatchEffectsWindow : public gamewindow::GameWindow {
  protected:
   // Screen pixel of a world point (camera of half-height 5 on a 1280 x 720 window).
   static std::pair<int, int> Pixel(Vector3 world) {
@@ -48,7 +48,7 @@ class EffectsWindow : public gamewindow::GameWindow {
   }
 };
 
-TEST_F(EffectsWindow, ACatchShowsCoinsFlyingToTheSeatAScoreTextAndAColumn) {
+TEST_F(CatchEffectsWindow, ACatchShowsCoinsFlyingToTheSeatAScoreTextAndAColumn) {
   // The effects reach the seats through the game controller's lookups, as in the client.
   RegisterGameScene({});
   Open();
@@ -147,7 +147,7 @@ TEST_F(EffectsWindow, ACatchShowsCoinsFlyingToTheSeatAScoreTextAndAColumn) {
 // The special and scene effects each drawn once for a look: the bomb burst with its total, the
 // type bomb's lines, a diamond, the energy gun's item and its vanishing at the own gun, the boat banner, then the freeze overlay
 // and the background wipe of a scene change.
-TEST_F(EffectsWindow, SpecialAndSceneEffectsDrawOverTheScene) {
+TEST_F(CatchEffectsWindow, SpecialAndSceneEffectsDrawOverTheScene) {
   RegisterGameScene({});
   Open();
   ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
