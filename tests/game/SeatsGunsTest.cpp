@@ -18,6 +18,10 @@
 #include "framework/EventSystem.h"
 #include "framework/Manager.h"
 #include "framework/PoolManager.h"
+#include "game/effects/CoinEffects.h"
+#include "game/effects/ShowNotify.h"
+#include "game/scene/GameController.h"
+#include "game/scene/GameSceneMgr.h"
 #include "game/scene/GameSceneRegistration.h"
 #include "game/shooting/Bullet.h"
 #include "game/shooting/GameBulletMgr.h"
@@ -332,6 +336,33 @@ TEST_F(SampleSeats, CatchAnswerCreditsTheOwnSeatAndPlaysTheCatch) {
   EXPECT_EQ(own_->curBalance(), 1235067);
   EXPECT_EQ(View(UserSeat::rightBottom)->scoreText()->text(), "1235067");
   EXPECT_TRUE(fish->isDead());
+}
+
+// The seat panel shows the own seat's notice and the VIP notices, and a leaving player's seat
+// loses its coin columns and notices while the other seats keep theirs.
+TEST_F(SampleSeats, ALeavingPlayersSeatLosesItsColumnsAndNoticesOnly) {
+  auto* texts = dynamic_cast<ShowTextMgr*>(GameController::Instance()->showTextMgr());
+  ASSERT_NE(texts, nullptr);
+  auto* here = dynamic_cast<ShowHereMgr*>(texts->hereMgr());
+  auto* vip = dynamic_cast<ShowVipEnterMgr*>(texts->vipEnterMgr());
+  ASSERT_TRUE(here && vip);
+  EXPECT_NE(here->notice(UserSeat::rightBottom), nullptr);
+  auto bo = SeatPlayer(kBo, UserSeat::leftBottom, 1, 9);
+  bo->vipLevel(2);
+  ZvLib::EventSystem::SendEvent(Event_GAME::userJoin, kBo);
+  ASSERT_NE(vip->notice(UserSeat::leftBottom), nullptr);
+  auto* columns = dynamic_cast<CoinColumnMgr*>(GameController::getSceneMgrStatic()->CoinColumnMgr());
+  ASSERT_NE(columns, nullptr);
+  columns->playEffect(kAnn, 500, 1);
+  columns->playEffect(kBo, 500, 1);
+  ASSERT_EQ(columns->columns(UserSeat::leftTop).size(), 1u);
+
+  ZvLib::EventSystem::SendEvent(Event_GAME::userLeave, kBo);
+  room()->userLeave(kBo);
+  EXPECT_TRUE(columns->columns(UserSeat::leftBottom).empty());
+  EXPECT_EQ(vip->notice(UserSeat::leftBottom), nullptr);
+  EXPECT_EQ(columns->columns(UserSeat::leftTop).size(), 1u);
+  EXPECT_NE(here->notice(UserSeat::rightBottom), nullptr);
 }
 
 }  // namespace

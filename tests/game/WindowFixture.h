@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiRegistration.h"
 #include "framework/Manager.h"
 #include "framework/PoolManager.h"
 #include "game/scene/GameSceneRegistration.h"
@@ -35,6 +36,8 @@ class GameWindow : public ::testing::Test {
     if (sdltest::XvfbDisplay::display().empty()) GTEST_SKIP() << "no X display (set DISPLAY or install Xvfb)";
     Screen::Reset();
     RegisterRenderComponents();
+    // The game scene draws its effect layers and notices as UI.
+    RegisterUiComponents();
     engine::RegisterPhysicsComponents();
     ZvLib::RegisterPoolComponents();
     RegisterGameComponents();

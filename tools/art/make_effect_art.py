@@ -108,8 +108,9 @@ def column_template():
     coins = {"name": "Coins", "components": [
         {"type": "RectTransform", "pivot": [0.5, 0], "sizeDelta": [40, 0]},
         {"type": "Image", "sprite": sprite("column_coins", ATLAS)}], "children": [score]}
+    # The root stands where the column is placed (a plain transform); "Coins" grows from its origin.
     return {"format": "template/1", "root": {"name": "CoinColumnEffect", "components": [
-        {"type": "RectTransform", "sizeDelta": [40, 400]}, {"type": "CoinColumnEffect"}], "children": [coins]}}
+        {"type": "CoinColumnEffect"}], "children": [coins]}}
 
 
 def main():

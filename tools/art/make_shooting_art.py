@@ -210,8 +210,17 @@ def bullet_template(res, picture):
 
 
 def net_template(res, picture):
+    # The net's clip opens it and hands it back to its pool at its end (DestroyNet).
     return {"format": "template/1", "root": {"name": res, "components": [
-        renderer(picture, "fishEffect", 0), {"type": "Net", "lifetime": 0.6}]}}
+        renderer(picture, "fishEffect", 0), {"type": "Animation", "clip": "Anim/Net.clip"},
+        {"type": "Net", "lifetime": 0}]}}
+
+
+def net_clip():
+    write_json(os.path.join("Anim", "Net.clip.json"), {
+        "length": 0.6, "loop": False,
+        "tracks": [{"property": "scale", "keys": [[0, 0.4, 0.4, 1], [0.2, 1, 1, 1], [0.6, 1, 1, 1]]}],
+        "events": [{"time": 0.6, "method": "DestroyNet", "argument": ""}]})
 
 
 def text(name, pos, size=0.16, colour="#FFFFFF", anchor="MiddleCenter"):
@@ -362,6 +371,7 @@ def main():
     images.append(("MarkSelf", draw_button("+", (230, 170, 30), 24, 16), [0.5, 0.5]))
     images.append(("MarkOther", draw_button("-", (120, 120, 140), 24, 16), [0.5, 0.5]))
     pack(images, os.path.join(ASSETS, "Atlas", "GameScene", "Shooting"))
+    net_clip()
     update_scene()
 
 

@@ -13,6 +13,7 @@
 #include "framework/Extension.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameSceneMgr.h"
+#include "game/shooting/ShootingInterfaces.h"
 #include "ui/UITools.h"
 
 namespace {
@@ -22,7 +23,6 @@ ZvData::RoomUserPtr RoomUser(std::uint32_t uin) {
 }
 
 bool IsTopSeat(UserSeat s) { return s == UserSeat::leftTop || s == UserSeat::rightTop; }
-bool IsBottomSeat(UserSeat s) { return s == UserSeat::leftBottom || s == UserSeat::rightBottom; }
 bool IsLeftSeat(UserSeat s) { return s == UserSeat::leftTop || s == UserSeat::leftBottom; }
 
 }  // namespace
@@ -181,8 +181,11 @@ void CoinColumnMgr::playEffect(std::uint32_t uin, std::int32_t catchScore, std::
     ImageEx::setPic(column->image, kAtlas, flag->second ? "Image_Ratedisplay1" : "Image_Ratedisplay3");
   flag->second = !flag->second;
 
-  const auto* cp = dynamic_cast<IColumnPoint*>(seatInfo);
-  const engine::Vector3 point = cp ? cp->columnPoint() : seatInfo->gunPoint();
+  engine::Vector3 point = seatInfo->gunPoint();
+  if (const auto* view = dynamic_cast<ISeatView*>(seatInfo))
+    point = view->columnPoint();
+  else if (const auto* cp = dynamic_cast<IColumnPoint*>(seatInfo))
+    point = cp->columnPoint();
   column->transform()->SetPosition(point);
 
   auto& list = coinColumnsDict[seat];

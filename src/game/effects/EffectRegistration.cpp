@@ -1,5 +1,8 @@
 #include "engine/io/ComponentRegistry.h"
 #include "game/effects/CoinEffects.h"
+#include "game/effects/SceneEffects.h"
+#include "game/effects/ShowNotify.h"
+#include "game/effects/SpecialEffects.h"
 #include "game/scene/GameSceneRegistration.h"
 
 namespace {
@@ -58,4 +61,41 @@ void RegisterEffectComponents() {
   RegisterPlainComponent<CoinColumnMgr>("CoinColumnMgr");
   RegisterPlainComponent<ScoreEffectMgr>("ScoreEffectMgr");
   RegisterPlainComponent<DiedEffectMgr>("DiedEffectMgr");
+
+  RegisterEffect<BombBurstEffect>("BombBurstEffect", nullptr, nullptr);
+  RegisterEffect<BombScoreEffect>("BombScoreEffect", nullptr, nullptr);
+  RegisterEffect<TypeBombBodyEffect>("TypeBombBodyEffect", nullptr, nullptr);
+  RegisterEffect<TypeBombEffect>("TypeBombEffect", nullptr, nullptr);
+  RegisterEffect<EnergyEffectAppear>("EnergyEffectAppear", nullptr, nullptr);
+  RegisterEffect<EnergyEffectDisappear>("EnergyEffectDisappear", nullptr, nullptr);
+  RegisterEffect<GameDiamondEffect>("GameDiamondEffect", nullptr, nullptr);
+  RegisterEffect<GetItemEffect>("GetItemEffect", nullptr, nullptr);
+  RegisterEffect<FrozenEffect>("FrozenEffect", nullptr, nullptr);
+  RegisterEffect<WaveEffect>("WaveEffect", nullptr, nullptr);
+  RegisterEffect<SceneChangeBgEffect>("SceneChangeBgEffect", nullptr, nullptr);
+
+  RegisterPlainComponent<BombBurstMgr>("BombBurstMgr");
+  RegisterPlainComponent<TypeBombEffectMgr>("TypeBombEffectMgr");
+  RegisterPlainComponent<EnergyEffectMgr>("EnergyEffectMgr");
+  engine::ComponentRegistry::Instance().Register<GameDiamondEffectMgr>(
+      "GameDiamondEffectMgr",
+      [](GameDiamondEffectMgr& c, engine::FieldReader& r) { r.Read("createDelay", c.createDelay); },
+      [](const GameDiamondEffectMgr& f, GameDiamondEffectMgr& t, engine::CloneContext&) {
+        t.createDelay = f.createDelay;
+      });
+  RegisterPlainComponent<GetItemEffectMgr>("GetItemEffectMgr");
+  RegisterPlainComponent<FrozenEffectMgr>("FrozenEffectMgr");
+  RegisterPlainComponent<WaveEffectMgr>("WaveEffectMgr");
+  RegisterPlainComponent<SceneChangeBgEffectMgr>("SceneChangeBgEffectMgr");
+  RegisterPlainComponent<PirateBoatEffectMgr>("PirateBoatEffectMgr");
+
+  RegisterPlainComponent<ShowTextMgr>("ShowTextMgr");
+  RegisterPlainComponent<ShowNotifyItem>("ShowNotifyItem");
+  RegisterPlainComponent<ShowNotifyItemEnergy>("ShowNotifyItemEnergy");
+  RegisterPlainComponent<HereMaskItem>("HereMaskItem");
+  RegisterPlainComponent<ShowRoomNameMgr>("ShowRoomNameMgr");
+  RegisterPlainComponent<ShowTicketInfoMgr>("ShowTicketInfoMgr");
+  RegisterPlainComponent<ShowVipEnterMgr>("ShowVipEnterMgr");
+  RegisterPlainComponent<ShowHereMgr>("ShowHereMgr");
+  RegisterPlainComponent<ShowEnergyMgr>("ShowEnergyMgr");
 }

@@ -30,12 +30,69 @@ class IPositionEffectMgr {
 class IScoreEffectMgr : public virtual IPositionEffectMgr {};
 class IDiedEffectMgr : public virtual IPositionEffectMgr {};
 class IBombBurstMgr : public virtual IPositionEffectMgr {};
+class IWaveEffectMgr : public virtual IPositionEffectMgr {};
 
 class ITypeBombEffectMgr {
  public:
   virtual ~ITypeBombEffectMgr() = default;
   // One line from the bomb to each position (UI pixels).
   virtual void play(const engine::Vector3& from, const std::vector<engine::Vector3>& positions) = 0;
+};
+
+// Diamonds from a fish to a gun, after the manager's delay.
+class IGameDiamondEffectMgr {
+ public:
+  virtual ~IGameDiamondEffectMgr() = default;
+  virtual void PlayEffect(const engine::Vector3& from, const engine::Vector3& to, std::int32_t count,
+                          const std::string& name) = 0;
+};
+
+class IGetItemEffectMgr {
+ public:
+  virtual ~IGetItemEffectMgr() = default;
+  virtual void playEffect(const engine::Vector3& from, const engine::Vector3& to, std::int32_t typeId,
+                          std::int32_t num) = 0;
+};
+
+// The freeze overlay with the game's pause.
+class IFrozenEffectMgr {
+ public:
+  virtual ~IFrozenEffectMgr() = default;
+  virtual void PlayEffect() = 0;
+  virtual void EndEffect() = 0;
+};
+
+// A notice text at the manager's own place.
+class IShowNotifyMgr {
+ public:
+  virtual ~IShowNotifyMgr() = default;
+  virtual void show(const std::string& msg) = 0;
+};
+
+// The card fish's ticket notice.
+class IShowTicketInfoMgr {
+ public:
+  virtual ~IShowTicketInfoMgr() = default;
+  virtual void show(std::uint32_t uin, std::int32_t score, std::int32_t gunLevel) = 0;
+};
+
+// The per-seat notices as the seat panel uses them: the own player's notice, a user's notice
+// and the removal of a seat's notice when its player leaves.
+class ISeatNotifyMgr : public IShowSeatNotifyMgr {
+ public:
+  virtual void show() = 0;
+  using IShowSeatNotifyMgr::show;
+  virtual void clear(UserSeat seat) = 0;
+};
+
+// All five notice managers of the game's text panel.
+class IGameShowTextMgr : public IShowTextMgr {
+ public:
+  virtual IShowTicketInfoMgr* ticketInfoMgr() = 0;
+  virtual IShowNotifyMgr* roomNameMgr() = 0;
+  virtual ISeatNotifyMgr* hereMgr() = 0;
+  virtual ISeatNotifyMgr* vipEnterMgr() = 0;
+  virtual ISeatNotifyMgr* seatEnergyMgr() = 0;
 };
 
 // The seat's coin target, for the coin shower.

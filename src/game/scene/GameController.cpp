@@ -5,6 +5,7 @@
 #include "config/LanguageManager.h"
 #include "data/DataGame.h"
 #include "data/RoomServices.h"
+#include "engine/ui/Canvas.h"
 #include "framework/IMainController.h"
 #include "framework/Manager.h"
 #include "game/scene/GameBackPanel.h"
@@ -72,6 +73,12 @@ void GameController::onAwake() {
   engine::SceneObject* root = gameObject();
   if (engine::SceneObject* cam = root->FindChild("GameCamera"))
     if (auto* c = cam->GetComponent<engine::Camera>()) _camera.Reset(c);
+  // The scene's UI layers in the world (effects and notices measured in UI units) draw through
+  // the game camera.
+  if (engine::Camera* cam = _camera.get())
+    for (auto* canvas : root->GetComponentsInChildren<engine::ui::Canvas>(true))
+      if (canvas->renderMode() == engine::ui::RenderMode::WorldSpace && !canvas->worldCamera())
+        canvas->SetWorldCamera(cam);
   if (engine::SceneObject* bg = root->FindChild("GameBackground/GameBackPanel"))
     if (auto* p = bg->GetComponent<GameBackPanel>()) _backgroundMgr.Reset(p);
   if (engine::SceneObject* s = root->FindChild("GameSceneMgr"))

@@ -42,6 +42,10 @@ class GameSceneMgr : public ZvLib::ZvBehaviour, public IGameSceneMgr {
   IDiedEffectMgr* DiedEffectMgr() { return Effect<IDiedEffectMgr>("DiedEffectMgr"); }
   IBombBurstMgr* BombBurstMgr() { return Effect<IBombBurstMgr>("BombBurstMgr"); }
   ITypeBombEffectMgr* TypeBombEffectMgr() { return Effect<ITypeBombEffectMgr>("TypeBombEffectMgr"); }
+  IGameDiamondEffectMgr* DiamondEffectMgr() { return Effect<IGameDiamondEffectMgr>("GameDiamondEffectMgr"); }
+  IGetItemEffectMgr* GetItemEffectMgr() { return Effect<IGetItemEffectMgr>("GetItemEffectMgr"); }
+  IFrozenEffectMgr* FrozenEffectMgr() { return Effect<IFrozenEffectMgr>("FrozenEffectMgr"); }
+  IWaveEffectMgr* WaveEffectMgr() { return Effect<IWaveEffectMgr>("WaveEffectMgr"); }
   bool inputPaused() const { return _inputPaused; }
 
  protected:

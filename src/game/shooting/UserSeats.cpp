@@ -26,6 +26,12 @@ std::vector<SeatButton*>& LiveButtons() {
 
 ZvData::IRoomInfo* Room() { return ZvData::DataGame::Instance()->room(); }
 
+// The game's notice managers (none outside a game or without the text panel).
+IGameShowTextMgr* Notices() {
+  IGameController* c = IGameController::Get();
+  return c ? dynamic_cast<IGameShowTextMgr*>(c->showTextMgr()) : nullptr;
+}
+
 constexpr Event_GAME kPanelEvents[] = {Event_GAME::userJoin, Event_GAME::userChgBalance,
                                        Event_GAME::userLeave, Event_GAME::userChgGun,
                                        Event_GAME::userChgSeat};
@@ -265,6 +271,10 @@ void UserSeatPanel::onStart() {
     _userSeatList[seat].Reset(view);
     view->initUser(room->getUserBySeat(seat));
   }
+  if (IGameShowTextMgr* notices = Notices()) {
+    if (ISeatNotifyMgr* here = notices->hereMgr()) here->show();
+    if (ISeatNotifyMgr* vip = notices->vipEnterMgr()) vip->show();
+  }
   for (Event_GAME e : kPanelEvents)
     ZvLib::EventSystem::Register(e, ZvLib::OnEventFunc::Of<&UserSeatPanel::onGameEvent>(this));
   _listening = true;
@@ -300,6 +310,12 @@ ISeatInfo* UserSeatPanel::getSelfSeat() {
 void UserSeatPanel::removeUser(UserSeat seat) {
   BaseSeatInfo* view = seatView(seat);
   if (!view) return;
+  GameSceneMgr* scene = GameSceneMgr::Live();
+  if (auto* columns = dynamic_cast<ICoinColumnSeats*>(scene ? scene->CoinColumnMgr() : nullptr))
+    columns->clear(seat);
+  if (IGameShowTextMgr* notices = Notices())
+    for (ISeatNotifyMgr* m : {notices->vipEnterMgr(), notices->seatEnergyMgr(), notices->hereMgr()})
+      if (m) m->clear(seat);
   view->Clear();
   view->showUserCanJoin(true);
 }
@@ -313,6 +329,8 @@ void UserSeatPanel::onGameEvent(std::int32_t event, const std::any& param) {
       if (!user) return;
       user->gunSkinType(room->GetUserEquip(uin));
       if (BaseSeatInfo* view = seatView(user->seat())) view->userJoin(user);
+      if (IGameShowTextMgr* notices = Notices())
+        if (ISeatNotifyMgr* vip = notices->vipEnterMgr()) vip->show(user);
       break;
     }
     case Event_GAME::userLeave: {

@@ -1,0 +1,210 @@
+// A catch storm over the fish scene: 100 fish of the sample world swimming, and 20 catches a
+// second, each throwing its coins towards a seat, showing its score text and growing a coin
+// column, through the real effect managers and the shipped templates. Reported per frame of
+// 1/30 s: the median cost with the storm and without it, and the allocations per frame once
+// the pools are warm.
+#include <benchmark/benchmark.h>
+
+#include "AllocCounter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "config/dict/DictManager.h"
+#include "data/DataGame.h"
+#include "data/RoomUser.h"
+#include "engine/core/Console.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
+#include "engine/physics/PhysicsRegistration.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/testing/TestHost.h"
+#include "engine/ui/UiRegistration.h"
+#include "framework/Manager.h"
+#include "framework/PoolManager.h"
+#include "framework/ServiceSource.h"
+#include "game/effects/CoinEffects.h"
+#include "game/fish/GameFishMgr.h"
+#include "game/scene/GameSceneMgr.h"
+#include "game/scene/GameSceneRegistration.h"
+#include "ui/ScreenInfo.h"
+
+namespace {
+
+constexpr std::uint32_t kPaths[] = {1, 2, 3, 4, 5, 6, 7, 8};
+constexpr std::uint32_t kFishTypes[] = {1, 2, 3, 10, 21, 135};
+
+class Seat : public ISeatInfo, public ICoinPoint, public IColumnPoint {
+ public:
+  engine::Vector3 at;
+  void showUserScore(const std::shared_ptr<ZvData::IRoomUser>&) override {}
+  ISeatGunMgr* theGun() override { return nullptr; }
+  engine::Vector3 gunPoint() const override { return at; }
+  engine::Vector3 coinPoint() const override { return at; }
+  engine::Vector3 columnPoint() const override { return at + engine::Vector3(-1.4f, 0.2f, 0); }
+};
+
+class Controller : public IGameController {
+ public:
+  IGameSceneMgr* scene = nullptr;
+  std::map<UserSeat, Seat> seats;
+  IShowTextMgr* showTextMgr() override { return nullptr; }
+  IGameSceneMgr* getSceneMgr() override { return scene; }
+  ISeatInfo* getUserSeat(UserSeat seat) override {
+    auto it = seats.find(seat);
+    return it == seats.end() ? nullptr : &it->second;
+  }
+  ISeatInfo* getUserSeat(std::uint32_t uin) override {
+    auto user = ZvData::DataGame::Instance()->room()->getUserByUin(uin);
+    return user ? getUserSeat(user->seat()) : nullptr;
+  }
+};
+
+class StormBench {
+ public:
+  StormBench() {
+    engine::Console::SetEcho(false);
+    engine::Paths::SetPackageDir(std::string(FISH_ASSETS_DIR) + "/..");
+    engine::RegisterRenderComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterUiComponents();
+    ZvLib::RegisterPoolComponents();
+    RegisterGameComponents();
+    ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
+    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
+    host_ = std::make_unique<engine::testing::TestHost>();
+    host_->AdvanceClock(100);
+    host_->SetDelta(1.0 / 30);
+    ZvLib::Manager::Instance()->MgrList()->Init(engine::SceneObject::Create("GlobalManagers"));
+    ZvData::DataGame::Instance()->Clear();
+    engine::SceneObject* root = engine::SceneObject::Create("Game");
+    engine::SceneObject* sm = engine::SceneObject::Create("GameSceneMgr", root);
+    engine::SceneObject* effects = engine::SceneObject::Create("EffectMgr", sm);
+    coins_ = engine::SceneObject::Create("GameCoinEffectMgr", effects)->AddComponent<GameCoinEffectMgr>();
+    coins_->coinSpaceX = coins_->coinSpaceY = 0.5f;
+    scores_ = engine::SceneObject::Create("ScoreEffectMgr", effects)->AddComponent<ScoreEffectMgr>();
+    engine::SceneObject::Create("CoinColumnMgr", effects)->AddComponent<CoinColumnMgr>();
+    engine::SceneObject* fm = engine::SceneObject::Create("FishMgr", sm);
+    fishMgr_ = fm->AddComponent<GameFishMgr>();
+    sceneMgr_ = sm->AddComponent<GameSceneMgr>();
+    sceneMgr_->initScene(1);
+    columns_ = sceneMgr_->CoinColumnMgr();
+    auto& timeline = ZvData::DataGame::Instance()->sceneInfo();
+    timeline.totolTime(1e6f);
+    timeline.recvTime(ZvData::SceneInfo::NowTicks());
+    timeline.useTime(1.0f);
+    controller_.scene = sceneMgr_;
+    const std::pair<UserSeat, engine::Vector3> seats[] = {{UserSeat::leftTop, {-4.4f, 4.45f, 0}},
+                                                          {UserSeat::rightTop, {4.4f, 4.45f, 0}},
+                                                          {UserSeat::rightBottom, {4.4f, -4.45f, 0}},
+                                                          {UserSeat::leftBottom, {-4.4f, -4.45f, 0}}};
+    std::uint32_t uin = 1;
+    for (auto [seat, at] : seats) {
+      controller_.seats[seat].at = at;
+      auto user = std::make_shared<ZvData::RoomUser>();
+      user->uin(uin++);
+      user->seat(seat);
+      ZvData::DataGame::Instance()->roomInfo().addUser(user);
+    }
+    ZvLib::ServiceSource<IGameController>::Register(&controller_);
+    for (std::uint32_t n = 0; n < 100; ++n) {
+      auto fish = std::make_shared<ZvData::DataFish>(1 + n / 256, 103, n % 256);
+      fish->setTypeid(kFishTypes[n % std::size(kFishTypes)]);
+      fish->pathid = kPaths[n % std::size(kPaths)];
+      fish->delay = 0;
+      fish->duration = 1e5f;
+      fish->startPercent = static_cast<float>(n % 90) / 100.0f;
+      timeline.addFish(fish);
+      fishMgr_->createFish(fish->id);
+    }
+    host_->Step(5);
+  }
+  ~StormBench() {
+    ZvLib::ServiceSource<IGameController>::Unregister(&controller_);
+    ZvData::DataGame::Instance()->Clear();
+    host_.reset();
+    ZvLib::Manager::Instance()->MgrList()->Init(nullptr);
+    ZvDict::DictManager::Instance()->Clear();
+  }
+
+  // One catch as a fish and the catch handler show it: 3 coins, the score text, a column.
+  void Catch(int n) {
+    const std::uint32_t uin = 1 + static_cast<std::uint32_t>(n % 4);
+    const engine::Vector3 at(static_cast<float>(n % 13) - 6.0f, static_cast<float>(n % 7) - 3.0f, 0);
+    const UserSeat seat = ZvData::DataGame::Instance()->room()->getUserByUin(uin)->seat();
+    coins_->playEffect(at, controller_.seats[seat].coinPoint(), 300, 10, "GoldCoin5");
+    scores_->playEffect(at, uin, 300, "FishScore");
+    columns_->playEffect(uin, 300, 10);
+  }
+
+  // Frames of 1/30 s; with `storm`, 20 catches a second (2 every 3 frames). Returns each
+  // frame's cost in microseconds and adds the frames' allocations to `allocs`.
+  std::vector<double> Run(int frames, bool storm, long long& allocs) {
+    std::vector<double> costs;
+    costs.reserve(static_cast<std::size_t>(frames));
+    for (int f = 0; f < frames; ++f) {
+      const long long before = fishbench::AllocCount();
+      const auto t0 = std::chrono::steady_clock::now();
+      if (storm && f % 3 != 2) {
+        const long long a0 = fishbench::AllocCount();
+        const auto c0 = std::chrono::steady_clock::now();
+        Catch(catches_++);
+        catchUs_ += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - c0).count();
+        catchAllocs_ += fishbench::AllocCount() - a0;
+        ++catchCount_;
+      }
+      host_->Step();
+      const auto t1 = std::chrono::steady_clock::now();
+      allocs += fishbench::AllocCount() - before;
+      costs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    return costs;
+  }
+
+  static double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  }
+
+  std::unique_ptr<engine::testing::TestHost> host_;
+  Controller controller_;
+  GameFishMgr* fishMgr_ = nullptr;
+  GameSceneMgr* sceneMgr_ = nullptr;
+  GameCoinEffectMgr* coins_ = nullptr;
+  ScoreEffectMgr* scores_ = nullptr;
+  ICoinColumnMgr* columns_ = nullptr;
+  int catches_ = 0;
+  double catchUs_ = 0;
+  long long catchAllocs_ = 0, catchCount_ = 0;
+};
+
+// Each iteration: 300 frames (10 s) without catches, then 300 with the storm, after a warm-up
+// storm of 10 s that fills the pools.
+void BM_CatchStorm(benchmark::State& state) {
+  StormBench bench;
+  long long warm = 0;
+  bench.Run(300, true, warm);
+  double quiet = 0, storm = 0, allocs = 0, iterations = 0;
+  for (auto _ : state) {
+    long long quietAllocs = 0, stormAllocs = 0;
+    quiet += StormBench::Median(bench.Run(300, false, quietAllocs));
+    storm += StormBench::Median(bench.Run(300, true, stormAllocs));
+    allocs += static_cast<double>(stormAllocs) / 300.0;
+    ++iterations;
+  }
+  state.counters["quiet_median_us"] = quiet / iterations;
+  state.counters["storm_median_us"] = storm / iterations;
+  state.counters["ratio"] = storm / quiet;
+  state.counters["storm_allocs_per_frame"] = allocs / iterations;
+  // What one catch costs when it is asked for (taking the objects, starting their tweens).
+  state.counters["catch_us"] = bench.catchUs_ / static_cast<double>(bench.catchCount_);
+  state.counters["catch_allocs"] = static_cast<double>(bench.catchAllocs_) / static_cast<double>(bench.catchCount_);
+}
+BENCHMARK(BM_CatchStorm)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
