@@ -7,3 +7,4 @@ cd "$(dirname "$0")"
 /usr/bin/python3 make_fish_art.py
 /usr/bin/python3 make_shooting_art.py
 /usr/bin/python3 make_effect_art.py
+/usr/bin/python3 make_broadcast_bar.py

@@ -8,7 +8,9 @@
 #include "app/hall/JoinGameManager.h"
 #include "app/hall/MailWindow.h"
 #include "app/hall/NewBroadcastMgr.h"
+#include "app/hall/NoticeWindow.h"
 #include "app/hall/RankWindow.h"
+#include "app/hall/ReportWindow.h"
 #include "app/hall/SettingWindow.h"
 #include "app/startup/ModuleDefine.h"
 #include "engine/io/ComponentRegistry.h"
@@ -61,12 +63,18 @@ void RegisterHallComponents() {
   Plain<BroadcastItemFish>();
   Plain<RankWindow>();
   Plain<RankItemCell>();
+  RegisterNoticeComponents();
+  RegisterReportComponents();
 }
 
 void InstallHallServices() {
   JoinGameManager::RegisterService();
   MailManager::RegisterService();
   RankManager::RegisterService();
+  ReportManager::RegisterService();
+  // The records manager hears every game entry from start-up on, so it can show the newest game.
+  ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "ReportManager",
+                               [] { ReportManager::Instance(); });
   ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "StartWindowMgr",
                                [] { StartWindowMgr::Instance(); });
   // The game scene enters its room only once the hall is gone.
