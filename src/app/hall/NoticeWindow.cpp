@@ -14,6 +14,14 @@ using ZvLib::Extension;
 // ---- Cell ---------------------------------------------------------------------------------
 
 void NoticeItemCell::Awake() {
+  FindParts();
+  if (!data_) height = defaultHeight;
+}
+
+// A cell can be filled before it wakes (its view fills rows while the window itself wakes).
+void NoticeItemCell::FindParts() {
+  if (found_) return;
+  found_ = true;
   engine::Transform* t = gameObject()->transform();
   title_.Reset(Extension::FindChild<engine::ui::Text>(t, "Head/title"));
   time_.Reset(Extension::FindChild<engine::ui::Text>(t, "Head/time"));
@@ -25,12 +33,12 @@ void NoticeItemCell::Awake() {
       if (NoticeItemCell* cell = self.get()) cell->OnHrefClick(url);
     });
   }
-  height = defaultHeight;
 }
 
 void NoticeItemCell::init(const std::shared_ptr<ZvData::NoticeItem>& notice) {
   data_ = notice;
   if (!notice) return;
+  FindParts();
   if (title_) title_->SetText(ColorMarkupConverter::ConvertColor(notice->title));
   if (content_) content_->SetText(ColorMarkupConverter::ConvertColor(notice->content));
   if (time_) time_->SetText(ColorMarkupConverter::ConvertColor(notice->time));

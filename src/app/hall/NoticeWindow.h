@@ -37,6 +37,8 @@ class NoticeItemCell : public engine::ui::RecyclingTableViewCell {
   void Awake() override;
 
  private:
+  void FindParts();
+  bool found_ = false;
   engine::Ref<engine::ui::Text> title_;
   engine::Ref<engine::ui::Text> time_;
   engine::Ref<ZvHreText> content_;
