@@ -142,6 +142,11 @@ class HallDevServer : public ::testing::Test {
     std::lock_guard<std::mutex> lock(openedMutex_);
     return opened_;
   }
+  int CountReceived(const std::string& id) {
+    int n = 0;
+    for (const auto& line : server_.LogLines()) n += line.find("<- " + id + " ") != std::string::npos;
+    return n;
+  }
   std::uint32_t OwnUin() const { return ZvData::DataUser::Instance()->uin(); }
   // The client in the hall after a guest login, past the notice board of the update scene.
   void ReachHall() {
@@ -210,6 +215,8 @@ TEST_F(HallDevServer, APushedMailLightsTheDotAndItsClaimRaisesTheBalance) {
                                      std::string::npos; }))
       << "the mail did not open";
   EXPECT_EQ(TextOf(mail, "window/MailInfoPanel/Window/NormalReward/NormalReward0/ZvText"), "2500");
+  // The opened mail is read once, though its row's toggle turns on as the row shows.
+  EXPECT_EQ(CountReceived("10095"), 1);
   auto* sure = Extension::FindChild<ZvButton>(mail->transform(), "window/MailInfoPanel/Window/BtnSure");
   ASSERT_NE(sure, nullptr);
   sure->Press();
@@ -244,6 +251,9 @@ TEST_F(HallDevServer, AGiftLowersTheBalanceAndShowsInBothAccountsRecords) {
   auto* give = Extension::FindChild<ZvButton>(bank->transform(), "window/BankGivePanel/GiveInfo/BtnGive");
   ASSERT_NE(give, nullptr);
   give->Press();
+  // Coins leave only after the player confirms receiver and amount (the press itself sends nothing).
+  host_->Step();
+  EXPECT_TRUE(store->Gifts(OwnUin(), 0).empty());
   PressMessageBoxConfirm();
   ASSERT_TRUE(StepUntil([&] { return ZvData::DataUser::Instance()->coin() < before; })) << "balance kept";
   EXPECT_EQ(ZvData::DataUser::Instance()->coin(), before - 20000);
