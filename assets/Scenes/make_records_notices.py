@@ -29,11 +29,11 @@ def summary_cell(name, pos, label, color="#FFE070FF"):
 
 
 COLUMNS = [("SceneID", -390, 140, "Room"), ("bulletValue", -255, 120, "Cost"), ("fishValue", -135, 120, "Catch"),
-           ("Profit", -15, 120, "Gain"), ("startTime", 140, 190, "Entered"), ("endTime", 290, 190, "Left")]
+           ("Profit", -15, 120, "Gain"), ("startTime", 110, 180, "Entered"), ("endTime", 285, 180, "Left")]
 
 
 def report_row(i):
-    kids = [text(name, (x, 0), (w, 40), "", 19 if "Time" in name else 22,
+    kids = [text(name, (x, 0), (w, 40), "", 15 if "Time" in name else 22,
                  "#FFE070FF" if name == "Profit" else "#FFFFFFFF") for name, x, w, _ in COLUMNS]
     kids.append(hall_button("btnDetail", (420, 0), "Detail", "ZvButton", "btn_blue", (90, 44)))
     return image("Report%d" % i, (0, 100 - 56 * i), (960, 50), "#1C4C7CFF" if i % 2 else "#245A8CFF", kids,
