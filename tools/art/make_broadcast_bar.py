@@ -19,10 +19,10 @@ CANVAS = "BroadcastCanvas"
 
 
 def bar_canvas():
-    bar = make_hall_windows.broadcast_bar(2, (640, 44))
-    # Just below the top edge, clear of the two top seats' panels in the corners.
-    bar["rect"] = {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -6],
-                   "sizeDelta": [640, 44]}
+    bar = make_hall_windows.broadcast_bar(2, (600, 44))
+    # Below the two top seats' guns, balances and names, which reach about 90 pixels down.
+    bar["rect"] = {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -100],
+                   "sizeDelta": [600, 44]}
     return {"name": CANVAS, "layer": "UI",
             "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [1280, 720]},
             "components": [{"type": "Canvas", "sortingOrder": 20}, {"type": "ScaleView", "sizeType": "emFullScreen"}],
