@@ -25,6 +25,7 @@
 #include "app/startup/StartupRun.h"
 #include "config/ClientInfo.h"
 #include "config/ConfigManager.h"
+#include "config/LanguageManager.h"
 #include "data/DataGame.h"
 #include "data/DataMail.h"
 #include "data/DataNewBroadcast.h"
@@ -222,6 +223,11 @@ TEST_F(HallDevServer, APushedMailLightsTheDotAndItsClaimRaisesTheBalance) {
   sure->Press();
   EXPECT_TRUE(StepUntil([&] { return ZvData::DataUser::Instance()->coin() == before + 2500; }))
       << "balance " << ZvData::DataUser::Instance()->coin();
+  // The claim's answer says so in the message box.
+  auto* context = Extension::FindChild<engine::ui::Text>(MessageNotify::Instance()->transform(), "window/TextInfo/context");
+  ASSERT_NE(context, nullptr);
+  EXPECT_TRUE(StepUntil([&] { return context->text() == ZvLib::LanguageManager::getValue(130335); }))
+      << context->text();
 }
 
 // A gift to another account asks first, then lowers the balance and shows in the given

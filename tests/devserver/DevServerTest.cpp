@@ -220,9 +220,9 @@ TEST(DevServerLogin, MailRewardIsCreditedOnce) {
   auto first = c->Expect<ReceiveMailRewardRespone>();
   auto second = c->Expect<ReceiveMailRewardRespone>();
   ASSERT_TRUE(first && second);
-  EXPECT_EQ(first->result, 0);
+  EXPECT_EQ(first->result, 1);
   EXPECT_EQ(first->coin, 1000);
-  EXPECT_NE(second->result, 0);
+  EXPECT_EQ(second->result, 0);  // nothing left to claim
   EXPECT_EQ(s.server.store()->Get(uin)->coin, 11000);
 }
 

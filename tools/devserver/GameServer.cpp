@@ -695,7 +695,8 @@ void GameServer::Impl::Hall(const std::shared_ptr<Session>& s, std::uint32_t id,
       ReceiveMailRewardRespone answer;
       std::int64_t coin = 0, balance = 0;
       const ClaimResult result = store.ClaimMail(s->uin, m.mail_id, &coin, &balance);
-      answer.result = result == ClaimResult::Ok ? 0 : (result == ClaimResult::AlreadyClaimed ? 2 : 1);
+      // The client's claim results: 1 claimed, 0 nothing to claim, -1 failed.
+      answer.result = result == ClaimResult::Ok ? 1 : (result == ClaimResult::AlreadyClaimed ? 0 : -1);
       answer.coin = coin;
       s->Send(answer);
       if (result == ClaimResult::Ok) PushBalance(s->uin, balance);
