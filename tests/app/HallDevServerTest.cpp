@@ -216,6 +216,12 @@ TEST_F(HallDevServer, APushedMailLightsTheDotAndItsClaimRaisesTheBalance) {
                                      std::string::npos; }))
       << "the mail did not open";
   EXPECT_EQ(TextOf(mail, "window/MailInfoPanel/Window/NormalReward/NormalReward0/ZvText"), "2500");
+  // The row shows the server's send time as date and time.
+  auto rows = Extension::FindChildObj(mail->transform(), "window/MailList/Content")->GetComponentsInChildren<MailItemPanel>();
+  ASSERT_FALSE(rows.empty());
+  const std::string sent = TextOf(rows[0]->gameObject(), "TimeLabel");
+  ASSERT_EQ(sent.size(), 19u) << sent;
+  EXPECT_EQ(sent.substr(4, 1) + sent.substr(7, 1) + sent.substr(10, 1) + sent.substr(13, 1), ".. :") << sent;
   // The opened mail is read once, though its row's toggle turns on as the row shows.
   EXPECT_EQ(CountReceived("10095"), 1);
   auto* sure = Extension::FindChild<ZvButton>(mail->transform(), "window/MailInfoPanel/Window/BtnSure");
