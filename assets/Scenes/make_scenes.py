@@ -293,9 +293,11 @@ def main():
     write("Hall", hall_scene())
     windows()
     make_hall_windows.main()
+    make_records_notices.main()
 
 
 import make_hall_windows  # noqa: E402  (it uses the helpers above)
+import make_records_notices  # noqa: E402
 
 if __name__ == "__main__":
     main()

@@ -89,8 +89,7 @@ bool RecvReadMail::OnRecv() {
   info.mailType = MailTypeOf(msg.mail_type);
   info.id = static_cast<std::int32_t>(msg.mail_id);
   info.money = static_cast<std::int32_t>(msg.money);
-  info.coin = static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(static_cast<std::uint64_t>(msg.coin) & 0xFFFFFFFFu));
+  info.coin = msg.coin;
   info.ticket = static_cast<std::int32_t>(msg.ticket);
   info.items = msg.items;
   if (info.mailType == static_cast<std::int32_t>(ZvData::MailType::GiveCoin) ||

@@ -38,7 +38,7 @@ struct CurrentMailInfo {
   std::int32_t mailType = 0;  // a ZvData::MailType value
   std::int32_t id = 0;
   std::string content;
-  std::int32_t coin = 0;
+  std::int64_t coin = 0;  // coins are 64-bit everywhere else, so a big refund keeps its value
   std::int32_t ticket = 0;
   std::int32_t money = 0;
   std::string items;  // id:count pairs separated by ";", as received

@@ -72,6 +72,8 @@ class WindowBase : public ZvLib::ZvBehaviour {
   // The visible parts, for subclasses.
   engine::SceneObject* windowPart() const { return _window.get(); }
   ZvButton* btnClose() const { return _btnClose.get(); }
+  // Takes the window off the back-key stack (the back key passes it by).
+  void UnregisterEscape() { RemoveEscape(); }
   engine::ui::Image* bgMask() const { return _bgMask.get(); }
 
  private:

@@ -57,6 +57,22 @@ std::string ZvHreText::GetOutputText() {
   return s_TextBuilder;
 }
 
+float ZvHreText::preferredWidth() {
+  std::string original = text_;
+  text_ = GetOutputText();
+  const float w = Text::preferredWidth();
+  text_ = std::move(original);
+  return w;
+}
+
+float ZvHreText::preferredHeight() {
+  std::string original = text_;
+  text_ = GetOutputText();
+  const float h = Text::preferredHeight();
+  text_ = std::move(original);
+  return h;
+}
+
 void ZvHreText::OnPopulateMesh(engine::ui::VertexHelper& vh) {
   std::string original = text_;
   text_ = GetOutputText();

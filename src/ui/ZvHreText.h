@@ -28,6 +28,11 @@ class ZvHreText : public engine::ui::Text, public engine::ui::IPointerClickHandl
   const std::vector<HrefInfo>& hrefInfos() const { return m_HrefInfos; }
 
   void OnPointerClick(engine::ui::PointerEventData& e) override;
+  // Each link shown by its name in the link colour.
+  std::string shownText() override { return GetOutputText(); }
+  // Sizes of the shown string, so a layout makes room for the names and not the addresses.
+  float preferredWidth() override;
+  float preferredHeight() override;
 
   engine::Color m_hreColor{0, 0, 1, 1};
 

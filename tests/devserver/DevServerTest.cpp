@@ -220,9 +220,9 @@ TEST(DevServerLogin, MailRewardIsCreditedOnce) {
   auto first = c->Expect<ReceiveMailRewardRespone>();
   auto second = c->Expect<ReceiveMailRewardRespone>();
   ASSERT_TRUE(first && second);
-  EXPECT_EQ(first->result, 0);
+  EXPECT_EQ(first->result, 1);
   EXPECT_EQ(first->coin, 1000);
-  EXPECT_NE(second->result, 0);
+  EXPECT_EQ(second->result, 0);  // nothing left to claim
   EXPECT_EQ(s.server.store()->Get(uin)->coin, 11000);
 }
 
@@ -468,7 +468,7 @@ TEST(DevServerHall, FiftyConcurrentGiftsMoveCoinsExactlyOnce) {
   EXPECT_EQ(s.server.store()->Get(uins[0])->coin, 9900 % 300);
   protoPresentRecordRequest records;
   records.uin = uins[0];
-  records.type = 0;
+  records.type = 1;  // the gifts given
   senders[0]->Send(records);
   auto sent = senders[0]->Expect<protoPresentRecordResponse>();
   ASSERT_TRUE(sent);
@@ -506,7 +506,7 @@ TEST(DevServerHall, RestartKeepsBalancesAndRecords) {
   EXPECT_EQ(login.coin, 10000 - 5);
   protoFishMatchResultRequestV2 records;
   records.uin = uin;
-  records.nPage = 1;
+  records.nPage = 0;
   c.Send(records);
   auto page = c.Expect<protoFishMatchResultResponseV2>();
   ASSERT_TRUE(page);

@@ -14,6 +14,7 @@
 #include "handlers/GameRoomHandlers.h"
 #include "protocol/Messages.h"
 #include "ui/ScreenInfo.h"
+#include "app/startup/StartupRun.h"
 
 namespace gametest {
 
@@ -91,6 +92,8 @@ void GameWorld::SetUp() {
   engine::RegisterPhysicsComponents();
   ZvLib::RegisterPoolComponents();
   RegisterGameComponents();
+  // The game scene's template also holds the hall's broadcast bar on a toolkit canvas.
+  ZvLib::RegisterAllComponents();
   if (sampleWorld_) {
     engine::Paths::SetPackageDir(FISH_SOURCE_DIR);
   } else {

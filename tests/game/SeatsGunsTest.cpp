@@ -30,6 +30,7 @@
 #include "handlers/GameRoomHandlers.h"
 #include "protocol/Messages.h"
 #include "ui/ScreenInfo.h"
+#include "app/startup/StartupRun.h"
 
 namespace gametest {
 namespace {
@@ -43,6 +44,8 @@ class SampleSeats : public ::testing::Test {
     engine::RegisterRenderComponents();
     ZvLib::RegisterPoolComponents();
     RegisterGameComponents();
+    // The game scene's template also holds the hall's broadcast bar on a toolkit canvas.
+    ZvLib::RegisterAllComponents();
     engine::Paths::SetPackageDir(FISH_SOURCE_DIR);
     engine::Resources::ClearCache();
     // After the package: the fish layer's name comes from its physics settings.

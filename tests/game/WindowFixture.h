@@ -25,6 +25,7 @@
 #include "framework/PoolManager.h"
 #include "game/scene/GameSceneRegistration.h"
 #include "ui/ScreenInfo.h"
+#include "app/startup/StartupRun.h"
 
 namespace gamewindow {
 
@@ -41,6 +42,8 @@ class GameWindow : public ::testing::Test {
     engine::RegisterPhysicsComponents();
     ZvLib::RegisterPoolComponents();
     RegisterGameComponents();
+    // The game scene's template also holds the hall's broadcast bar on a toolkit canvas.
+    ZvLib::RegisterAllComponents();
     Paths::SetPackageDir(FISH_SOURCE_DIR);
     Resources::ClearCache();
     ZvDict::DictManager::Instance()->Clear();

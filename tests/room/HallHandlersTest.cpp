@@ -140,7 +140,7 @@ TEST_F(HallHandlers, OpenedMailContent) {
     EXPECT_EQ(info.mailType, c.mailType) << c.type;
     EXPECT_EQ(info.content, c.shown) << c.type;
     EXPECT_EQ(info.id, 9);
-    EXPECT_EQ(info.coin, static_cast<std::int32_t>(0x80000001u));
+    EXPECT_EQ(info.coin, 0x1'8000'0001LL);  // coins keep their 64 bits
     EXPECT_EQ(info.ticket, 3);
     EXPECT_EQ(info.money, 4);
     EXPECT_EQ(info.items, "1:2;3:4");

@@ -36,6 +36,8 @@ class DevServerRunner {
   bool LogContains(const std::string& text) const;
   // The in-process server's account store (null in child mode).
   devserver::AccountStore* store();
+  // The in-process server (null in child mode).
+  devserver::DevServer* server() { return server_.get(); }
 
   // The client configuration (JSON text, members as one-element arrays) pointing at this server.
   std::string ClientConfigJson() const;

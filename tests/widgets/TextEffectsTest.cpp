@@ -249,5 +249,21 @@ TEST_F(TextEffectsTest, TextViewSizesContentToTextAndScrollsOnlyWhenTaller) {
   }
 }
 
+// What is drawn and measured is the shown string: each link by its name, not its address.
+TEST_F(TextEffectsTest, ALinkTextIsDrawnAndMeasuredByItsShownString) {
+  auto* link = MakeGraphic<ZvHreText>("shown", {600, 100});
+  auto* plain = MakeGraphic<engine::ui::Text>("plain", {600, 100});
+  link->SetFontSize(20);
+  plain->SetFontSize(20);
+  link->SetText("Go <a href=Home>https://a-very-long-address.test/with/a/path</a> now");
+  plain->SetText("Go Home now");
+  EXPECT_EQ(link->shownText().find("https"), std::string::npos);
+  EXPECT_NE(link->shownText().find("Home"), std::string::npos);
+  EXPECT_FALSE(link->shownLayout().vertices.empty());
+  EXPECT_FLOAT_EQ(link->preferredWidth(), plain->preferredWidth());
+  EXPECT_EQ(link->text(), "Go <a href=Home>https://a-very-long-address.test/with/a/path</a> now");
+}
+
 }  // namespace
 }  // namespace widgets
+

@@ -13,3 +13,4 @@ cd "$(dirname "$0")"
 (cd ../../assets/Scenes && /usr/bin/python3 make_scenes.py)
 /usr/bin/python3 make_shop_art.py
 /usr/bin/python3 make_game_effects_art.py
+/usr/bin/python3 make_broadcast_bar.py

@@ -357,7 +357,8 @@ MailRecord ReadMailRow(const Stmt& s) {
   return m;
 }
 constexpr const char* kMailColumns =
-    "mail_id, sender, title, content, coin, is_read, claimed, strftime('%Y-%m-%d %H:%M:%S', time, "
+    // Send times go out as the protocol writes them: yyyyMMddHHmmss.
+    "mail_id, sender, title, content, coin, is_read, claimed, strftime('%Y%m%d%H%M%S', time, "
     "'unixepoch')";
 }  // namespace
 

@@ -65,6 +65,7 @@ DevConfig ParseDevConfig(const std::string& jsonText) {
   Take(j, "check_signature", c.checkSignature);
   Take(j, "register_unknown_phones", c.registerUnknownPhones);
   Take(j, "big_catch_score", c.bigCatchScore);
+  Take(j, "bot_big_catches", c.botBigCatches);
   Take(j, "freeze_seconds", c.freezeSeconds);
   Take(j, "energy_shots", c.energyShots);
   Take(j, "energy_seconds", c.energySeconds);

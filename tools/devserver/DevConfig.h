@@ -50,6 +50,7 @@ struct DevConfig {
   bool checkSignature = true;
   bool registerUnknownPhones = true;  // first login of a phone number makes its account
   std::uint32_t bigCatchScore = 500;  // catches from this score on are broadcast to the hall
+  bool botBigCatches = false;         // the bots' big catches are broadcast too
   double freezeSeconds = 5;
   int energyShots = 50;                 // shots after which the next catch starts the energy gun; 0: never
   double energySeconds = 10;            // how long the energy gun doubles the catches

@@ -56,6 +56,11 @@ Ports DevServer::ports() const { return impl_->ports; }
 
 AccountStore& DevServer::store() { return *impl_->store; }
 
+void DevServer::SendMail(std::uint32_t uin, const std::string& sender, const std::string& title,
+                         const std::string& content, std::int64_t coin) {
+  if (impl_->game) impl_->game->SendMail(uin, sender, title, content, coin);
+}
+
 std::string DevServer::PortsLine(const Ports& p) {
   return "game=" + std::to_string(p.game) + " update=" + std::to_string(p.update) +
          " http=" + std::to_string(p.http) + " https=" + std::to_string(p.https);

@@ -32,6 +32,9 @@ class DevServer {
   void Stop();
   Ports ports() const;
   AccountStore& store();
+  // A mail for the account, pushed to it when it is logged in (GameServer::SendMail).
+  void SendMail(std::uint32_t uin, const std::string& sender, const std::string& title,
+                const std::string& content, std::int64_t coin);
 
   // "game=N update=N http=N https=N": the line --print-ports writes.
   static std::string PortsLine(const Ports& ports);

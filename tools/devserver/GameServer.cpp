@@ -400,6 +400,20 @@ void GameServer::Stop() {
 
 void GameServer::Post(std::function<void()> work) { asio::post(impl_->io, std::move(work)); }
 
+void GameServer::SendMail(std::uint32_t uin, const std::string& sender, const std::string& title,
+                          const std::string& content, std::int64_t coin) {
+  Post([this, uin, sender, title, content, coin] {
+    const std::uint32_t id = impl_->store.AddMail(uin, sender, title, content, coin);
+    impl_->log.Line("mail " + std::to_string(id) + " to " + std::to_string(uin));
+    auto s = impl_->SessionOf(uin);
+    if (!s) return;
+    NewMailNotify m;
+    for (const MailRecord& mail : impl_->store.Mails(uin))
+      if (mail.mailId == id) m.mail_list.push_back({mail.mailId, mail.sender, mail.title, 1, mail.sendTime});
+    s->Send(m);
+  });
+}
+
 void GameServer::CompleteOrderLater(const std::string& orderId, double delaySeconds) {
   Post([this, orderId, delaySeconds] {
     auto timer = std::make_shared<asio::steady_timer>(
@@ -685,7 +699,8 @@ void GameServer::Impl::Hall(const std::shared_ptr<Session>& s, std::uint32_t id,
       ReceiveMailRewardRespone answer;
       std::int64_t coin = 0, balance = 0;
       const ClaimResult result = store.ClaimMail(s->uin, m.mail_id, &coin, &balance);
-      answer.result = result == ClaimResult::Ok ? 0 : (result == ClaimResult::AlreadyClaimed ? 2 : 1);
+      // The client's claim results: 1 claimed, 0 nothing to claim, -1 failed.
+      answer.result = result == ClaimResult::Ok ? 1 : (result == ClaimResult::AlreadyClaimed ? 0 : -1);
       answer.coin = coin;
       s->Send(answer);
       if (result == ClaimResult::Ok) PushBalance(s->uin, balance);
@@ -729,7 +744,8 @@ void GameServer::Impl::Hall(const std::shared_ptr<Session>& s, std::uint32_t id,
       auto m = ParseExact<protoPresentRecordRequest>(frame);
       protoPresentRecordResponse answer;
       answer.type = m.type;
-      for (const GiftRecord& g : store.Gifts(s->uin, m.type)) {
+      // The client asks 0 for the gifts it received and 1 for those it gave; the store the other way.
+      for (const GiftRecord& g : store.Gifts(s->uin, m.type == 0 ? 1u : 0u)) {
         answer.infoList.push_back({g.otherUin, g.otherNick, g.time, g.coin});
       }
       return s->Send(answer);
@@ -750,7 +766,8 @@ void GameServer::Impl::Hall(const std::shared_ptr<Session>& s, std::uint32_t id,
     }
     case protoFishMatchResultRequestV2::kId: {
       auto m = ParseExact<protoFishMatchResultRequestV2>(frame);
-      constexpr std::size_t kPage = 10;
+      // The client shows five games a page and counts pages from 0.
+      constexpr std::size_t kPage = 5;
       const auto records = store.GameRecords(s->uin);
       protoFishMatchResultResponseV2 answer;
       answer.uin = s->uin;
@@ -762,7 +779,7 @@ void GameServer::Impl::Hall(const std::shared_ptr<Session>& s, std::uint32_t id,
       }
       answer.nTotalGain =
           static_cast<std::int64_t>(answer.nTotalSocre) - static_cast<std::int64_t>(answer.nTotalCost);
-      const std::size_t first = static_cast<std::size_t>(std::max<std::uint32_t>(m.nPage, 1) - 1) * kPage;
+      const std::size_t first = static_cast<std::size_t>(m.nPage) * kPage;
       for (std::size_t k = first; k < records.size() && k < first + kPage; ++k) {
         const GameRecord& r = records[k];
         answer.vecMatchInfo.push_back({r.matchId, r.cost, r.score, r.score - r.cost, r.enterTime, r.outTime});
@@ -989,8 +1006,9 @@ void GameServer::Impl::LeaveRoom(const std::shared_ptr<Session>& s, bool answerS
   Player* p = room.Find(s->uin);
   if (!p) return;
   GameRecord record;
-  record.matchId =
-      std::to_string(room.row->id) + "-" + std::to_string(p->uin) + "-" + std::to_string(p->enterTime);
+  // The number before "_" names the room to the client (the room whose id ends in it).
+  record.matchId = std::to_string(room.row->id % 10) + "_" + std::to_string(room.row->id) + "-" +
+                   std::to_string(p->uin) + "-" + std::to_string(p->enterTime);
   record.cost = p->cost;
   record.score = p->score;
   record.enterTime = p->enterTime;
@@ -1152,7 +1170,7 @@ void GameServer::Impl::Hit(Room& room, Player& p, const HitFishRequest& m, std::
     state.state = 0;
     ToRoom(room, state);
   }
-  if (total >= config.bigCatchScore && !p.bot) {
+  if (total >= config.bigCatchScore && (!p.bot || config.botBigCatches)) {
     FishBroadcastRespone big;
     big.nick = p.name;
     big.roomId = room.row->id;

@@ -32,6 +32,10 @@ class GameServer {
   // Marks the order paid after the delay (the coins credited once), then tells the buyer's game
   // connection with 110366, if one is logged in.
   void CompleteOrderLater(const std::string& orderId, double delaySeconds);
+  // Stores a mail for the account and, when it is logged in, tells its game connection with
+  // 110094 (thread-safe).
+  void SendMail(std::uint32_t uin, const std::string& sender, const std::string& title,
+                const std::string& content, std::int64_t coin);
 
   // The server's state, shared with its sessions (defined in the source file only).
   struct Impl;

@@ -9,7 +9,9 @@
 #include "app/hall/MailWindow.h"
 #include "app/hall/MallWindow.h"
 #include "app/hall/NewBroadcastMgr.h"
+#include "app/hall/NoticeWindow.h"
 #include "app/hall/RankWindow.h"
+#include "app/hall/ReportWindow.h"
 #include "app/hall/SettingWindow.h"
 #include "app/startup/ModuleDefine.h"
 #include "engine/io/ComponentRegistry.h"
@@ -70,6 +72,8 @@ void RegisterHallComponents() {
   Plain<AgreementWindow>();
   Plain<MallWindow>();
   Plain<MallItem>();
+  RegisterNoticeComponents();
+  RegisterReportComponents();
 }
 
 void InstallHallServices() {
@@ -77,6 +81,10 @@ void InstallHallServices() {
   MailManager::RegisterService();
   RankManager::RegisterService();
   MallWindow::RegisterService();
+  ReportManager::RegisterService();
+  // The records manager hears every game entry from start-up on, so it can show the newest game.
+  ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "ReportManager",
+                               [] { ReportManager::Instance(); });
   ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "StartWindowMgr",
                                [] { StartWindowMgr::Instance(); });
   // The game scene enters its room only once the hall is gone.

@@ -32,6 +32,17 @@ const TextLayout& Text::layout() {
   return layout_;
 }
 
+const TextLayout& Text::shownLayout() {
+  std::string shown = shownText();
+  if (shown == text_) return layout();
+  TextSettings s = Settings();
+  if (!shownKey_ || shownKey_->text != shown || !(shownKey_->settings == s)) {
+    shownLayout_ = TextGenerator::Generate(shown, s);
+    shownKey_ = Cached{std::move(shown), s};
+  }
+  return shownLayout_;
+}
+
 float Text::preferredWidth() {
   TextSettings s = Settings();
   // Width does not depend on the rectangle, its colour or its wrapping.

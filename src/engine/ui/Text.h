@@ -49,6 +49,10 @@ class Text : public Graphic, public ILayoutElement {
   float preferredHeight() override;
   // The layout in the current rectangle (best fit and truncation applied).
   const TextLayout& layout();
+  // The string drawn: the text itself, or what a subclass makes of it (a link shown by its name).
+  virtual std::string shownText() { return text_; }
+  // The layout of shownText(), which the drawing follows.
+  const TextLayout& shownLayout();
   int fontSizeUsedForBestFit() { return layout().fontSizeUsed; }
   // The font in use (the default when none is set).
   std::shared_ptr<Font> activeFont() const;
@@ -74,8 +78,8 @@ class Text : public Graphic, public ILayoutElement {
     std::string text;
     TextSettings settings;
   };
-  std::optional<Cached> layoutKey_, widthKey_, heightKey_;
-  TextLayout layout_;
+  std::optional<Cached> layoutKey_, widthKey_, heightKey_, shownKey_;
+  TextLayout layout_, shownLayout_;
   float width_ = 0, height_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RecyclingTableView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -388,6 +389,9 @@ struct UiFields {
 
 namespace engine {
 
-void RegisterUiComponents() { ui::UiFields::Register(); }
+void RegisterUiComponents() {
+  ui::UiFields::Register();
+  ui::RegisterRecyclingTableView();
+}
 
 }  // namespace engine

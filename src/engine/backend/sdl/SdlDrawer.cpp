@@ -315,7 +315,9 @@ void SdlDrawer::DrawGraphic(ui::Graphic& graphic, const Camera* camera) {
 }
 
 void SdlDrawer::DrawText(ui::Text& text, const Camera* camera, float alpha) {
-  const ui::TextLayout& layout = text.layout();
+  // The glyphs drawn are those of the shown string (a link text shows its links by name).
+  const std::string shown = text.shownText();
+  const ui::TextLayout& layout = text.shownLayout();
   std::shared_ptr<ui::Font> font = text.activeFont();
   if (!font || layout.fontSizeUsed <= 0 || layout.vertices.empty()) return;
   const size_t baseQuads = layout.vertices.size() / 4;
@@ -327,7 +329,7 @@ void SdlDrawer::DrawText(ui::Text& text, const Camera* camera, float alpha) {
   if (vh.vertices().size() % 4 == 0 && (vh.vertices().size() / 4) % baseQuads == 0) quads = &vh.vertices();
   const Transform* t = text.transform();
   DrawGlyphs(
-      layout, *quads, font->name(), text.text(), [t](Vector3 p) { return t->TransformPoint(p); }, camera,
+      layout, *quads, font->name(), shown, [t](Vector3 p) { return t->TransformPoint(p); }, camera,
       alpha);
 }
 

@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+"""Adds the scrolling broadcast bar of the game scene to assets/Scenes/Game.tpl.json.
+
+The bar sits on an overlay canvas of its own at the top of the screen, above the fish and the
+seats; it is the hall's bar with the game-scene position (2), so plain news and big catches
+show in the game as in the hall. Running it again replaces the canvas, so it can follow the
+other picture scripts in any number of runs.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "assets", "Scenes"))
+
+import make_hall_windows  # noqa: E402  (the hall's bar and its strips)
+
+CANVAS = "BroadcastCanvas"
+
+
+def bar_canvas():
+    bar = make_hall_windows.broadcast_bar(2, (600, 44))
+    # Below the two top seats' guns, balances and names, which reach about 90 pixels down.
+    bar["rect"] = {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -100],
+                   "sizeDelta": [600, 44]}
+    return {"name": CANVAS, "layer": "UI",
+            "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [1280, 720]},
+            "components": [{"type": "Canvas", "sortingOrder": 20}, {"type": "ScaleView", "sizeType": "emFullScreen"}],
+            "children": [bar]}
+
+
+def main():
+    path = os.path.join(ROOT, "assets", "Scenes", "Game.tpl.json")
+    with open(path) as f:
+        scene = json.load(f)
+    kids = scene["root"].setdefault("children", [])
+    kids[:] = [c for c in kids if c.get("name") != CANVAS] + [bar_canvas()]
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
