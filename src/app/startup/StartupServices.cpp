@@ -1,5 +1,7 @@
 #include "app/startup/StartupServices.h"
 
+#include "resources/LoadSceneManager.h"
+
 #include "app/hall/HallController.h"
 #include "app/hall/HallWiring.h"
 #include "app/login/LoginManager.h"
@@ -16,6 +18,7 @@
 #include "handlers/HallRequests.h"
 #include "handlers/LoginRequests.h"
 #include "handlers/ToolkitServices.h"
+#include "resources/LoadSceneManager.h"
 #include "ui/MessageNotify.h"
 
 namespace ZvLib {
@@ -80,6 +83,12 @@ AutoPress* AutoPress::Start(std::vector<std::string> names) {
 
 void AutoPress::Update() {
   if (names_.empty()) return;
+  // A scene still loading may already show its buttons, but the change a press asks for would
+  // be refused until the load completes, and the press would be lost.
+  if (LoadSceneManager::IsCreatedInstance())
+    if (auto* scenes = static_cast<LoadSceneManager*>(LoadSceneManager::Instance());
+        scenes && scenes->loadingScene() != SCENE::NONE)
+      return;
   engine::SceneObject* target = engine::SceneObject::Find(names_.front());
   if (!target || !target->activeInHierarchy()) return;
   auto* button = target->GetComponent<engine::ui::Button>();
