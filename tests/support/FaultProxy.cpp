@@ -53,6 +53,7 @@ struct FaultProxy::Impl {
   bool resetMidFrame = false;
   std::vector<std::vector<std::uint8_t>> injects;
   std::vector<Link> links;
+  std::vector<std::uint8_t> fromClient;
   int accepted = 0;
 
   void Wake() {
@@ -127,6 +128,7 @@ struct FaultProxy::Impl {
             CloseLink(i, false);
             break;
           }
+          fromClient.insert(fromClient.end(), buf.data(), buf.data() + n);
           if (l.server >= 0) WriteAll(l.server, buf.data(), static_cast<std::size_t>(n));
         }
         if (l.server >= 0 && (fds[f + 1].revents & (POLLIN | POLLHUP | POLLERR))) {
@@ -193,6 +195,11 @@ void FaultProxy::InjectToClient(std::vector<std::uint8_t> bytes) {
     impl_->injects.push_back(std::move(bytes));
   }
   impl_->Wake();
+}
+
+std::vector<std::uint8_t> FaultProxy::FromClient() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->fromClient;
 }
 
 int FaultProxy::Accepted() const {

@@ -26,6 +26,8 @@ class FaultProxy {
   void ResetMidFrame();
   // Writes the bytes to every connected client, as if the server had sent them.
   void InjectToClient(std::vector<std::uint8_t> bytes);
+  // Every byte the clients sent, in arrival order.
+  std::vector<std::uint8_t> FromClient() const;
   // Connections accepted so far, and those still open.
   int Accepted() const;
   int Open() const;
