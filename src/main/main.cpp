@@ -21,6 +21,7 @@
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
+#include "framework/PoolManager.h"
 #include "resources/LoadSceneManager.h"
 
 namespace {
@@ -70,6 +71,17 @@ class SceneShots : public engine::Component {
   float since_ = 0;
   bool saved_ = false;
 };
+// FISHCLIENT_STATS=FILE: at the end of the run, one line per object pool with its waiting
+// objects and its capacity, so that a long run can check its pools stayed bounded.
+void WriteStats(const std::string& path) {
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) return;
+  if (ZvLib::PoolManager::IsCreatedInstance())
+    if (auto* pools = static_cast<ZvLib::PoolManager*>(ZvLib::PoolManager::Instance()))
+      for (const auto& pool : pools->Stats())
+        std::fprintf(out, "pool %s waiting=%u capacity=%u\n", pool.name.c_str(), pool.waiting, pool.capacity);
+  std::fclose(out);
+}
 }  // namespace
 
 // Sanitizer builds: the session-bus library SDL loads for the window keeps one buffer for the
@@ -114,6 +126,7 @@ int main(int argc, char** argv) {
     engine::Console::Info(fmt::format("fishclient: {} backend, package {}", host.backend().Name(),
                                       engine::Paths::PackageDir()));
     frames = host.Run({opt.frames, opt.seconds});
+    if (const char* stats = std::getenv("FISHCLIENT_STATS")) WriteStats(stats);
     g_headless = nullptr;
     g_window = nullptr;
   }
