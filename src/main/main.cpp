@@ -3,7 +3,8 @@
 // 30 fps cap on the steady clock until quit, a signal, or the frame/time limit.
 // It opens a window when a display is there and --headless is not given; without one it
 // runs headless with its log. `--press NAME[,NAME...]` presses each named button once it is
-// active and can be pressed (unattended runs: `--press EnterGame` passes the update scene).
+// active and can be pressed (unattended runs: `--press EnterGame` passes the update scene); an
+// entry "+N" waits N seconds before the next press.
 #include <csignal>
 #include <cstdio>
 #include <memory>
