@@ -40,7 +40,8 @@ using ZvLib::SCENE;
 
 std::string Text(int key) { return ZvLib::NotifyBox::Text(key); }
 
-// A loopback port with nothing listening on it.
+// A loopback port with nothing listening on it: bound (so that no other test takes it) but not
+// listening, so every connection to it is refused. Kept for the rest of the process.
 std::uint16_t DeadPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
@@ -49,7 +50,6 @@ std::uint16_t DeadPort() {
   ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
   socklen_t len = sizeof addr;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(fd);
   return ntohs(addr.sin_port);
 }
 
