@@ -201,16 +201,18 @@ bool DevServerRunner::LogContains(const std::string& text) const {
 devserver::AccountStore* DevServerRunner::store() { return server_ ? &server_->store() : nullptr; }
 
 std::string DevServerRunner::ClientConfigJson() const {
-  const std::string http = ports_.http ? "http://127.0.0.1:" + std::to_string(ports_.http) : std::string();
-  const std::string https =
-      ports_.https ? "https://127.0.0.1:" + std::to_string(ports_.https) : std::string();
+  // The payment and account servers are named by host and port: the client's address table adds
+  // the scheme (https while the HTTPS switch is on). The tracking base is a whole address.
+  const std::string host = ports_.http ? "127.0.0.1:" + std::to_string(ports_.http) : std::string();
+  const std::string hostHttps = ports_.https ? "127.0.0.1:" + std::to_string(ports_.https) : host;
+  const std::string http = ports_.http ? "http://" + host : std::string();
   nlohmann::json j = {{"GameServer", {"127.0.0.1"}},
                       {"GameServerPorts", {std::to_string(ports_.game)}},
                       {"UpdateServer", {"127.0.0.1"}},
                       {"UpdateServerPorts", {std::to_string(ports_.update)}},
-                      {"RechargeServer", {http}},
-                      {"RechargeServerHttps", {https.empty() ? http : https}},
-                      {"AccountServer", {http}},
+                      {"RechargeServer", {host}},
+                      {"RechargeServerHttps", {hostHttps}},
+                      {"AccountServer", {host}},
                       {"TrackEventServer", {http}},
                       {"debug", {true}}};
   return j.dump();
