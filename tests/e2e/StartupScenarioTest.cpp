@@ -190,6 +190,7 @@ std::vector<Case> Cases() {
                    .check = [](DevClientRun& run) {
                      ASSERT_TRUE(run.box().Press("立即升级")) << run.box().shown().back().content;
                      ASSERT_EQ(run.activity().CountCalls("AutoUpdate"), 1);
+                     EXPECT_TRUE(run.box().Showed("自动升级中...")) << "the update is not shown as under way";
                      for (const auto& call : run.activity().calls())
                        if (call.method == "AutoUpdate") EXPECT_EQ(call.args.at(0), "http://127.0.0.1/fish-update.apk");
                    }});

@@ -101,8 +101,10 @@ bool RecordingMessageBox::Press(const std::string& text) {
   if (shown_.empty()) return false;
   for (const Button& b : shown_.back().buttons) {
     if (b.text != text) continue;
-    if (b.action) b.action();
+    // As the box's own button does: hidden first, since the action may show the box again.
+    const std::function<void()> action = b.action;
     hide();
+    if (action) action();
     return true;
   }
   return false;
