@@ -17,7 +17,8 @@ TEST(AutoPress, PressesInOrderWaitsForAHiddenButtonAndHoldsForAPause) {
   engine::testing::TestHost host;
   auto button = [&](const char* name) {
     engine::SceneObject* obj = engine::SceneObject::Create(name);
-    obj->AddComponent<engine::ui::Button>()->onClick.AddListener([&pressed, name] { pressed.push_back(name); });
+    obj->AddComponent<engine::ui::Button>()->onClick.AddListener(
+        [&pressed, name] { pressed.push_back(name); });
     return obj;
   };
   button("First");

@@ -1,8 +1,8 @@
 // fishclient itself, started from its command line, headless, against fishdevserver: it logs in
 // as a new guest, is taken into a room, shoots (the game panel's auto-fire) until a catch credits coins,
 // and goes back to the hall; the client's and the server's logs show each step.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,8 +76,8 @@ TEST(HeadlessClient, GuestEntersARoomCatchesAFishAndComesBackToTheHall) {
     dup2(fd, 2);
     const std::string package = (dir / "package").string();
     const std::string data = (dir / "data").string();
-    execl(FISH_CLIENT_EXE, FISH_CLIENT_EXE, "--headless", "--package", package.c_str(), "--data", data.c_str(),
-          "--seconds", "150", "--press", presses.c_str(), static_cast<char*>(nullptr));
+    execl(FISH_CLIENT_EXE, FISH_CLIENT_EXE, "--headless", "--package", package.c_str(), "--data",
+          data.c_str(), "--seconds", "150", "--press", presses.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
 
@@ -109,9 +109,12 @@ TEST(HeadlessClient, GuestEntersARoomCatchesAFishAndComesBackToTheHall) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "fishclient ended badly";
 
   // Each step, in the client's log.
-  const std::vector<std::string> steps = {"press EnterGame", "Scenes/AutoLogin Loading complete", "hall reached",
+  const std::vector<std::string> steps = {"press EnterGame",
+                                          "Scenes/AutoLogin Loading complete",
+                                          "hall reached",
                                           "Scenes/Game Loading complete",
-                                          std::string("press ") + kAutoFireOpen, std::string("press ") + kExit,
+                                          std::string("press ") + kAutoFireOpen,
+                                          std::string("press ") + kExit,
                                           std::string("press ") + kConfirm};
   std::size_t at = 0;
   for (const std::string& step : steps) {
@@ -123,7 +126,8 @@ TEST(HeadlessClient, GuestEntersARoomCatchesAFishAndComesBackToTheHall) {
 
   // The server logged the guest in, took its shots and credited a catch to it.
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(serverLog, m, std::regex(R"(-> 110000 \S+ \{[^}]*?\buin=(\d+))"))) << "no login answer";
+  ASSERT_TRUE(std::regex_search(serverLog, m, std::regex(R"(-> 110000 \S+ \{[^}]*?\buin=(\d+))")))
+      << "no login answer";
   const std::string uin = m[1];
   EXPECT_NE(serverLog.find("account_type=1"), std::string::npos) << "not a guest login";
   EXPECT_GT(Count(serverLog, "<- 10009"), 0) << "no shot reached the server";

@@ -103,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_TRUE(ServerSawClose(run)) << "the old connection was not dropped";
                  EXPECT_EQ(Logins()->status(), ZvLib::LoginStatus::Loggedin);
                }},
-        WayOut{"ChangeOfUserDropsTheConnectionAndOpensTheLoginSceneOfTheType",
-               [] { Logins()->ChangeUser(); },
+        WayOut{"ChangeOfUserDropsTheConnectionAndOpensTheLoginSceneOfTheType", [] { Logins()->ChangeUser(); },
                [](DevClientRun&) { return DevClientRun::Scene() == SCENE::LOGIN; },
                [](DevClientRun& run) {
                  EXPECT_TRUE(run.StepUntil([&] { return ServerSawClose(run); }));
@@ -112,8 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_NE(Logins()->status(), ZvLib::LoginStatus::Loggedin);
                  EXPECT_EQ(Logins(run), 1) << "no login of its own";
                }},
-        WayOut{"AnUnknownLanguageChangesNothing",
-               [] { Logins()->RestartBySwitchLanguage(77); },
+        WayOut{"AnUnknownLanguageChangesNothing", [] { Logins()->RestartBySwitchLanguage(77); },
                [](DevClientRun& run) { return run.StepFor(1.0); },
                [](DevClientRun& run) {
                  // (A new player may be taken on into a room; no restart is what counts.)
@@ -132,9 +130,8 @@ TEST(LoginWatchdog, EndsWithTheLoginAnswer) {
   auto run = StartRun();
   ASSERT_TRUE(run->StepUntil([] { return AutoLogin() && AutoLogin()->watching(); }))
       << "no watchdog while connected";
-  ASSERT_TRUE(run->StepUntil([] {
-    return !AutoLogin() || Logins()->status() == ZvLib::LoginStatus::Loggedin;
-  }));
+  ASSERT_TRUE(
+      run->StepUntil([] { return !AutoLogin() || Logins()->status() == ZvLib::LoginStatus::Loggedin; }));
   if (AutoLogin()) EXPECT_FALSE(AutoLogin()->watching());
 }
 

@@ -76,8 +76,9 @@ std::string UpdateStatus() {
 
 std::string LoginStatusText() {
   engine::SceneObject* panel = engine::SceneObject::Find("MainPanel");
-  auto* text = panel ? ZvLib::Extension::FindChild<engine::ui::Text>(panel->transform(), "LoginInfo/LoginText")
-                     : nullptr;
+  auto* text = panel
+                   ? ZvLib::Extension::FindChild<engine::ui::Text>(panel->transform(), "LoginInfo/LoginText")
+                   : nullptr;
   return text ? text->text() : std::string();
 }
 
@@ -122,164 +123,193 @@ std::vector<Case> Cases() {
 
   cases.push_back({.name = "FirstRunGuestReachesTheHallAndSavesAProtectedRecord",
                    .until = [](DevClientRun&) { return DevClientRun::InHall(); },
-                   .check = [](DevClientRun& run) {
-                     ZvLib::LoginAccount saved;
-                     ASSERT_TRUE(saved.read());
-                     EXPECT_EQ(saved.accountType(), ZvLib::ACCOUNT_TYPE::GUEST);
-                     EXPECT_EQ(saved.account(), run.deviceId());
-                     EXPECT_EQ(saved.passwd(), run.deviceId());
-                     const std::string stored = ZvLib::Utility::SettingTool::ReadString("Passwd", "");
-                     EXPECT_FALSE(stored.empty());
-                     EXPECT_EQ(stored.find(run.deviceId()), std::string::npos) << stored;
-                     EXPECT_EQ(Logins(run), 1);
-                   },
+                   .check =
+                       [](DevClientRun& run) {
+                         ZvLib::LoginAccount saved;
+                         ASSERT_TRUE(saved.read());
+                         EXPECT_EQ(saved.accountType(), ZvLib::ACCOUNT_TYPE::GUEST);
+                         EXPECT_EQ(saved.account(), run.deviceId());
+                         EXPECT_EQ(saved.passwd(), run.deviceId());
+                         const std::string stored = ZvLib::Utility::SettingTool::ReadString("Passwd", "");
+                         EXPECT_FALSE(stored.empty());
+                         EXPECT_EQ(stored.find(run.deviceId()), std::string::npos) << stored;
+                         EXPECT_EQ(Logins(run), 1);
+                       },
                    .path = {SCENE::START, SCENE::LOGO, SCENE::UPDATE, SCENE::AUTOLOGIN, SCENE::HALL}});
 
-  cases.push_back({.name = "SavedPhoneRecordLogsInWithItsAccountAndPassword",
-                   .before = [](DevClientRun& run) {
-                     run.server().store()->Create(devserver::AccountKind::Phone, kPhone, kPhonePass, 5000);
-                     SavePhoneRecord(kPhonePass);
-                   },
-                   .until = [](DevClientRun&) { return DevClientRun::InHall(); },
-                   .check = [](DevClientRun& run) {
-                     const std::string line = LoginLine(run);
-                     EXPECT_NE(line.find("account_type=2"), std::string::npos) << line;
-                     EXPECT_NE(line.find("new_flag=0"), std::string::npos) << line;
-                     EXPECT_NE(line.find(std::string("account=\"") + kPhone + "\""), std::string::npos) << line;
-                     auto account = run.server().store()->Find(devserver::AccountKind::Phone, kPhone);
-                     ASSERT_TRUE(account);
-                     EXPECT_EQ(ZvData::DataUser::Instance()->uin(), account->uin);
-                   }});
+  cases.push_back(
+      {.name = "SavedPhoneRecordLogsInWithItsAccountAndPassword",
+       .before =
+           [](DevClientRun& run) {
+             run.server().store()->Create(devserver::AccountKind::Phone, kPhone, kPhonePass, 5000);
+             SavePhoneRecord(kPhonePass);
+           },
+       .until = [](DevClientRun&) { return DevClientRun::InHall(); },
+       .check =
+           [](DevClientRun& run) {
+             const std::string line = LoginLine(run);
+             EXPECT_NE(line.find("account_type=2"), std::string::npos) << line;
+             EXPECT_NE(line.find("new_flag=0"), std::string::npos) << line;
+             EXPECT_NE(line.find(std::string("account=\"") + kPhone + "\""), std::string::npos) << line;
+             auto account = run.server().store()->Find(devserver::AccountKind::Phone, kPhone);
+             ASSERT_TRUE(account);
+             EXPECT_EQ(ZvData::DataUser::Instance()->uin(), account->uin);
+           }});
 
-  for (auto [type, scene, name] : {std::tuple{2, SCENE::LOGIN_YUENAN, "LoginTypeTwoGoesToThePhoneLogin"},
-                                   std::tuple{3, SCENE::LOGIN_SDKANDGUEST, "LoginTypeThreeGoesToPlatformAndGuest"},
-                                   std::tuple{4, SCENE::LOGIN_WECHAT, "LoginTypeFourGoesToTheMessengerLogin"}}) {
-    cases.push_back({.name = name,
-                     .loginType = type,
-                     .until = [scene](DevClientRun&) { return DevClientRun::Scene() == scene; },
-                     .check = [](DevClientRun& run) { EXPECT_EQ(Logins(run), 0) << "no login before a choice"; }});
+  for (auto [type, scene, name] :
+       {std::tuple{2, SCENE::LOGIN_YUENAN, "LoginTypeTwoGoesToThePhoneLogin"},
+        std::tuple{3, SCENE::LOGIN_SDKANDGUEST, "LoginTypeThreeGoesToPlatformAndGuest"},
+        std::tuple{4, SCENE::LOGIN_WECHAT, "LoginTypeFourGoesToTheMessengerLogin"}}) {
+    cases.push_back(
+        {.name = name,
+         .loginType = type,
+         .until = [scene](DevClientRun&) { return DevClientRun::Scene() == scene; },
+         .check = [](DevClientRun& run) { EXPECT_EQ(Logins(run), 0) << "no login before a choice"; }});
   }
 
   cases.push_back({.name = "WrongPasswordParksOnIdleOffersChangeOfUserAndForgetsTheRecord",
-                   .before = [](DevClientRun& run) {
-                     run.server().store()->Create(devserver::AccountKind::Phone, kPhone, kPhonePass, 5000);
-                     SavePhoneRecord("not-the-password");
-                     ZvLib::Utility::SettingTool::Save("source", std::string("3"));
-                     ZvLib::Utility::SettingTool::Save("Channel", std::string("e2e"));
-                   },
-                   .until = [](DevClientRun& run) {
-                     return DevClientRun::Scene() == SCENE::IDLE && !run.box().shown().empty();
-                   },
-                   .check = [](DevClientRun& run) {
-                     const auto& box = run.box().shown().back();
-                     EXPECT_TRUE(box.HasButton(Text(122050))) << box.content;
-                     EXPECT_FALSE(ZvLib::LoginAccount().read());
-                     EXPECT_FALSE(ZvLib::Utility::SettingTool::HasKey("Account"));
-                     EXPECT_EQ(ZvLib::Utility::SettingTool::ReadString("source", ""), "3");
-                     EXPECT_EQ(ZvLib::Utility::SettingTool::ReadString("Channel", ""), "e2e");
-                   }});
+                   .before =
+                       [](DevClientRun& run) {
+                         run.server().store()->Create(devserver::AccountKind::Phone, kPhone, kPhonePass,
+                                                      5000);
+                         SavePhoneRecord("not-the-password");
+                         ZvLib::Utility::SettingTool::Save("source", std::string("3"));
+                         ZvLib::Utility::SettingTool::Save("Channel", std::string("e2e"));
+                       },
+                   .until =
+                       [](DevClientRun& run) {
+                         return DevClientRun::Scene() == SCENE::IDLE && !run.box().shown().empty();
+                       },
+                   .check =
+                       [](DevClientRun& run) {
+                         const auto& box = run.box().shown().back();
+                         EXPECT_TRUE(box.HasButton(Text(122050))) << box.content;
+                         EXPECT_FALSE(ZvLib::LoginAccount().read());
+                         EXPECT_FALSE(ZvLib::Utility::SettingTool::HasKey("Account"));
+                         EXPECT_EQ(ZvLib::Utility::SettingTool::ReadString("source", ""), "3");
+                         EXPECT_EQ(ZvLib::Utility::SettingTool::ReadString("Channel", ""), "e2e");
+                       }});
 
   cases.push_back({.name = "OldVersionIsAskedToUpgradeAndOkHandsTheAddressToTheActivity",
-                   .server = [](devserver::DevConfig& c) {
-                     c.minVersion = 999;
-                     c.updateUrl = "http://127.0.0.1/fish-update.apk";
-                   },
-                   .until = [](DevClientRun& run) {
-                     return DevClientRun::Scene() == SCENE::IDLE && !run.box().shown().empty();
-                   },
-                   .check = [](DevClientRun& run) {
-                     ASSERT_TRUE(run.box().Press("立即升级")) << run.box().shown().back().content;
-                     ASSERT_EQ(run.activity().CountCalls("AutoUpdate"), 1);
-                     EXPECT_TRUE(run.box().Showed("自动升级中...")) << "the update is not shown as under way";
-                     for (const auto& call : run.activity().calls())
-                       if (call.method == "AutoUpdate") EXPECT_EQ(call.args.at(0), "http://127.0.0.1/fish-update.apk");
-                   }});
+                   .server =
+                       [](devserver::DevConfig& c) {
+                         c.minVersion = 999;
+                         c.updateUrl = "http://127.0.0.1/fish-update.apk";
+                       },
+                   .until =
+                       [](DevClientRun& run) {
+                         return DevClientRun::Scene() == SCENE::IDLE && !run.box().shown().empty();
+                       },
+                   .check =
+                       [](DevClientRun& run) {
+                         ASSERT_TRUE(run.box().Press("立即升级")) << run.box().shown().back().content;
+                         ASSERT_EQ(run.activity().CountCalls("AutoUpdate"), 1);
+                         EXPECT_TRUE(run.box().Showed("自动升级中..."))
+                             << "the update is not shown as under way";
+                         for (const auto& call : run.activity().calls())
+                           if (call.method == "AutoUpdate")
+                             EXPECT_EQ(call.args.at(0), "http://127.0.0.1/fish-update.apk");
+                       }});
 
   cases.push_back({.name = "UpdateServerDownTriesThreeTimesThenLetsThePlayerIn",
-                   .before = [](DevClientRun& run) {
-                     const std::string port = std::to_string(DeadPort());
-                     ASSERT_TRUE(run.WriteConfigWith(R"({"UpdateServer": ["127.0.0.1"], "UpdateServer_1": ["127.0.0.2"],
-                                                        "UpdateServerPorts": [")" + port + R"("]})"));
-                   },
+                   .before =
+                       [](DevClientRun& run) {
+                         const std::string port = std::to_string(DeadPort());
+                         ASSERT_TRUE(run.WriteConfigWith(
+                             R"({"UpdateServer": ["127.0.0.1"], "UpdateServer_1": ["127.0.0.2"],
+                                                        "UpdateServerPorts": [")" +
+                             port + R"("]})"));
+                       },
                    .until = [](DevClientRun&) { return DevClientRun::InHall(); },
-                   .check = [](DevClientRun& run) {
-                     int attempts = 0;
-                     for (const auto& line : run.log().Lines())
-                       if (line.text.find("连接Update服务端") != std::string::npos) ++attempts;
-                     EXPECT_EQ(attempts, 3);
-                     EXPECT_TRUE(run.log().Contains("127.0.0.2")) << "the alternate address was not tried";
-                     EXPECT_EQ(Logins(run), 1);
-                   }});
+                   .check =
+                       [](DevClientRun& run) {
+                         int attempts = 0;
+                         for (const auto& line : run.log().Lines())
+                           if (line.text.find("连接Update服务端") != std::string::npos) ++attempts;
+                         EXPECT_EQ(attempts, 3);
+                         EXPECT_TRUE(run.log().Contains("127.0.0.2"))
+                             << "the alternate address was not tried";
+                         EXPECT_EQ(Logins(run), 1);
+                       }});
 
-  cases.push_back({.name = "SilentGameServerRetriesTwiceThenAsksAndTheButtonTriesAgain",
-                   .server = [](devserver::DevConfig& c) { c.faults.neverAnswerLogin = true; },
-                   .during = WatchdogJumper{},
-                   .until = [](DevClientRun& run) { return run.box().Showed(Text(ZvLib::LoginTexts::kAskRetry)); },
-                   .check = [](DevClientRun& run) {
-                     EXPECT_EQ(Logins(run), 3) << "the first try and two retries";
-                     EXPECT_EQ(LoginStatusText(), Text(ZvLib::LoginTexts::kWatchdog));
-                     ASSERT_TRUE(run.box().Press(Text(ZvLib::LoginTexts::kRetryButton)));
-                     EXPECT_TRUE(run.StepUntil([&] { return Logins(run) == 4; }));
-                   }});
+  cases.push_back(
+      {.name = "SilentGameServerRetriesTwiceThenAsksAndTheButtonTriesAgain",
+       .server = [](devserver::DevConfig& c) { c.faults.neverAnswerLogin = true; },
+       .during = WatchdogJumper{},
+       .until = [](DevClientRun& run) { return run.box().Showed(Text(ZvLib::LoginTexts::kAskRetry)); },
+       .check =
+           [](DevClientRun& run) {
+             EXPECT_EQ(Logins(run), 3) << "the first try and two retries";
+             EXPECT_EQ(LoginStatusText(), Text(ZvLib::LoginTexts::kWatchdog));
+             ASSERT_TRUE(run.box().Press(Text(ZvLib::LoginTexts::kRetryButton)));
+             EXPECT_TRUE(run.StepUntil([&] { return Logins(run) == 4; }));
+           }});
 
   {
     auto jumped = std::make_shared<double>(0);
     cases.push_back({.name = "SlowHallAfterLoginIsNeverCutByTheWatchdog",
-                     .during = [jumped](DevClientRun& run) {
-                       // The two frames after the login answer are long (as while the hall
-                       // loads): together they outlast the watchdog's two waits, but not the
-                       // after-login wait.
-                       if (DevClientRun::Scene() != SCENE::AUTOLOGIN || !ZvLib::LoginManager::Instance() ||
-                           ZvLib::LoginManager::Instance()->status() != ZvLib::LoginStatus::Loggedin)
-                         return;
-                       if (*jumped == 0 || *jumped == 10.5) {
-                         const double step = *jumped == 0 ? 10.5 : 1.5;
-                         *jumped += step;
-                         run.Jump(step);
-                       }
-                     },
+                     .during =
+                         [jumped](DevClientRun& run) {
+                           // The two frames after the login answer are long (as while the hall
+                           // loads): together they outlast the watchdog's two waits, but not the
+                           // after-login wait.
+                           if (DevClientRun::Scene() != SCENE::AUTOLOGIN ||
+                               !ZvLib::LoginManager::Instance() ||
+                               ZvLib::LoginManager::Instance()->status() != ZvLib::LoginStatus::Loggedin)
+                             return;
+                           if (*jumped == 0 || *jumped == 10.5) {
+                             const double step = *jumped == 0 ? 10.5 : 1.5;
+                             *jumped += step;
+                             run.Jump(step);
+                           }
+                         },
                      .until = [](DevClientRun&) { return DevClientRun::InHall(); },
-                     .check = [jumped](DevClientRun& run) {
-                       EXPECT_EQ(*jumped, 12.0) << "the login scene did not stay for both long frames";
-                       // (A new player may be taken on into a room: only the login counts.)
-                       EXPECT_TRUE(run.StepFor(1));
-                       EXPECT_EQ(Logins(run), 1);
-                       EXPECT_FALSE(run.log().Contains(Text(ZvLib::LoginTexts::kWatchdog)));
-                       EXPECT_FALSE(run.box().Showed(Text(ZvLib::LoginTexts::kAskRetry)));
-                     }});
+                     .check =
+                         [jumped](DevClientRun& run) {
+                           EXPECT_EQ(*jumped, 12.0) << "the login scene did not stay for both long frames";
+                           // (A new player may be taken on into a room: only the login counts.)
+                           EXPECT_TRUE(run.StepFor(1));
+                           EXPECT_EQ(Logins(run), 1);
+                           EXPECT_FALSE(run.log().Contains(Text(ZvLib::LoginTexts::kWatchdog)));
+                           EXPECT_FALSE(run.box().Showed(Text(ZvLib::LoginTexts::kAskRetry)));
+                         }});
   }
 
   cases.push_back({.name = "LanguageChangeFromTheHallRestartsIntoTheHallWithOneOfEachWriter",
-                   .during = [restarted = false](DevClientRun& run) mutable {
-                     if (restarted || !DevClientRun::InHall()) return;
-                     restarted = true;
-                     ZvLib::AutoPress::Start({"EnterGame"});
-                     ZvLib::LoginManager::Instance()->RestartBySwitchLanguage(2);
-                   },
+                   .during =
+                       [restarted = false](DevClientRun& run) mutable {
+                         if (restarted || !DevClientRun::InHall()) return;
+                         restarted = true;
+                         ZvLib::AutoPress::Start({"EnterGame"});
+                         ZvLib::LoginManager::Instance()->RestartBySwitchLanguage(2);
+                       },
                    .until = [](DevClientRun& run) { return Logins(run) == 2 && DevClientRun::InHall(); },
-                   .check = [](DevClientRun&) {
-                     EXPECT_EQ(ZvLib::LanguageManager::Instance()->CurLanguageItem()->LanguageType(), 2);
-                     EXPECT_EQ(ZvLib::LogManager::Instance()->writerCount(), 1u);
-                     ASSERT_NE(ZvLib::MainController::Self(), nullptr);
-                     EXPECT_EQ(ZvLib::LoginManager::Instance()->status(), ZvLib::LoginStatus::Loggedin);
-                     EXPECT_NE(ZvLib::ConnectManager::Instance(), nullptr);
-                   }});
+                   .check =
+                       [](DevClientRun&) {
+                         EXPECT_EQ(ZvLib::LanguageManager::Instance()->CurLanguageItem()->LanguageType(), 2);
+                         EXPECT_EQ(ZvLib::LogManager::Instance()->writerCount(), 1u);
+                         ASSERT_NE(ZvLib::MainController::Self(), nullptr);
+                         EXPECT_EQ(ZvLib::LoginManager::Instance()->status(), ZvLib::LoginStatus::Loggedin);
+                         EXPECT_NE(ZvLib::ConnectManager::Instance(), nullptr);
+                       }});
 
-  for (auto [name, content] : {std::pair{"MissingConfigurationStillReachesTheLogoWithDefaultPorts", ""},
-                               std::pair{"CorruptConfigurationStillReachesTheLogoWithDefaultPorts", "%%not a file%%"}}) {
-    cases.push_back({.name = name,
-                     .before = [content = std::string(content)](DevClientRun& run) {
-                       run.WriteConfigFile(content.empty() ? nullptr : &content);
-                     },
-                     .until = [](DevClientRun&) { return DevClientRun::Scene() == SCENE::LOGO; },
-                     .check = [](DevClientRun&) {
-                       ZvLib::IConfigManager* config = ZvLib::ConfigManager::Instance();
-                       EXPECT_EQ(config->getString("GameServer", ""), "");
-                       EXPECT_EQ(config->getString("UpdateServer", ""), "");
-                       auto* connect = static_cast<ZvLib::ConnectManager*>(ZvLib::ConnectManager::Instance());
-                       EXPECT_EQ(connect->GetServerConfig(ZvLib::ServerType::UPDATE_SERVER).nPort, 8081);
-                       EXPECT_EQ(connect->GetServerConfig(ZvLib::ServerType::GAME_SERVER).nPort, 18081);
-                     }});
+  for (auto [name, content] :
+       {std::pair{"MissingConfigurationStillReachesTheLogoWithDefaultPorts", ""},
+        std::pair{"CorruptConfigurationStillReachesTheLogoWithDefaultPorts", "%%not a file%%"}}) {
+    cases.push_back(
+        {.name = name,
+         .before = [content = std::string(content)](
+                       DevClientRun& run) { run.WriteConfigFile(content.empty() ? nullptr : &content); },
+         .until = [](DevClientRun&) { return DevClientRun::Scene() == SCENE::LOGO; },
+         .check =
+             [](DevClientRun&) {
+               ZvLib::IConfigManager* config = ZvLib::ConfigManager::Instance();
+               EXPECT_EQ(config->getString("GameServer", ""), "");
+               EXPECT_EQ(config->getString("UpdateServer", ""), "");
+               auto* connect = static_cast<ZvLib::ConnectManager*>(ZvLib::ConnectManager::Instance());
+               EXPECT_EQ(connect->GetServerConfig(ZvLib::ServerType::UPDATE_SERVER).nPort, 8081);
+               EXPECT_EQ(connect->GetServerConfig(ZvLib::ServerType::GAME_SERVER).nPort, 18081);
+             }});
   }
   return cases;
 }
@@ -321,6 +351,8 @@ TEST_P(StartupScenario, Runs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Startup, StartupScenario, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -108,10 +108,11 @@ TEST_P(FailedDownload, TheCatalogueGivesNoListAndKeepsNoCopyOrChecksum) {
 
 INSTANTIATE_TEST_SUITE_P(
     Robustness, FailedDownload,
-    ::testing::Values(Fault{"ServerError", [](const std::string&) { return HttpRoute::Body("boom", 500, "Server Error"); }},
-                      Fault{"StalledAnswer", [](const std::string&) { return HttpRoute::Stall(); }, true},
-                      Fault{"TruncatedAnswer",
-                            [](const std::string& body) { return HttpRoute::Truncated(body, body.size() / 2); }}),
+    ::testing::Values(
+        Fault{"ServerError", [](const std::string&) { return HttpRoute::Body("boom", 500, "Server Error"); }},
+        Fault{"StalledAnswer", [](const std::string&) { return HttpRoute::Stall(); }, true},
+        Fault{"TruncatedAnswer",
+              [](const std::string& body) { return HttpRoute::Truncated(body, body.size() / 2); }}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
 }  // namespace

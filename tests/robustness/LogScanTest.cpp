@@ -42,7 +42,8 @@ TEST(LogScan, AWholeSessionLogsNoSecretOfIt) {
   ASSERT_TRUE(run.StartServer()) << run.error();
   devserver::AccountStore* store = run.server().store();
   const std::uint32_t me = store->Create(devserver::AccountKind::Phone, kPhone, kPassword, 50000).uin;
-  const std::uint32_t friendUin = store->Create(devserver::AccountKind::Phone, "13955509876", "x#Other1", 100).uin;
+  const std::uint32_t friendUin =
+      store->Create(devserver::AccountKind::Phone, "13955509876", "x#Other1", 100).uin;
   const std::uint32_t mail = store->AddMail(me, "reef", "A gift", "For you", 300);
   fishtest::FaultProxy proxy(run.server().ports().game);
   ASSERT_TRUE(run.WriteConfigWith(R"({"GameServerPorts": [")" + std::to_string(proxy.port()) + R"("]})"));
@@ -67,12 +68,15 @@ TEST(LogScan, AWholeSessionLogsNoSecretOfIt) {
   ZvPacket::ReqMailReward().req(static_cast<std::int32_t>(mail));
   ZvPacket::ReqPresentCoin().req(friendUin, 100, kBankPassword);
   ZvPacket::ReqPresentRecord().req(ZvData::PresentRecodeType{});
-  ASSERT_TRUE(run.StepUntil([&] { return run.server().LogContains("PRESENT_COIN"); })) << "no gift answer; the server's last lines:\n" << [&] {
-    std::string out;
-    auto lines = run.server().LogLines();
-    for (std::size_t i = lines.size() > 15 ? lines.size() - 15 : 0; i < lines.size(); ++i) out += lines[i] + "\n";
-    return out;
-  }();
+  ASSERT_TRUE(run.StepUntil([&] { return run.server().LogContains("PRESENT_COIN"); }))
+      << "no gift answer; the server's last lines:\n"
+      << [&] {
+           std::string out;
+           auto lines = run.server().LogLines();
+           for (std::size_t i = lines.size() > 15 ? lines.size() - 15 : 0; i < lines.size(); ++i)
+             out += lines[i] + "\n";
+           return out;
+         }();
   ASSERT_TRUE(run.StepFor(2.0));
 
   const std::string token = ZvData::DataUser::Instance()->AccessToken();
@@ -81,9 +85,10 @@ TEST(LogScan, AWholeSessionLogsNoSecretOfIt) {
   ASSERT_FALSE(signature.empty());
   const auto lines = run.log().Lines();
   ASSERT_GT(lines.size(), 30u) << "the session does write its log";
-  for (const std::string secret : {std::string(kPassword), std::string(kPhone), run.deviceId(), token, signature,
-                                   std::string(kBankPassword)}) {
-    for (const auto& line : lines) EXPECT_EQ(line.text.find(secret), std::string::npos) << secret << " in: " << line.text;
+  for (const std::string secret : {std::string(kPassword), std::string(kPhone), run.deviceId(), token,
+                                   signature, std::string(kBankPassword)}) {
+    for (const auto& line : lines)
+      EXPECT_EQ(line.text.find(secret), std::string::npos) << secret << " in: " << line.text;
   }
 }
 

@@ -18,7 +18,9 @@ using fishtest::DevClientRun;
 constexpr std::uint32_t kItem = 101;  // the server's 10000-coin item at 1.00
 constexpr std::int64_t kItemCoins = 10000;
 
-ZvLib::TuzimentManger* Shop() { return static_cast<ZvLib::TuzimentManger*>(ZvLib::TuzimentManger::Instance()); }
+ZvLib::TuzimentManger* Shop() {
+  return static_cast<ZvLib::TuzimentManger*>(ZvLib::TuzimentManger::Instance());
+}
 
 struct Purchase {
   std::unique_ptr<DevClientRun> run;
@@ -43,7 +45,8 @@ void StartPurchase(Purchase& p, double confirmAfterSeconds) {
   ZvLib::URLManager::Instance()->Init();
   ASSERT_TRUE(Shop()->tuzi(ZvLib::RechargeItem(kItem, ZvLib::RechargeType::Nomarl, -1, "10000 coins", 100),
                            [&p](const ZvLib::RechargeItem&) { ++p.credited; }));
-  ASSERT_TRUE(p.run->StepUntil([&] { return p.run->activity().CountCalls("Pay") == 1; })) << "no payment started";
+  ASSERT_TRUE(p.run->StepUntil([&] { return p.run->activity().CountCalls("Pay") == 1; }))
+      << "no payment started";
 }
 
 std::int64_t Balance(Purchase& p) { return p.run->server().store()->Get(p.uin)->coin; }

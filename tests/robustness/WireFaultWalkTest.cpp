@@ -86,22 +86,26 @@ TEST_P(GameServerKilled, TheClientLogsInAgainAndShowsTheServersBalance) {
       run.Jump(ZvLib::AutoLoginController::kWatchSeconds + 1.5);
     return DevClientRun::Scene() == c.backIn && Logins(run) >= 2 &&
            ZvLib::LoginManager::Instance()->status() == ZvLib::LoginStatus::Loggedin;
-  })) << "on " << Where() << " after " << Logins(run) << " logins";
+  })) << "on "
+      << Where() << " after " << Logins(run) << " logins";
   EXPECT_EQ(ZvData::DataUser::Instance()->coin(), 5777);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Walk, GameServerKilled,
     ::testing::Values(
-        KillCase{"DuringTheLogin", {"EnterGame"},
+        KillCase{"DuringTheLogin",
+                 {"EnterGame"},
                  [] {
                    return ZvLib::LoginManager::Instance() &&
                           ZvLib::LoginManager::Instance()->status() == ZvLib::LoginStatus::Landing;
                  },
-                 true, SCENE::HALL},
+                 true,
+                 SCENE::HALL},
         KillCase{"InTheHall", {"EnterGame"}, [] { return DevClientRun::InHall(); }, false, SCENE::HALL},
         // The relogin of a client that lost its room ends in the hall.
-        KillCase{"InARoom", {"EnterGame", "btnStart"}, [] { return DevClientRun::InGame(); }, false, SCENE::HALL}),
+        KillCase{
+            "InARoom", {"EnterGame", "btnStart"}, [] { return DevClientRun::InGame(); }, false, SCENE::HALL}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 // ---- the line spoiled between client and server ----
@@ -137,8 +141,10 @@ TEST_P(SpoiledLine, TheClientGoesOnInTheHall) {
 
   GetParam().spoil(proxy);
   if (GetParam().drops) {
-    ASSERT_TRUE(run.StepUntil([&] { return proxy.Accepted() == 2 && Logins(run) == 2 && DevClientRun::InHall(); }))
-        << "on " << Where() << " after " << Logins(run) << " logins";
+    ASSERT_TRUE(run.StepUntil([&] {
+      return proxy.Accepted() == 2 && Logins(run) == 2 && DevClientRun::InHall();
+    })) << "on "
+        << Where() << " after " << Logins(run) << " logins";
     EXPECT_EQ(proxy.Open(), 1) << "the spoiled connection is still open";
   } else {
     // Dropped by itself: the same connection answers the next request.
@@ -167,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                    p.ResetMidFrame();
                    ZvPacket::ReqRoomList().getList(ZvData::ROOM_TYPE::Normal);
                  }},
-        LineCase{"FrameWithABadCheckIsDropped", [](FaultProxy& p) { p.InjectToClient(WithBadCheck()); }, false},
+        LineCase{"FrameWithABadCheckIsDropped", [](FaultProxy& p) { p.InjectToClient(WithBadCheck()); },
+                 false},
         LineCase{"FrameLongerThanAllowed",
                  [](FaultProxy& p) { p.InjectToClient(fishtest::LoopbackPeer::MakeRawLength(2u << 20)); }},
         LineCase{"FrameShorterThanItsHeader",
@@ -194,13 +201,15 @@ TEST(BlackHoledServer, TheWatchdogRetriesTwiceAsksAndTheButtonGetsInOnceTheServe
       run.Jump(ZvLib::AutoLoginController::kWatchSeconds + 1.5);
     }
     return run.box().Showed(ask);
-  })) << "on " << Where();
+  })) << "on "
+      << Where();
   EXPECT_EQ(proxy.Accepted(), 3);
   EXPECT_EQ(Logins(run), 0) << "nothing reached the server";
 
   proxy.SetBlackHole(false);
   ASSERT_TRUE(run.box().Press(ZvLib::NotifyBox::Text(ZvLib::LoginTexts::kRetryButton)));
-  ASSERT_TRUE(run.StepUntil([&] { return DevClientRun::InHall() || DevClientRun::InGame(); })) << "on " << Where();
+  ASSERT_TRUE(run.StepUntil([&] { return DevClientRun::InHall() || DevClientRun::InGame(); }))
+      << "on " << Where();
   EXPECT_EQ(Logins(run), 1);
 }
 

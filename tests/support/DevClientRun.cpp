@@ -17,11 +17,11 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/testing/TestHost.h"
+#include "framework/EventSystem.h"
 #include "framework/ServiceSource.h"
 #include "framework/Utility/SettingTool.h"
 #include "net/LoginEvents.h"
 #include "net/NetworkReachability.h"
-#include "framework/EventSystem.h"
 #include "platform/client/ClientAndroid.h"
 #include "platform/client/ClientConfigFile.h"
 #include "platform/eventlog/EventLog.h"
@@ -42,8 +42,8 @@ AlwaysReachable g_reachable;
 fs::path NewRunDir() {
   std::random_device rd;
   for (;;) {
-    fs::path dir = fs::temp_directory_path() /
-                   ("fishrun-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    fs::path dir =
+        fs::temp_directory_path() / ("fishrun-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
     if (fs::create_directory(dir)) return dir;
   }
 }
@@ -147,14 +147,13 @@ DevClientRun::DevClientRun(devserver::DevConfig config, DevServerRunner::Mode mo
   }
 }
 
-int DevClientRun::LoginEvents(int event) const {
-  return event >= 0 && event < 4 ? loginEvents_[event] : 0;
-}
+int DevClientRun::LoginEvents(int event) const { return event >= 0 && event < 4 ? loginEvents_[event] : 0; }
 
 DevClientRun::~DevClientRun() {
   host_.reset();
   server_.reset();
-  if (ZvLib::ServiceSource<ZvLib::IMessageBox>::Peek() == &box_) ZvLib::ServiceSource<ZvLib::IMessageBox>::Set({});
+  if (ZvLib::ServiceSource<ZvLib::IMessageBox>::Peek() == &box_)
+    ZvLib::ServiceSource<ZvLib::IMessageBox>::Set({});
   engine::android::Activity::SetCurrent(nullptr);
   ZvLib::NetworkReachability::Set(nullptr);
   ZvLib::LoginAccount::SetKeyStore(nullptr);
@@ -207,10 +206,10 @@ bool DevClientRun::Begin(std::vector<std::string> presses, Device device) {
                            {"LoginType", std::to_string(device.loginType)},
                            {"UseAccount", "0"},
                            {"AppName", "fish e2e"}};
-  nlohmann::json dev = {{"DeviceImei", ""},      {"DeviceImsi", ""},        {"DeviceHaveWlan0", "0"},
-                        {"DeviceBrand", "e2e"}, {"DeviceModel", "loop"},  {"DeviceNetType", "1"},
-                        {"DeviceNetTypeName", "wifi"}, {"NetBuss", ""}, {"DeviceMacAddr", ""},
-                        {"DevicePhone", ""}};
+  nlohmann::json dev = {
+      {"DeviceImei", ""},      {"DeviceImsi", ""},     {"DeviceHaveWlan0", "0"},      {"DeviceBrand", "e2e"},
+      {"DeviceModel", "loop"}, {"DeviceNetType", "1"}, {"DeviceNetTypeName", "wifi"}, {"NetBuss", ""},
+      {"DeviceMacAddr", ""},   {"DevicePhone", ""}};
   activity_->SetString("GetClientParam", client.dump());
   activity_->SetString("GetDeviceParam", dev.dump());
   realStart_ = std::chrono::steady_clock::now();

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "DevServer.h"
 #include "data/MessageBox.h"
 #include "engine/android/FakeActivity.h"
 #include "engine/core/Console.h"
 #include "framework/SceneId.h"
-#include "DevServer.h"
 
 namespace engine {
 class Prefs;
