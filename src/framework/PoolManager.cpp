@@ -274,4 +274,13 @@ void RegisterPoolComponents() {
       });
 }
 
+std::vector<PoolManager::PoolStat> PoolManager::Stats() const {
+  std::vector<PoolStat> stats;
+  for (const auto& [name, pool] : _poolList) {
+    if (!pool) continue;
+    stats.push_back({name, static_cast<std::uint32_t>(pool->gameObject()->childCount()), pool->capacity});
+  }
+  return stats;
+}
+
 }  // namespace ZvLib

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -121,6 +122,14 @@ class PoolManager : public ComponentManagerBase<PoolManager, IPoolManager> {
   // The pool named after a live template object, initialised with it when not yet.
   Pool* getTemplatePool(engine::SceneObject* templateObj, std::uint32_t initNum, std::uint32_t capacity);
   void clearCache() {}
+
+  // Each pool's waiting objects against its capacity (long runs check the pools stay bounded).
+  struct PoolStat {
+    std::string name;
+    std::uint32_t waiting = 0;
+    std::uint32_t capacity = 0;
+  };
+  std::vector<PoolStat> Stats() const;
 
   void Clear() override;
   void OnLeaveHall() override {}

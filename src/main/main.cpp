@@ -3,7 +3,8 @@
 // 30 fps cap on the steady clock until quit, a signal, or the frame/time limit.
 // It opens a window when a display is there and --headless is not given; without one it
 // runs headless with its log. `--press NAME[,NAME...]` presses each named button once it is
-// active and can be pressed (unattended runs: `--press EnterGame` passes the update scene).
+// active and can be pressed (unattended runs: `--press EnterGame` passes the update scene); an
+// entry "+N" waits N seconds before the next press.
 #include <dlfcn.h>
 #include <link.h>
 
@@ -24,6 +25,7 @@
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
+#include "framework/PoolManager.h"
 #include "resources/LoadSceneManager.h"
 
 namespace {
@@ -85,6 +87,18 @@ void PinLoadedLibraries() {
       },
       nullptr);
 }
+
+// FISHCLIENT_STATS=FILE: at the end of the run, one line per object pool with its waiting
+// objects and its capacity, so that a long run can check its pools stayed bounded.
+void WriteStats(const std::string& path) {
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) return;
+  if (ZvLib::PoolManager::IsCreatedInstance())
+    if (auto* pools = static_cast<ZvLib::PoolManager*>(ZvLib::PoolManager::Instance()))
+      for (const auto& pool : pools->Stats())
+        std::fprintf(out, "pool %s waiting=%u capacity=%u\n", pool.name.c_str(), pool.waiting, pool.capacity);
+  std::fclose(out);
+}
 }  // namespace
 
 // Sanitizer builds: the session-bus library SDL loads for the window keeps one buffer for the
@@ -129,6 +143,7 @@ int main(int argc, char** argv) {
     engine::Console::Info(fmt::format("fishclient: {} backend, package {}", host.backend().Name(),
                                       engine::Paths::PackageDir()));
     frames = host.Run({opt.frames, opt.seconds});
+    if (const char* stats = std::getenv("FISHCLIENT_STATS")) WriteStats(stats);
     PinLoadedLibraries();
     g_headless = nullptr;
     g_window = nullptr;

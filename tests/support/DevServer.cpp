@@ -108,6 +108,9 @@ bool DevServerRunner::Start() {
                         {"refuse_login_code", config_.faults.refuseLoginCode},
                         {"close_after_login_code", config_.faults.closeAfterLoginCode}}}};
   if (config_.assetsDir.empty()) j.erase("assets_dir");
+  if (config_.gamePort != 0)
+    j["ports"] = {{"game", config_.gamePort}, {"update", config_.updatePort}, {"http", config_.httpPort},
+                  {"https", config_.httpsPort}};
   std::ofstream(configPath) << j.dump(2);
   std::filesystem::remove(portsPath);
   const pid_t pid = fork();
@@ -116,7 +119,8 @@ bool DevServerRunner::Start() {
     return false;
   }
   if (pid == 0) {
-    const int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Appended to, so that the lines before a restart stay.
+    const int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd >= 0) {
       dup2(fd, 1);
       dup2(fd, 2);
@@ -157,14 +161,38 @@ void DevServerRunner::Stop() {
   }
 }
 
+void DevServerRunner::Kill() {
+  if (childPid_ > 0) {
+    kill(childPid_, SIGKILL);
+    int status = 0;
+    waitpid(childPid_, &status, 0);
+    childPid_ = -1;
+  }
+  Stop();
+}
+
+bool DevServerRunner::Restart() {
+  Stop();
+  config_.gamePort = ports_.game;
+  config_.updatePort = ports_.update;
+  config_.httpPort = ports_.http;
+  config_.httpsPort = ports_.https;
+  return Start();
+}
+
 std::vector<std::string> DevServerRunner::LogLines() const {
+  if (mode_ == Mode::ChildProcess) {
+    std::vector<std::string> lines;
+    std::ifstream in(config_.dataDir + "/devserver.log");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
   std::lock_guard lock(log_->mutex);
   return log_->lines;
 }
 
 bool DevServerRunner::LogContains(const std::string& text) const {
-  std::lock_guard lock(log_->mutex);
-  for (const std::string& line : log_->lines) {
+  for (const std::string& line : LogLines()) {
     if (line.find(text) != std::string::npos) return true;
   }
   return false;
@@ -173,16 +201,18 @@ bool DevServerRunner::LogContains(const std::string& text) const {
 devserver::AccountStore* DevServerRunner::store() { return server_ ? &server_->store() : nullptr; }
 
 std::string DevServerRunner::ClientConfigJson() const {
-  const std::string http = ports_.http ? "http://127.0.0.1:" + std::to_string(ports_.http) : std::string();
-  const std::string https =
-      ports_.https ? "https://127.0.0.1:" + std::to_string(ports_.https) : std::string();
+  // The payment and account servers are named by host and port: the client's address table adds
+  // the scheme (https while the HTTPS switch is on). The tracking base is a whole address.
+  const std::string host = ports_.http ? "127.0.0.1:" + std::to_string(ports_.http) : std::string();
+  const std::string hostHttps = ports_.https ? "127.0.0.1:" + std::to_string(ports_.https) : host;
+  const std::string http = ports_.http ? "http://" + host : std::string();
   nlohmann::json j = {{"GameServer", {"127.0.0.1"}},
                       {"GameServerPorts", {std::to_string(ports_.game)}},
                       {"UpdateServer", {"127.0.0.1"}},
                       {"UpdateServerPorts", {std::to_string(ports_.update)}},
-                      {"RechargeServer", {http}},
-                      {"RechargeServerHttps", {https.empty() ? http : https}},
-                      {"AccountServer", {http}},
+                      {"RechargeServer", {host}},
+                      {"RechargeServerHttps", {hostHttps}},
+                      {"AccountServer", {host}},
                       {"TrackEventServer", {http}},
                       {"debug", {true}}};
   return j.dump();

@@ -28,10 +28,16 @@ class DevServerRunner {
   // False (with the reason in error()) when the server did not come up within a few seconds.
   bool Start();
   void Stop();
+  // Ends the server at once: SIGKILL for the child, a stop for the in-process server.
+  void Kill();
+  // Starts it again on the same ports with the same data folder (after Stop or Kill).
+  bool Restart();
   const devserver::Ports& ports() const { return ports_; }
+  // The configuration the next Start or Restart uses.
+  devserver::DevConfig& mutableConfig() { return config_; }
   const std::string& dataDir() const { return config_.dataDir; }
   const std::string& error() const { return error_; }
-  // Every log line so far (in-process mode; the child's lines go to its log file).
+  // Every log line so far (in child mode, read from its log file).
   std::vector<std::string> LogLines() const;
   bool LogContains(const std::string& text) const;
   // The in-process server's account store (null in child mode).

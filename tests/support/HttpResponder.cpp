@@ -168,7 +168,7 @@ struct HttpResponder::Impl {
     response += "Content-Length: " + std::to_string(route.body.size()) + "\r\nConnection: close\r\n";
     for (const auto& [n, v] : route.headers) response += n + ": " + v + "\r\n";
     response += "\r\n";
-    response += route.body;
+    response += route.sendOnly < route.body.size() ? route.body.substr(0, route.sendOnly) : route.body;
     co_await asio::async_write(stream, asio::buffer(response), asio::use_awaitable);
   }
 

@@ -22,12 +22,20 @@ struct HttpRoute {
   std::map<std::string, std::string> headers;
   std::chrono::milliseconds delay{0};  // wait before answering
   bool stall = false;                  // never answer; hold the connection until the client leaves
+  std::size_t sendOnly = std::string::npos;  // declare the whole body, send this many bytes, close
 
   static HttpRoute Body(std::string body, int status = 200, std::string reason = "OK") {
     HttpRoute r;
     r.body = std::move(body);
     r.status = status;
     r.reason = std::move(reason);
+    return r;
+  }
+  // The whole body's length in the header, then only its first `keep` bytes and the end of the
+  // connection: a download cut short.
+  static HttpRoute Truncated(std::string body, std::size_t keep) {
+    HttpRoute r = Body(std::move(body));
+    r.sendOnly = keep;
     return r;
   }
   static HttpRoute Stall() {

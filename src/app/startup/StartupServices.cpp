@@ -1,5 +1,7 @@
 #include "app/startup/StartupServices.h"
 
+#include <cstdlib>
+
 #include "app/hall/HallController.h"
 #include "app/hall/HallWiring.h"
 #include "app/login/LoginManager.h"
@@ -10,12 +12,14 @@
 #include "app/startup/UpdateScene.h"
 #include "config/PlatformServices.h"
 #include "data/MessageBox.h"
+#include "engine/core/Time.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/ui/Selectable.h"
 #include "framework/ZvDebug.h"
 #include "handlers/HallRequests.h"
 #include "handlers/LoginRequests.h"
 #include "handlers/ToolkitServices.h"
+#include "resources/LoadSceneManager.h"
 #include "ui/MessageNotify.h"
 
 namespace ZvLib {
@@ -80,6 +84,21 @@ AutoPress* AutoPress::Start(std::vector<std::string> names) {
 
 void AutoPress::Update() {
   if (names_.empty()) return;
+  // A scene still loading may already show its buttons, but the change a press asks for would
+  // be refused until the load completes, and the press would be lost.
+  if (LoadSceneManager::IsCreatedInstance())
+    if (auto* scenes = static_cast<LoadSceneManager*>(LoadSceneManager::Instance());
+        scenes && scenes->loadingScene() != SCENE::NONE)
+      return;
+  // "+N": the next press waits N seconds after the one before (a room's play before its exit).
+  if (const std::string& front = names_.front(); front.size() > 1 && front[0] == '+') {
+    const float now = engine::Time::time();
+    if (pauseEnd_ < 0) pauseEnd_ = now + std::strtof(front.c_str() + 1, nullptr);
+    if (now < pauseEnd_) return;
+    pauseEnd_ = -1;
+    names_.erase(names_.begin());
+    return;
+  }
   engine::SceneObject* target = engine::SceneObject::Find(names_.front());
   if (!target || !target->activeInHierarchy()) return;
   auto* button = target->GetComponent<engine::ui::Button>();

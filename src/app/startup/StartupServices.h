@@ -17,7 +17,8 @@ void InstallStartupServices();
 void RegisterAppComponents();
 
 // Presses each named button once, in order, as soon as it is active and can be pressed (for
-// unattended runs). Lives on its own object kept across scene loads.
+// unattended runs); an entry "+N" waits N seconds of game time before the next press. Lives on
+// its own object kept across scene loads.
 class AutoPress : public ZvBehaviour {
  public:
   static constexpr const char* kName = "AutoPress";
@@ -29,6 +30,7 @@ class AutoPress : public ZvBehaviour {
 
  private:
   std::vector<std::string> names_;
+  float pauseEnd_ = -1;
 };
 
 }  // namespace ZvLib
