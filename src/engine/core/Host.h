@@ -20,6 +20,7 @@
 // the steady clock is created on first use.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -137,6 +138,7 @@ class Host {
     int id;
     FramePhase phase;
     std::function<void()> fn;
+    bool removed = false;
   };
   struct Message {
     std::string object, method, text;
@@ -145,6 +147,7 @@ class Host {
   void BeginFrameTime();
   void RunStarts();
   void RunUpdates(bool late);
+  void SortIfDirty();
   void RunRoutines();
   void RunTimers();
   void RunEndOfFrame();
@@ -172,8 +175,13 @@ class Host {
 
   std::vector<Ref<Component>> all_;  // update list, sorted by (updateOrder, seq) when dirty
   bool orderDirty_ = false;
+  int updateDepth_ = 0;  // update passes walking all_
   long long nextSeq_ = 1;
   std::vector<Ref<Component>> pendingStart_;
+  // Reused lists of (de)activation walks, one per nesting level.
+  std::deque<std::vector<Ref<Component>>> compScratch_;
+  std::deque<std::vector<Ref<SceneObject>>> kidScratch_;
+  int compScratchDepth_ = 0, kidScratchDepth_ = 0;
   std::vector<Ref<Object>> pendingDestroy_;
   struct DelayedDestroy {
     Ref<Object> target;
@@ -187,10 +195,13 @@ class Host {
   int nextRoutineId_ = 1;
   bool endOfFramePhase_ = false;
   std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<Timer*> dueTimers_;  // RunTimers' buffer
   int nextTimerId_ = 1;
   long long nextTimerSeq_ = 1;
-  std::vector<PhaseHandler> phases_;
+  std::vector<std::unique_ptr<PhaseHandler>> phases_;
   int nextPhaseId_ = 1;
+  int phaseDepth_ = 0;  // phase runs under way
+  bool phasesRemoved_ = false;
 
   std::mutex messageMutex_;
   std::vector<Message> messages_;
