@@ -270,7 +270,10 @@ void Host::OnAttached(Component* c) {
     return;
   }
   if (!dynamic_cast<Transform*>(c)) {
-    all_.push_back(Ref<Component>(c));
+    Ref<Component> ref(c);
+    if (c->hasUpdate_) updaters_.push_back(ref);
+    if (c->hasLateUpdate_) lateUpdaters_.push_back(ref);
+    all_.push_back(std::move(ref));
     c->registered_ = true;
     orderDirty_ = true;
   }
@@ -312,15 +315,18 @@ void Host::RunStarts() {
 }
 
 void Host::SortIfDirty() {
-  // The order is kept while an update pass walks the list: a change waits for the next pass.
+  // The order is kept while an update pass walks the lists: a change waits for the next pass.
   if (!orderDirty_ || updateDepth_ > 0) return;
-  std::stable_sort(all_.begin(), all_.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+  auto before = [](const Ref<Component>& a, const Ref<Component>& b) {
     Component* x = a.get();
     Component* y = b.get();
     if (!x || !y) return x != nullptr && y == nullptr;
     if (x->updateOrder_ != y->updateOrder_) return x->updateOrder_ < y->updateOrder_;
     return x->seq_ < y->seq_;
-  });
+  };
+  std::stable_sort(all_.begin(), all_.end(), before);
+  std::stable_sort(updaters_.begin(), updaters_.end(), before);
+  std::stable_sort(lateUpdaters_.begin(), lateUpdaters_.end(), before);
   orderDirty_ = false;
 }
 
@@ -338,19 +344,29 @@ void Host::RunUpdates(bool late) {
   // The list itself is walked, by index: while a pass runs it only grows (no sorting, no
   // pruning of destroyed entries), so the entries present at the start are each visited once
   // and components added during the pass wait for the next frame. A destroyed component reads
-  // null through its Ref.
+  // null through its Ref. Freeing waits for the pass's end (depth), as in Guard.
+  std::vector<Ref<Component>>& list = late ? lateUpdaters_ : updaters_;
   ++updateDepth_;
-  const size_t n = all_.size();
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = all_[i].get();
+    Component* c = list[i].get();
     if (!c || !c->startCalled_ || !c->isActiveAndEnabled()) continue;
-    if (late) {
-      Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
-    } else {
-      Guard(c, "Update", [c] { c->Update(); });
+    ++depth_;
+    try {
+      if (late) {
+        c->LateUpdate();
+      } else {
+        c->Update();
+      }
+    } catch (const std::exception& ex) {
+      LogException(c, late ? "LateUpdate" : "Update", ex.what());
+    } catch (...) {
+      LogException(c, late ? "LateUpdate" : "Update", "unknown exception");
     }
+    --depth_;
   }
   --updateDepth_;
+  FreeGraveyardIfIdle();
 }
 
 void Host::OnEnabledChanged(Component* c) {
@@ -463,12 +479,19 @@ void Host::FlushDestroyed() {
     for (auto& r : batch)
       if (Object* o = r.get()) DestroyNow(o);
   }
-  if (updateDepth_ == 0) std::erase_if(all_, [](const Ref<Component>& r) { return !r; });
+  if (prunePending_ && updateDepth_ == 0) {
+    auto gone = [](const Ref<Component>& r) { return !r; };
+    std::erase_if(all_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(lateUpdaters_, gone);
+    prunePending_ = false;
+  }
   FreeGraveyardIfIdle();
 }
 
 void Host::DestroyNow(Object* target) {
   if (target->IsDestroyed()) return;
+  prunePending_ = true;
   if (auto* c = dynamic_cast<Component*>(target)) {
     SceneObject* o = c->gameObject();
     c->destroyed_ = true;

@@ -173,9 +173,12 @@ class Host {
   int targetFrameRate_ = 30;
   bool quitting_ = false, quitRequested_ = false;
 
-  std::vector<Ref<Component>> all_;  // update list, sorted by (updateOrder, seq) when dirty
+  std::vector<Ref<Component>> all_;  // every live component, sorted by (updateOrder, seq) when dirty
+  // The components with an Update / a LateUpdate of their own, in the same order.
+  std::vector<Ref<Component>> updaters_, lateUpdaters_;
   bool orderDirty_ = false;
-  int updateDepth_ = 0;  // update passes walking all_
+  bool prunePending_ = false;  // something was destroyed since the lists were last pruned
+  int updateDepth_ = 0;        // update passes walking the lists
   long long nextSeq_ = 1;
   std::vector<Ref<Component>> pendingStart_;
   // Reused lists of (de)activation walks, one per nesting level.

@@ -138,6 +138,8 @@ SdlBackend::~SdlBackend() {
   sdl_.reset();
 }
 
+int SdlBackend::lastDrawCalls() const { return drawer_ ? drawer_->lastDrawCalls() : 0; }
+
 SDL_Window* SdlBackend::window() const { return sdl_->window; }
 
 void SdlBackend::UpdateScreenSize() {

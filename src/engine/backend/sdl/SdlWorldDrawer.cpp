@@ -90,7 +90,7 @@ void SdlDrawer::DrawParticles(ParticleSystem& particles, const Camera& camera) {
     s.Quad(pts, colors, uv);
   }
   if (!s.verts.empty())
-    SDL_RenderGeometry(renderer_, tex, s.verts.data(), static_cast<int>(s.verts.size()), s.indices.data(),
+    Geometry(tex, s.verts.data(), static_cast<int>(s.verts.size()), s.indices.data(),
                        static_cast<int>(s.indices.size()));
 }
 
@@ -135,7 +135,7 @@ void SdlDrawer::DrawLine(LineRenderer& line, const Camera& camera) {
     s.Quad(pts, colors, uv);
   }
   if (!s.verts.empty())
-    SDL_RenderGeometry(renderer_, nullptr, s.verts.data(), static_cast<int>(s.verts.size()), s.indices.data(),
+    Geometry(nullptr, s.verts.data(), static_cast<int>(s.verts.size()), s.indices.data(),
                        static_cast<int>(s.indices.size()));
 }
 
