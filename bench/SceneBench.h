@@ -23,6 +23,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "framework/Manager.h"
@@ -125,6 +126,30 @@ class SceneBench {
     return fired;
   }
 
+  // Fish that bullets fly through: their colliders off (the bullets still ask the physics
+  // every frame, and bounce off the borders for good).
+  void SetFishTouchable(bool on) {
+    fishMgr_->forEachFish([on](std::uint32_t, GameFish& f) {
+      for (engine::Collider2D* c : f.gameObject()->GetComponentsInChildren<engine::Collider2D>(true))
+        c->SetEnabled(on);
+    });
+  }
+  // The seats firing as fast as their guns allow: one shot per seat every `seconds`.
+  int FireAtRate(double seconds) {
+    int fired = 0;
+    fireClock_ += 1.0 / 30;
+    while (fireClock_ >= seconds / 4) {
+      fireClock_ -= seconds / 4;
+      fired += TopUpBullets(Live() + 1);
+    }
+    return fired;
+  }
+  int Live() {
+    int live = 0;
+    for (UserSeat seat : kSeats) live += bulletMgr_->getCount(seat);
+    return live;
+  }
+
   static constexpr UserSeat kSeats[] = {UserSeat::rightBottom, UserSeat::leftTop, UserSeat::rightTop,
                                         UserSeat::leftBottom};
   // Frames of 1/30 s.
@@ -142,6 +167,7 @@ class SceneBench {
   GameBulletMgr* bulletMgr_ = nullptr;
   std::vector<SeatGunMgr*> guns_;
   int nextGun_ = 0;
+  double fireClock_ = 0;
 
  private:
   void BuildRoom() {

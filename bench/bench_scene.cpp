@@ -76,41 +76,56 @@ void BM_Build60(benchmark::State& state) {
 }
 BENCHMARK(BM_Build60)->Unit(benchmark::kMicrosecond);
 
-// The whole game scene of a full room through the host's frame: four seats, 300 fish, 200
-// bullets kept in flight. Frame times are taken one by one for the median; allocations are
-// counted over the measured frames, after a warm-up that fills the pools.
+// The whole game scene of a full room through the host's frame: four seats and 300 fish, and
+// the bullets in one of three ways (the third argument):
+//   0: 200 bullets kept in flight: every bullet that bursts on a fish is fired again at once,
+//      about 60 shots and nets a frame (a stress load far above what four players can fire);
+//   1: 200 bullets in flight through fish they cannot touch (colliders off): flight, border
+//      bounces and the physics query of every bullet every frame, no nets;
+//   2: the four seats firing at their guns' full rate (one shot per 0.2 s each), nets opening
+//      on the fish they meet.
+// Frame times are taken one by one for the median; allocations are counted over the measured
+// frames, after a warm-up that fills the pools.
 void BM_RoomFrame(benchmark::State& state) {
   SceneBench bench(true);
   const int fish = static_cast<int>(state.range(0));
   const int bullets = static_cast<int>(state.range(1));
+  const int mode = static_cast<int>(state.range(2));
   bench.Build(bench.Schedule(0, fish));
+  bench.Step(2);
+  if (mode == 1) bench.SetFishTouchable(false);
+  auto fire = [&] { return mode == 2 ? bench.FireAtRate(0.2) : bench.TopUpBullets(bullets); };
   for (int i = 0; i < 150; ++i) {  // warm-up: pools of bullets and nets reach their working size
-    bench.TopUpBullets(bullets);
+    fire();
     bench.Step();
   }
   std::vector<double> times;
   times.reserve(1 << 20);
-  long long allocs = 0, frames = 0, fired = 0;
+  long long allocs = 0, frames = 0, fired = 0, live = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     const long long before = fishbench::AllocCount();
-    fired += bench.TopUpBullets(bullets);
+    fired += fire();
     bench.Step();
     allocs += fishbench::AllocCount() - before;
     times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    live += bench.Live();
     ++frames;
   }
   std::sort(times.begin(), times.end());
   state.counters["median_us"] = times.empty() ? 0 : times[times.size() / 2];
   state.counters["p99_us"] = times.empty() ? 0 : times[times.size() * 99 / 100];
   state.counters["fish"] = static_cast<double>(bench.fishMgr_->fishCount());
-  int live = 0;
-  for (UserSeat seat : fishbench::SceneBench::kSeats) live += bench.bulletMgr_->getCount(seat);
-  state.counters["bullets"] = live;
+  state.counters["bullets"] = static_cast<double>(live) / static_cast<double>(frames);
   state.counters["shots_per_frame"] = static_cast<double>(fired) / static_cast<double>(frames);
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
 }
-BENCHMARK(BM_RoomFrame)->Args({300, 200})->Args({300, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoomFrame)
+    ->Args({300, 0, 1})
+    ->Args({300, 200, 1})
+    ->Args({300, 200, 2})
+    ->Args({300, 200, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

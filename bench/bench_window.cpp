@@ -1,7 +1,8 @@
 // The window backend's cost for a full room: the game scene of four seated players with 300
 // fish and 200 bullets kept in flight, stepped through the host's frame and drawn into a window
 // (needs an X display, e.g. Xvfb), beside the same scene headless (nothing drawn). Reports the
-// median frame cost of each and the draw calls per frame of the window.
+// median frame cost of each, the draw calls per frame of the window and the sprites drawn (one
+// call each before sprites of one texture were batched). SDL_RENDER_DRIVER picks the renderer.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,19 +39,24 @@ void RoomFrames(benchmark::State& state, bool draw) {
   }
   std::vector<double> times;
   times.reserve(1 << 16);
-  long long calls = 0, frames = 0;
+  long long calls = 0, sprites = 0, frames = 0;
   for (auto _ : state) {
     bench.TopUpBullets(bullets);
     const auto t0 = std::chrono::steady_clock::now();
     bench.Step();
     times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-    if (window) calls += window->lastDrawCalls();
+    if (window) {
+      calls += window->lastDrawCalls();
+      sprites += window->lastSpritesDrawn();
+    }
     ++frames;
   }
   std::sort(times.begin(), times.end());
   state.counters["median_us"] = times.empty() ? 0 : times[times.size() / 2];
   state.counters["p99_us"] = times.empty() ? 0 : times[times.size() * 99 / 100];
-  state.counters["draw_calls_per_frame"] = static_cast<double>(calls) / static_cast<double>(std::max(1LL, frames));
+  const double n = static_cast<double>(std::max(1LL, frames));
+  state.counters["draw_calls_per_frame"] = static_cast<double>(calls) / n;
+  state.counters["sprites_per_frame"] = static_cast<double>(sprites) / n;
 }
 
 void BM_RoomHeadless(benchmark::State& state) { RoomFrames(state, false); }

@@ -64,6 +64,7 @@ class SdlBackend : public Backend {
   bool SaveLastFrame(const std::string& path) const;
   // Geometry submissions of the last frame drawn (0 before the first).
   int lastDrawCalls() const;
+  int lastSpritesDrawn() const;
 
  private:
   SdlBackend() = default;

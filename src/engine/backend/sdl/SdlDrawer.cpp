@@ -255,7 +255,8 @@ void SdlDrawer::DrawFrame(int pixelWidth, int pixelHeight) {
     if (!item.camera) drawItem(item);
   FlushSprites();
   lastDrawCalls_ = drawCalls_;
-  drawCalls_ = 0;
+  lastSprites_ = sprites_;
+  drawCalls_ = sprites_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
 }
@@ -310,6 +311,7 @@ void SdlDrawer::DrawSprite(SpriteRenderer& renderer, const Camera& camera, const
     batchVerts_.push_back({{p.x, p.y}, color, {corners[i].u, corners[i].v}});
   }
   for (int i : {0, 1, 2, 2, 3, 0}) batchIndices_.push_back(base + i);
+  ++sprites_;
 }
 
 void SdlDrawer::DrawGraphic(ui::Graphic& graphic, const Camera* camera) {

@@ -52,6 +52,8 @@ class SdlDrawer {
   // Geometry submissions of the last frame drawn (sprites of one texture next to each other in
   // the draw order under the same clip go in one).
   int lastDrawCalls() const { return lastDrawCalls_; }
+  // Sprites drawn in the last frame (each was one submission before they were batched).
+  int lastSprites() const { return lastSprites_; }
 
  private:
   struct ClipBox {
@@ -102,6 +104,7 @@ class SdlDrawer {
   std::vector<SDL_Vertex> batchVerts_;
   std::vector<int> batchIndices_;
   int drawCalls_ = 0, lastDrawCalls_ = 0;
+  int sprites_ = 0, lastSprites_ = 0;
 };
 
 }  // namespace engine
