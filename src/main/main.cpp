@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include "FrameStats.h"
 #include "app/startup/StartupRun.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -113,7 +114,10 @@ int main(int argc, char** argv) {
     }
     engine::Console::Info(fmt::format("fishclient: {} backend, package {}", host.backend().Name(),
                                       engine::Paths::PackageDir()));
+    std::unique_ptr<FrameStats> stats = FrameStats::FromEnvironment(host);
     frames = host.Run({opt.frames, opt.seconds});
+    if (stats) stats->Write();
+    host.SetFrameObserver(nullptr);
     g_headless = nullptr;
     g_window = nullptr;
   }

@@ -190,6 +190,7 @@ void Host::BeginFrameTime() {
 void Host::Step() {
   Host* saved = g_current.load();
   if (saved != this) g_current = this;
+  const double stepStart = frameObserver_ ? clock_->Now() : 0;
   BeginFrameTime();
   backend_->PollEvents(input_);
   input_.Snapshot();
@@ -208,6 +209,7 @@ void Host::Step() {
   FlushDestroyed();
   SweepRoutines();
   if (backend_->CloseRequested()) Quit();
+  if (frameObserver_) frameObserver_(clock_->Now() - stepStart);
   if (saved != this) g_current = saved;
 }
 

@@ -76,6 +76,9 @@ class Host {
   // Steps until quit, close, or a limit; waits between frames for the frame-rate cap.
   // Returns the number of frames run.
   int Run(const RunOptions& options);
+  // Called at the end of every Step with the frame's duration on the host's clock (seconds);
+  // null: none. For measuring the frame loop.
+  void SetFrameObserver(std::function<void(double)> observer) { frameObserver_ = std::move(observer); }
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }  // <= 0: no cap
 
@@ -171,6 +174,7 @@ class Host {
   InputSystem input_;
   TimeState time_;
   int targetFrameRate_ = 30;
+  std::function<void(double)> frameObserver_;
   bool quitting_ = false, quitRequested_ = false;
 
   std::vector<Ref<Component>> all_;  // every live component, sorted by (updateOrder, seq) when dirty
