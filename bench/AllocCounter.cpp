@@ -28,6 +28,9 @@ void* AllocateAligned(std::size_t n, std::align_val_t align) {
 }  // namespace
 
 std::int64_t fishbench::AllocCount() { return g_allocs.load(std::memory_order_relaxed); }
+// The same count for a program that looks for it without knowing this file (the client's frame
+// figures of bench/full_room find it through a weak reference).
+extern "C" std::int64_t fish_alloc_count() { return g_allocs.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t n) { return Allocate(n); }
 void* operator new[](std::size_t n) { return Allocate(n); }

@@ -1,107 +1,37 @@
 // The fish scene frame by frame: N fish of the sample world on their paths (straight, spline
-// and circling) with their body colliders and frame animators, stepped through the host's
-// frame; the fish's own step alone; allocations per steady-state frame; and building a
-// 60-fish shoal in one frame.
+// and circling) with their body colliders and animators, stepped through the host's frame;
+// the fish's own step alone; allocations per steady-state frame; building a 60-fish shoal in
+// one frame; and the whole game scene of a full room: the scene template with four seated
+// players, 300 fish and 200 bullets kept in flight (nets opening on the fish they meet).
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
 
-#include "config/dict/DictManager.h"
+#include "SceneBench.h"
 #include "data/DataGame.h"
-#include "engine/core/Console.h"
-#include "engine/io/Paths.h"
-#include "engine/io/Resources.h"
-#include "engine/physics/PhysicsRegistration.h"
-#include "engine/render/RenderRegistration.h"
-#include "engine/testing/TestHost.h"
-#include "framework/Manager.h"
-#include "framework/PoolManager.h"
-#include "game/fish/GameFishMgr.h"
-#include "game/scene/GameSceneMgr.h"
-#include "game/scene/GameSceneRegistration.h"
-#include "ui/ScreenInfo.h"
+#include "game/fish/GameFishMove.h"
 
 namespace {
 
-// The sample world's paths and fish rows the bench spreads its fish over.
-constexpr std::uint32_t kPaths[] = {1, 2, 3, 4, 5, 6, 7, 8};
-constexpr std::uint32_t kFishTypes[] = {1, 2, 3, 10, 21, 135};
-
-class SceneBench {
- public:
-  SceneBench() {
-    engine::Console::SetEcho(false);
-    engine::Paths::SetPackageDir(std::string(FISH_ASSETS_DIR) + "/..");
-    engine::RegisterRenderComponents();
-    engine::RegisterPhysicsComponents();
-    ZvLib::RegisterPoolComponents();
-    RegisterGameComponents();
-    ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
-    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
-    host_ = std::make_unique<engine::testing::TestHost>();
-    host_->AdvanceClock(100);
-    ZvLib::Manager::Instance()->MgrList()->Init(engine::SceneObject::Create("GlobalManagers"));
-    ZvData::DataGame::Instance()->Clear();
-    engine::SceneObject* root = engine::SceneObject::Create("Game");
-    engine::SceneObject* sm = engine::SceneObject::Create("GameSceneMgr", root);
-    engine::SceneObject::Create("EffectMgr", sm);
-    engine::SceneObject* fm = engine::SceneObject::Create("FishMgr", sm);
-    fishMgr_ = fm->AddComponent<GameFishMgr>();
-    sm->AddComponent<GameSceneMgr>()->initScene(1);
-    auto& timeline = ZvData::DataGame::Instance()->sceneInfo();
-    timeline.totolTime(1e6f);
-    timeline.recvTime(ZvData::SceneInfo::NowTicks());
-    timeline.useTime(1.0f);
-  }
-  ~SceneBench() {
-    ZvData::DataGame::Instance()->Clear();
-    host_.reset();
-    ZvLib::Manager::Instance()->MgrList()->Init(nullptr);
-    ZvDict::DictManager::Instance()->Clear();
-  }
-
-  // Schedules fish `first` .. `first + count - 1` in the timeline: mixed paths, kinds and
-  // starting fractions; every fourth one circles.
-  std::vector<std::uint32_t> Schedule(std::uint32_t first, int count) {
-    auto& timeline = ZvData::DataGame::Instance()->sceneInfo();
-    std::vector<std::uint32_t> ids;
-    for (int i = 0; i < count; ++i) {
-      const std::uint32_t n = first + static_cast<std::uint32_t>(i);
-      auto fish = std::make_shared<ZvData::DataFish>(1 + n / 256, 103, n % 256);
-      fish->setTypeid(kFishTypes[n % std::size(kFishTypes)]);
-      fish->pathid = kPaths[n % std::size(kPaths)];
-      fish->delay = 0;
-      fish->duration = 1e5f;  // slow: no fish leaves during the bench
-      fish->startPercent = static_cast<float>(n % 90) / 100.0f;
-      fish->moveType =
-          n % 4 == 0 ? ZvData::DataFish::MoveType::CircularRotate : ZvData::DataFish::MoveType::AlongPath;
-      timeline.addFish(fish);
-      ids.push_back(fish->id);
-    }
-    return ids;
-  }
-  void Build(const std::vector<std::uint32_t>& ids) {
-    for (std::uint32_t id : ids) fishMgr_->createFish(id);
-  }
-
-  std::unique_ptr<engine::testing::TestHost> host_;
-  GameFishMgr* fishMgr_ = nullptr;
-};
+using fishbench::SceneBench;
 
 void BM_SceneFrame(benchmark::State& state) {
   SceneBench bench;
   const int n = static_cast<int>(state.range(0));
   bench.Build(bench.Schedule(0, n));
-  bench.host_->Step(5);  // starts, first placements
+  bench.Step(5);  // starts, first placements
   long long allocs = 0, frames = 0;
   for (auto _ : state) {
     const long long before = fishbench::AllocCount();
-    bench.host_->Step();
+    bench.Step();
     allocs += fishbench::AllocCount() - before;
     ++frames;
   }
@@ -115,12 +45,12 @@ void BM_FishStep(benchmark::State& state) {
   SceneBench bench;
   const int n = static_cast<int>(state.range(0));
   bench.Build(bench.Schedule(0, n));
-  bench.host_->Step(5);
+  bench.Step(5);
   std::vector<GameFishMove*> movers;
   bench.fishMgr_->forEachFish([&](std::uint32_t, GameFish& f) { movers.push_back(f.mover()); });
   long long allocs = 0, frames = 0;
   for (auto _ : state) {
-    bench.host_->AdvanceClock(1.0 / 30);
+    bench.AdvanceClock(1.0 / 30);
     ZvData::DataGame::Instance()->scene()->onUpdate();
     const long long before = fishbench::AllocCount();
     for (GameFishMove* m : movers) m->onUpdate();
@@ -145,6 +75,57 @@ void BM_Build60(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Build60)->Unit(benchmark::kMicrosecond);
+
+// The whole game scene of a full room through the host's frame: four seats and 300 fish, and
+// the bullets in one of three ways (the third argument):
+//   0: 200 bullets kept in flight: every bullet that bursts on a fish is fired again at once,
+//      about 60 shots and nets a frame (a stress load far above what four players can fire);
+//   1: 200 bullets in flight through fish they cannot touch (colliders off): flight, border
+//      bounces and the physics query of every bullet every frame, no nets;
+//   2: the four seats firing at their guns' full rate (one shot per 0.2 s each), nets opening
+//      on the fish they meet.
+// Frame times are taken one by one for the median; allocations are counted over the measured
+// frames, after a warm-up that fills the pools.
+void BM_RoomFrame(benchmark::State& state) {
+  SceneBench bench(true);
+  const int fish = static_cast<int>(state.range(0));
+  const int bullets = static_cast<int>(state.range(1));
+  const int mode = static_cast<int>(state.range(2));
+  bench.Build(bench.Schedule(0, fish));
+  bench.Step(2);
+  if (mode == 1) bench.SetFishTouchable(false);
+  auto fire = [&] { return mode == 2 ? bench.FireAtRate(0.2) : bench.TopUpBullets(bullets); };
+  for (int i = 0; i < 150; ++i) {  // warm-up: pools of bullets and nets reach their working size
+    fire();
+    bench.Step();
+  }
+  std::vector<double> times;
+  times.reserve(1 << 20);
+  long long allocs = 0, frames = 0, fired = 0, live = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const long long before = fishbench::AllocCount();
+    fired += fire();
+    bench.Step();
+    allocs += fishbench::AllocCount() - before;
+    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    live += bench.Live();
+    ++frames;
+  }
+  std::sort(times.begin(), times.end());
+  state.counters["median_us"] = times.empty() ? 0 : times[times.size() / 2];
+  state.counters["p99_us"] = times.empty() ? 0 : times[times.size() * 99 / 100];
+  state.counters["fish"] = static_cast<double>(bench.fishMgr_->fishCount());
+  state.counters["bullets"] = static_cast<double>(live) / static_cast<double>(frames);
+  state.counters["shots_per_frame"] = static_cast<double>(fired) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+BENCHMARK(BM_RoomFrame)
+    ->Args({300, 0, 1})
+    ->Args({300, 200, 1})
+    ->Args({300, 200, 2})
+    ->Args({300, 200, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

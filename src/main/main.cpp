@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include "FrameStats.h"
 #include "app/startup/StartupRun.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -142,7 +143,10 @@ int main(int argc, char** argv) {
     }
     engine::Console::Info(fmt::format("fishclient: {} backend, package {}", host.backend().Name(),
                                       engine::Paths::PackageDir()));
+    std::unique_ptr<FrameStats> frameStats = FrameStats::FromEnvironment(host);
     frames = host.Run({opt.frames, opt.seconds});
+    if (frameStats) frameStats->Write();
+    host.SetFrameObserver(nullptr);
     if (const char* stats = std::getenv("FISHCLIENT_STATS")) WriteStats(stats);
     PinLoadedLibraries();
     g_headless = nullptr;

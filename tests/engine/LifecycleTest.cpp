@@ -193,6 +193,67 @@ TEST(HostLifecycle, UpdatesFollowAdditionOrderUnlessAnOrderValueIsGiven) {
                       "second.LateUpdate"}));
 }
 
+// The update passes walk the host's own list; what a component does to other components
+// during a pass must not skip, repeat or reorder anybody in that pass.
+TEST(HostLifecycle, ChangesMadeDuringAnUpdatePassTakeEffectSafely) {
+  Log log;
+  TestHost t;
+  auto* a = SceneObject::Create("a")->AddComponent<Probe>(&log, "a");
+  SceneObject* bObject = SceneObject::Create("b");
+  auto* b = bObject->AddComponent<Probe>(&log, "b");
+  auto* c = SceneObject::Create("c")->AddComponent<Probe>(&log, "c");
+  auto* d = SceneObject::Create("d")->AddComponent<Probe>(&log, "d");
+  t.Step();
+  log.clear();
+  // In one Update of a: b is destroyed at once, c moves to the front, a new component is
+  // added, the components are listed (which would sort the dirty order) and d is destroyed in
+  // the pass at the end of the frame.
+  std::size_t listed = 0;
+  a->onUpdate = [&](Probe& self) {
+    engine::DestroyImmediate(bObject);
+    c->SetUpdateOrder(-5);
+    self.gameObject()->AddComponent<Probe>(&log, "new");
+    listed = engine::FindObjectsOfType<Probe>().size();
+    engine::Destroy(d->gameObject());
+    self.onUpdate = nullptr;
+  };
+  t.Step();
+  EXPECT_EQ(listed, 4u);  // a, c, d and the new one
+  // The new order holds from the next pass (LateUpdate); the new component waits for its Start.
+  EXPECT_EQ(log, (Log{"a.Update", "b.OnDisable", "b.OnDestroy", "new.Awake", "new.OnEnable", "c.Update",
+                      "d.Update", "c.LateUpdate", "a.LateUpdate", "d.LateUpdate", "d.OnDisable",
+                      "d.OnDestroy"}));
+  (void)b;
+  log.clear();
+  t.Step();
+  EXPECT_EQ(log, (Log{"new.Start", "c.Update", "a.Update", "new.Update", "c.LateUpdate", "a.LateUpdate",
+                      "new.LateUpdate"}));
+}
+
+TEST(HostLifecycle, PhaseHandlersChangedDuringTheirPhase) {
+  TestHost t;
+  auto& host = t.host();
+  Log log;
+  int second = 0, added = 0;
+  int first = host.AddPhaseHandler(engine::FramePhase::Physics, [&] {
+    log.push_back("first");
+    host.RemovePhaseHandler(second);  // a later one goes before it runs
+    host.RemovePhaseHandler(first);   // and the running one removes itself
+    added = host.AddPhaseHandler(engine::FramePhase::Physics, [&] { log.push_back("added"); });
+  });
+  second = host.AddPhaseHandler(engine::FramePhase::Physics, [&] { log.push_back("second"); });
+  host.AddPhaseHandler(engine::FramePhase::Physics, [&] { log.push_back("third"); });
+  t.Step();
+  EXPECT_EQ(log, (Log{"first", "third"}));
+  log.clear();
+  t.Step();
+  EXPECT_EQ(log, (Log{"third", "added"}));
+  host.RemovePhaseHandler(added);
+  log.clear();
+  t.Step();
+  EXPECT_EQ(log, (Log{"third"}));
+}
+
 TEST(HostLifecycle, DisabledComponentStartsOnlyOnceEnabled) {
   Log log;
   TestHost t;

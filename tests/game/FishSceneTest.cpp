@@ -7,7 +7,8 @@
 #include "data/DataUser.h"
 #include "engine/core/Host.h"
 #include "engine/render/Renderer.h"
-#include "game/scene/GameCameraShake.h"
+#include "engine/render/Animator.h"
+#include "engine/render/CameraShake.h"
 
 namespace gametest {
 namespace {
@@ -79,7 +80,8 @@ TEST_F(FishScene, AFrozenSceneBuildsFishWithTheirAnimationsOff) {
   Step(2);
   GameFish* f = fishMgr()->findFish(Id(1, 1, 0), false);
   ASSERT_NE(f, nullptr);
-  auto* anim = f->gameObject()->FindChild("body")->GetComponent<FishAnimator>();
+  auto* anim = f->gameObject()->FindChild("body")->GetComponent<engine::Animator>();
+  ASSERT_NE(anim, nullptr);
   EXPECT_FALSE(anim->enabled());
   // A catch in a paused scene still plays the death.
   f->onCatch(5, 10, 1);
@@ -87,6 +89,8 @@ TEST_F(FishScene, AFrozenSceneBuildsFishWithTheirAnimationsOff) {
   Step();
   EXPECT_TRUE(anim->GetBool("die"));
   EXPECT_EQ(anim->GetInteger("HP"), 0);
+  Step();  // "die" came at the end of the frame; the animator takes it in the next one
+  EXPECT_EQ(anim->currentStateName(), "Die");
 }
 
 TEST_F(FishScene, ASceneChangeReleasesEveryFishAndEmptiesTheMap) {
@@ -207,14 +211,22 @@ TEST_F(FishScene, ATypeBombDrawsOneLineSetToEveryTargetFishOnTheScreen) {
 
 TEST_F(FishScene, TheFullScreenBurstIsForTheOwnCatchAndEveryCatchShakes) {
   ZvData::DataUser::Instance()->uin(77);
+  engine::SceneObject* camera = engine::SceneObject::Create("GameCamera", sceneRoot_);
+  camera->transform()->SetLocalPosition({0, 0, -10});
+  auto* shake = camera->AddComponent<engine::CameraShake>();
   for (std::uint32_t catcher : {77u, 5u}) {
     SCOPED_TRACE(catcher);
     log_.clear();
     StartSceneOne();
-    const int shakes = GameCameraShake::shakeCount();
+    const int shakes = shake->shakeCount();
     fishMgr()->findFish(Id(2, 2, 0), false)->onCatch(catcher, 300, 1);
     EXPECT_EQ(Count("BombBurstMgr"), catcher == 77u ? 1 : 0);
-    EXPECT_EQ(GameCameraShake::shakeCount(), shakes + 1);
+    EXPECT_EQ(shake->shakeCount(), shakes + 1);
+    EXPECT_TRUE(shake->isShaking());
+    Step(20);  // the shake is over and the camera back where it was
+    EXPECT_FALSE(shake->isShaking());
+    EXPECT_EQ(camera->transform()->localPosition().z, -10.0f);
+    EXPECT_EQ(camera->transform()->localPosition().x, 0.0f);
     EXPECT_EQ(Count("DiedEffectMgr die uin=" + std::to_string(catcher) + " 300"), 1);
   }
 }

@@ -72,6 +72,13 @@ void WriteTables(const fishtest::TempPackage& pkg) {
     {"FormationID":4,"FormationIndex":1,"FishID":4,"PathID":1011,"Type":0,"Per":0.2},
     {"FormationID":5,"FormationIndex":0,"FishID":1,"PathID":1011,"Type":0},
     {"FormationID":5,"FormationIndex":1,"FishID":4,"PathID":1012,"Type":0}])");
+  pkg.Write("Anim/TestFish.controller.json", R"({
+    "parameters": [{"name": "HP", "type": "int", "default": 2}, {"name": "die", "type": "bool"}],
+    "clips": {"swim": {"length": 0.5, "loop": true}, "die": {"length": 1}},
+    "states": [{"name": "Swim", "clip": "swim"}, {"name": "Die", "clip": "die"}],
+    "defaultState": "Swim",
+    "transitions": [{"from": "Any", "to": "Die", "conditions": [{"parameter": "die", "mode": "if"}]},
+                    {"from": "Die", "to": "Swim", "conditions": [{"parameter": "die", "mode": "ifNot"}]}]})");
   for (const char* name : {"fish_a", "fish_b", "fish_c", "fish_d"})
     pkg.Write(std::string("GameScene/Fish/") + name + ".tpl.json", FishTemplate(name, 0.5f));
 }
@@ -81,7 +88,7 @@ std::string FishTemplate(const std::string& name, float radius) {
     {"name": "shadow", "components": [{"type": "SpriteRenderer"}]},
     {"name": "body", "layer": "Fishs", "components": [
       {"type": "SpriteRenderer"}, {"type": "CircleCollider2D", "radius": )" +
-         std::to_string(radius) + R"(}, {"type": "FishAnimator"}]},
+         std::to_string(radius) + R"(}, {"type": "Animator", "controller": "Anim/TestFish.controller"}]},
     {"name": "Background"},
     {"name": "lockPoint", "transform": {"localPosition": [0.25, 0, 0]}}]}})";
 }

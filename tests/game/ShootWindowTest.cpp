@@ -12,11 +12,14 @@
 #include "data/DataGame.h"
 #include "data/DataUser.h"
 #include "data/RoomUser.h"
+#include <SDL.h>
+
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Host.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
@@ -103,6 +106,96 @@ TEST_F(ShootWindow, SeatsShowAndAShotFliesToThePointAndOpensANet) {
   EXPECT_TRUE(netSeen);
   EXPECT_EQ(bullets->getSelfCount(), 0);
   window_->SaveLastFrame(dir + "/shoot_scene_net.png");
+}
+
+// A mouse click in the window, delivered by the window system to the window backend, fires
+// the own gun towards the clicked point; the bullet opens a net on the fish there.
+TEST_F(ShootWindow, AClickInTheWindowFiresTheOwnGunAtThePointAndTheNetOpensOnTheFish) {
+  Open();
+  ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
+  ZvData::DataGame::Instance()->Clear();
+  ZvData::DataUser::Instance()->uin(1000);
+  SeatPlayer(1000, UserSeat::rightBottom, 2, 1234567);
+  SeatPlayer(2000, UserSeat::leftTop, 3, 5000);
+  auto tpl = Resources::LoadTemplate("Scenes/Game");
+  ASSERT_TRUE(tpl);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Instantiate(*tpl, nullptr, &errors));
+  Step(2);
+  GameController* controller = GameController::Instance();
+  ASSERT_NE(controller, nullptr);
+  FishStructs::SceneRespone msg;
+  msg.sceneid = 1;
+  msg.usetime = 14000;
+  ZvPacket::RecvSceneInfo().makeScene(msg);
+  Step(4);
+  GameFishMgr* fishes = controller->sceneMgr()->FishMgrImpl();
+  // The fish hold still, so the one clicked on is still there when the bullet arrives.
+  GameFish* target = nullptr;
+  fishes->forEachFish([&](std::uint32_t, GameFish& f) {
+    f.mover()->SetEnabled(false);
+    const Vector3 p = f.position();
+    if (!target && std::abs(p.x) < 6 && std::abs(p.y) < 3.5f) target = &f;
+  });
+  ASSERT_NE(target, nullptr) << "no fish on the screen";
+  Step(10);  // past the first cool-down
+
+  // The fish's place in window coordinates (y down) through the game camera.
+  Camera* camera = Camera::Find("GameCamera");
+  ASSERT_NE(camera, nullptr);
+  const Vector3 aim = target->position();
+  const Vector3 screen = camera->WorldToScreenPoint(aim);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_->window(), &ww, &wh);
+  auto push = [&](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(window_->window());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(screen.x * ww / window_->pixelWidth());
+    e.button.y = static_cast<int>((window_->pixelHeight() - screen.y) * wh / window_->pixelHeight());
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  };
+  auto* bullets = dynamic_cast<GameBulletMgr*>(controller->sceneMgr()->BulletMgr());
+  ASSERT_NE(bullets, nullptr);
+  ASSERT_EQ(bullets->getSelfCount(), 0);
+  push(SDL_MOUSEBUTTONDOWN);
+  Step(1);
+  push(SDL_MOUSEBUTTONUP);
+  Step(1);
+  ASSERT_GE(bullets->getSelfCount(), 1);
+
+  // The bullet started at the own gun and flies towards the clicked point.
+  SceneObject* own = bullets->GetUserSeat(UserSeat::rightBottom);
+  ASSERT_NE(own, nullptr);
+  Bullet* bullet = nullptr;
+  for (int i = 0; i < own->childCount() && !bullet; ++i)
+    if (own->GetChild(i)->activeInHierarchy()) bullet = own->GetChild(i)->GetComponent<Bullet>();
+  ASSERT_NE(bullet, nullptr);
+  const Vector3 gunAt = GameController::getSelfSeat()->gunPoint();
+  const Vector3 at = bullet->transform()->position();
+  EXPECT_LT(Vector3::Distance({at.x, at.y, 0}, {gunAt.x, gunAt.y, 0}), 2.5f);
+  const Vector3 want = Vector3{aim.x - gunAt.x, aim.y - gunAt.y, 0}.normalized();
+  const Vector3 v = Vector3{bullet->velocity().x, bullet->velocity().y, 0}.normalized();
+  EXPECT_GT(v.x * want.x + v.y * want.y, 0.98f);
+  window_->SaveLastFrame(std::filesystem::current_path().string() + "/shoot_click_bullet.png");
+
+  bool netSeen = false;
+  for (int i = 0; i < 90 && !netSeen; ++i) {
+    Step(1);
+    SceneObject* nets = controller->sceneMgr()->NetMgr()->gameObject();
+    for (int c = 0; c < nets->childCount(); ++c) {
+      SceneObject* net = nets->GetChild(c);
+      if (!net->activeInHierarchy()) continue;
+      const Vector3 p = net->transform()->position();
+      const Vector3 f = target->position();
+      netSeen = netSeen || Vector3::Distance({p.x, p.y, 0}, {f.x, f.y, 0}) < 1.5f;
+    }
+  }
+  EXPECT_TRUE(netSeen) << "no net opened on the clicked fish";
+  window_->SaveLastFrame(std::filesystem::current_path().string() + "/shoot_click_net.png");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraShake.h"
 #include "game/scene/GameBackPanel.h"
 #include "game/scene/GameController.h"
 
@@ -36,12 +38,19 @@ TEST_F(Templates, EveryFishRowHasAFishTemplateWithItsParts) {
     ASSERT_TRUE(body);
     EXPECT_EQ(body->layer(), engine::LayerMask::NameToLayer("Fishs"));
     ASSERT_TRUE(body->GetComponent<engine::Collider2D>());
-    auto* anim = body->GetComponent<FishAnimator>();
-    ASSERT_TRUE(anim);
+    auto* anim = body->GetComponent<engine::Animator>();
+    ASSERT_TRUE(anim && anim->controller());
     EXPECT_TRUE(anim->HasParameter("HP"));
     EXPECT_TRUE(anim->HasParameter("die"));
-    EXPECT_GE(anim->frames.size(), 2u);
-    EXPECT_TRUE(anim->deathFrame);
+    // Swim frames in a loop, and the death frame once "die" is set.
+    const auto& states = anim->controller()->states;
+    const int swim = anim->controller()->FindState("Swim"), die = anim->controller()->FindState("Die");
+    ASSERT_TRUE(swim >= 0 && die >= 0);
+    ASSERT_TRUE(states[swim].clip && states[die].clip);
+    EXPECT_GE(states[swim].clip->frames.size(), 2u);
+    EXPECT_TRUE(states[swim].clip->loop);
+    EXPECT_EQ(states[die].clip->frames.size(), 1u);
+    EXPECT_TRUE(states[die].clip->frames[0]);
     ASSERT_TRUE(o->FindChild("shadow"));
     EXPECT_TRUE(o->FindChild("shadow")->GetComponent<engine::SpriteRenderer>()->sprite());
     EXPECT_TRUE(o->FindChild("lockPoint"));
@@ -64,6 +73,9 @@ TEST_F(Templates, TheSceneTemplateGivesTheControllerItsParts) {
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(c->entered());
   EXPECT_NE(c->theUICamera(), nullptr);
+  engine::SceneObject* camera = scene->FindChild("GameRoot/GameCamera");
+  ASSERT_TRUE(camera);
+  EXPECT_NE(camera->GetComponent<engine::CameraShake>(), nullptr);  // a big catch shakes it
   ASSERT_NE(c->sceneMgr(), nullptr);
   EXPECT_NE(c->sceneMgr()->FishMgrImpl(), nullptr);
   engine::SceneObject* panel = scene->FindChild("GameRoot/GameBackground/GameBackPanel");

@@ -167,6 +167,21 @@ TEST_F(PhysicsTest, BodyFollowsActivationTransformAndLayer) {
   fish->transform()->SetLocalPosition({5, 0, 0});
   EXPECT_EQ(Physics2D::OverlapPointAll({1, 0}, fishMask, out), 0);
   EXPECT_EQ(Physics2D::OverlapPointAll({6, 0}, fishMask, out), 1);
+  // Every way of moving it reaches the next query: a world position set on the parent, a turn
+  // of the parent, and a move to another parent.
+  fish->transform()->SetPosition({3, 0, 0});
+  EXPECT_EQ(Physics2D::OverlapPointAll({4.5f, -0.5f}, fishMask, out), 1);
+  fish->transform()->SetLocalEulerAngles({0, 0, 90});
+  EXPECT_EQ(Physics2D::OverlapPointAll({4.5f, -0.5f}, fishMask, out), 0);
+  EXPECT_EQ(Physics2D::OverlapPointAll({3, 1}, fishMask, out), 1);
+  auto* shoal = Make("shoal", {-10, 0}, "Default");
+  body->SetParent(shoal);  // keeps its local values under the new parent
+  EXPECT_EQ(Physics2D::OverlapPointAll({3, 1}, fishMask, out), 0);
+  EXPECT_EQ(Physics2D::OverlapPointAll({-9, 0}, fishMask, out), 1);
+  body->SetParent(fish);
+  fish->transform()->SetLocalEulerAngles({0, 0, 0});
+  fish->transform()->SetLocalPosition({5, 0, 0});
+  EXPECT_EQ(Physics2D::OverlapPointAll({6, 0}, fishMask, out), 1);
   fish->SetActive(false);
   EXPECT_EQ(Physics2D::bodyCount(), 0);
   EXPECT_EQ(Physics2D::OverlapPointAll({6, 0}, Physics2D::kAllLayers, out), 0);

@@ -7,7 +7,9 @@
   right (the direction a fish swims when unturned).
 - assets/Atlas/GameScene/GameBg.{png,atlas.json}: the scene backgrounds "bkg1" and "bkg2".
 - assets/GameScene/Fish/{Res}.tpl.json: one fish template per row (body with its collider on
-  "Fishs" and its frame animator, "shadow", "lockPoint", "Background").
+  "Fishs" and its animator, "shadow", "lockPoint", "Background").
+- assets/Anim/Fish/{Res}.controller.json: the body's animator: the swim frames in a loop, the
+  death frame once "die" is set, parameters "HP" and "die".
 - assets/Scenes/Game.tpl.json: the game scene.
 
 Sprites are 100 pixels per world unit. Needs python3-pil:
@@ -271,8 +273,7 @@ def fish_template(res, spec):
     body = {"name": "body", "layer": "Fishs", "tag": "Fish", "components": [
         {"type": "SpriteRenderer", "sprite": sprite(res + "_0"), "sortingLayerName": "fish_body"},
         {"type": "CircleCollider2D", "radius": radius},
-        dict({"type": "FishAnimator", "framesPerSecond": 6, "deathFrame": sprite(res + "_dead")},
-             **{"frame%d" % i: sprite("%s_%d" % (res, i)) for i in range(3)})]}
+        {"type": "Animator", "controller": "Anim/Fish/%s.controller" % res}]}
     children = [
         {"name": "shadow", "transform": {"localPosition": [0.12, -0.18, 0]},
          "components": [{"type": "SpriteRenderer", "sprite": sprite(res + "_shadow"), "sortingLayerName": "fish_back"}]},
@@ -286,13 +287,28 @@ def fish_template(res, spec):
     return {"format": "template/1", "root": {"name": res, "children": children}}
 
 
+def fish_controller(res):
+    atlas = "Atlas/GameScene/Fish"
+    return {
+        "parameters": [{"name": "HP", "type": "int", "default": 2}, {"name": "die", "type": "bool"}],
+        "clips": {
+            "swim": {"length": 0.5, "loop": True, "atlas": atlas, "frameRate": 6,
+                     "frames": ["%s_%d" % (res, i) for i in range(3)]},
+            "die": {"length": 1, "atlas": atlas, "frames": [res + "_dead"]}},
+        "states": [{"name": "Swim", "clip": "swim"}, {"name": "Die", "clip": "die"}],
+        "defaultState": "Swim",
+        "transitions": [
+            {"from": "Any", "to": "Die", "conditions": [{"parameter": "die", "mode": "if"}]},
+            {"from": "Die", "to": "Swim", "conditions": [{"parameter": "die", "mode": "ifNot"}]}]}
+
+
 def scene_template():
     ui = {"name": "GameUI", "children": [{"name": "Caustics_UI"}]}
     return {"format": "template/1", "root": {"name": "Game", "children": [
         {"name": "GameRoot", "components": [{"type": "GameController"}], "children": [
             {"name": "GameCamera", "components": [
                 {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#06203CFF"},
-                {"type": "GameCameraShake"}], "transform": {"localPosition": [0, 0, -10]}},
+                {"type": "CameraShake", "duration": 0.5, "strength": 0.15}], "transform": {"localPosition": [0, 0, -10]}},
             {"name": "GameBackground", "children": [
                 {"name": "GameBackPanel", "components": [dict({"type": "GameBackPanel"},
                     **{"picture%d" % i: sprite("bkg%d" % i, "Atlas/GameScene/GameBg") for i in (1, 2)})],
@@ -333,6 +349,7 @@ def main():
         images.append((res + "_dead", draw_frame(res, spec, 1, dead=True)))
         images.append((res + "_shadow", shadow_of(frames[1])))
         write_json(os.path.join("GameScene", "Fish", res + ".tpl.json"), fish_template(res, spec))
+        write_json(os.path.join("Anim", "Fish", res + ".controller.json"), fish_controller(res))
     pack(images, os.path.join(ASSETS, "Atlas", "GameScene", "Fish"))
     pack([("bkg1", background(0)), ("bkg2", background(1))], os.path.join(ASSETS, "Atlas", "GameScene", "GameBg"), width=640)
     write_json(os.path.join("Scenes", "Game.tpl.json"), scene_template())

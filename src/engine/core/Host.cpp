@@ -31,6 +31,30 @@ std::string TypeName(const Object* o) {
   return out;
 }
 
+// A buffer borrowed from a stack of reusable ones, one per nesting level, so that recursive
+// and re-entered walks (activation inside an OnEnable) each get their own and the steady state
+// allocates nothing. The deque keeps a level in place while deeper levels are added.
+template <typename T>
+class ScratchLease {
+ public:
+  ScratchLease(std::deque<std::vector<T>>& levels, int& depth) : depth_(depth) {
+    if (static_cast<size_t>(depth_) == levels.size()) levels.emplace_back();
+    list_ = &levels[static_cast<size_t>(depth_++)];
+    list_->clear();
+  }
+  ~ScratchLease() {
+    list_->clear();  // the handles go now, not at the next use
+    --depth_;
+  }
+  ScratchLease(const ScratchLease&) = delete;
+  ScratchLease& operator=(const ScratchLease&) = delete;
+  std::vector<T>& list() { return *list_; }
+
+ private:
+  int& depth_;
+  std::vector<T>* list_;
+};
+
 }  // namespace
 
 struct Host::RoutineEntry {
@@ -166,6 +190,7 @@ void Host::BeginFrameTime() {
 void Host::Step() {
   Host* saved = g_current.load();
   if (saved != this) g_current = this;
+  const double stepStart = frameObserver_ ? clock_->Now() : 0;
   BeginFrameTime();
   backend_->PollEvents(input_);
   input_.Snapshot();
@@ -184,6 +209,7 @@ void Host::Step() {
   FlushDestroyed();
   SweepRoutines();
   if (backend_->CloseRequested()) Quit();
+  if (frameObserver_) frameObserver_(clock_->Now() - stepStart);
   if (saved != this) g_current = saved;
 }
 
@@ -203,24 +229,37 @@ int Host::Run(const RunOptions& options) {
 }
 
 void Host::RunPhase(FramePhase phase) {
-  std::vector<PhaseHandler> snapshot;
-  for (auto& p : phases_)
-    if (p.phase == phase) snapshot.push_back(p);
-  for (auto& p : snapshot) {
-    bool still = std::any_of(phases_.begin(), phases_.end(), [&](auto& q) { return q.id == p.id; });
-    if (still) Guard(nullptr, "Phase handler", p.fn);
+  // Handlers added during the phase wait for the next frame; removed ones are only marked
+  // until the outermost phase run ends, so the one running stays where it is.
+  ++phaseDepth_;
+  const size_t n = phases_.size();
+  for (size_t i = 0; i < n; ++i) {
+    PhaseHandler* p = phases_[i].get();
+    if (p->phase == phase && !p->removed) Guard(nullptr, "Phase handler", p->fn);
+  }
+  if (--phaseDepth_ == 0 && phasesRemoved_) {
+    std::erase_if(phases_, [](const std::unique_ptr<PhaseHandler>& p) { return p->removed; });
+    phasesRemoved_ = false;
   }
 }
 
 int Host::AddPhaseHandler(FramePhase phase, std::function<void()> fn) {
   if (!fn) return 0;
   int id = nextPhaseId_++;
-  phases_.push_back({id, phase, std::move(fn)});
+  phases_.push_back(std::make_unique<PhaseHandler>(PhaseHandler{id, phase, std::move(fn)}));
   return id;
 }
 
 void Host::RemovePhaseHandler(int id) {
-  std::erase_if(phases_, [&](auto& p) { return p.id == id; });
+  if (phaseDepth_ > 0) {
+    for (auto& p : phases_)
+      if (p->id == id) {
+        p->removed = true;
+        phasesRemoved_ = true;
+      }
+    return;
+  }
+  std::erase_if(phases_, [&](const std::unique_ptr<PhaseHandler>& p) { return p->id == id; });
 }
 
 // ---- components ----
@@ -233,7 +272,10 @@ void Host::OnAttached(Component* c) {
     return;
   }
   if (!dynamic_cast<Transform*>(c)) {
-    all_.push_back(Ref<Component>(c));
+    Ref<Component> ref(c);
+    if (c->hasUpdate_) updaters_.push_back(ref);
+    if (c->hasLateUpdate_) lateUpdaters_.push_back(ref);
+    all_.push_back(std::move(ref));
     c->registered_ = true;
     orderDirty_ = true;
   }
@@ -274,17 +316,24 @@ void Host::RunStarts() {
   }
 }
 
+void Host::SortIfDirty() {
+  // The order is kept while an update pass walks the lists: a change waits for the next pass.
+  if (!orderDirty_ || updateDepth_ > 0) return;
+  auto before = [](const Ref<Component>& a, const Ref<Component>& b) {
+    Component* x = a.get();
+    Component* y = b.get();
+    if (!x || !y) return x != nullptr && y == nullptr;
+    if (x->updateOrder_ != y->updateOrder_) return x->updateOrder_ < y->updateOrder_;
+    return x->seq_ < y->seq_;
+  };
+  std::stable_sort(all_.begin(), all_.end(), before);
+  std::stable_sort(updaters_.begin(), updaters_.end(), before);
+  std::stable_sort(lateUpdaters_.begin(), lateUpdaters_.end(), before);
+  orderDirty_ = false;
+}
+
 std::vector<Component*> Host::AllComponents() {
-  if (orderDirty_) {
-    std::stable_sort(all_.begin(), all_.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-      Component* x = a.get();
-      Component* y = b.get();
-      if (!x || !y) return x != nullptr && y == nullptr;
-      if (x->updateOrder_ != y->updateOrder_) return x->updateOrder_ < y->updateOrder_;
-      return x->seq_ < y->seq_;
-    });
-    orderDirty_ = false;
-  }
+  SortIfDirty();
   std::vector<Component*> out;
   out.reserve(all_.size());
   for (auto& r : all_)
@@ -293,17 +342,33 @@ std::vector<Component*> Host::AllComponents() {
 }
 
 void Host::RunUpdates(bool late) {
-  std::vector<Ref<Component>> snapshot;
-  for (Component* c : AllComponents()) snapshot.emplace_back(c);
-  for (auto& r : snapshot) {
-    Component* c = r.get();
+  SortIfDirty();
+  // The list itself is walked, by index: while a pass runs it only grows (no sorting, no
+  // pruning of destroyed entries), so the entries present at the start are each visited once
+  // and components added during the pass wait for the next frame. A destroyed component reads
+  // null through its Ref. Freeing waits for the pass's end (depth), as in Guard.
+  std::vector<Ref<Component>>& list = late ? lateUpdaters_ : updaters_;
+  ++updateDepth_;
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i].get();
     if (!c || !c->startCalled_ || !c->isActiveAndEnabled()) continue;
-    if (late) {
-      Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
-    } else {
-      Guard(c, "Update", [c] { c->Update(); });
+    ++depth_;
+    try {
+      if (late) {
+        c->LateUpdate();
+      } else {
+        c->Update();
+      }
+    } catch (const std::exception& ex) {
+      LogException(c, late ? "LateUpdate" : "Update", ex.what());
+    } catch (...) {
+      LogException(c, late ? "LateUpdate" : "Update", "unknown exception");
     }
+    --depth_;
   }
+  --updateDepth_;
+  FreeGraveyardIfIdle();
 }
 
 void Host::OnEnabledChanged(Component* c) {
@@ -328,7 +393,8 @@ void Host::OnActivationChanged(SceneObject* object, bool nowActive) {
 
 void Host::ActivateTree(SceneObject* o) {
   if (o->IsDestroyed() || !o->activeInHierarchy()) return;
-  std::vector<Ref<Component>> comps;
+  ScratchLease<Ref<Component>> compLease(compScratch_, compScratchDepth_);
+  std::vector<Ref<Component>>& comps = compLease.list();
   for (auto& c : o->components_) comps.emplace_back(c.get());
   for (auto& r : comps) {
     Component* c = r.get();
@@ -342,7 +408,8 @@ void Host::ActivateTree(SceneObject* o) {
       if (!c->IsDestroyed()) QueueStart(c);
     }
   }
-  std::vector<Ref<SceneObject>> kids;
+  ScratchLease<Ref<SceneObject>> kidLease(kidScratch_, kidScratchDepth_);
+  std::vector<Ref<SceneObject>>& kids = kidLease.list();
   for (auto& ch : o->children_) kids.emplace_back(ch.get());
   for (auto& k : kids)
     if (SceneObject* ch = k.get(); ch && ch->parent_ == o && ch->activeSelf_) ActivateTree(ch);
@@ -350,7 +417,8 @@ void Host::ActivateTree(SceneObject* o) {
 
 void Host::DeactivateTree(SceneObject* o) {
   if (o->IsDestroyed()) return;
-  std::vector<Ref<Component>> comps;
+  ScratchLease<Ref<Component>> compLease(compScratch_, compScratchDepth_);
+  std::vector<Ref<Component>>& comps = compLease.list();
   for (auto& c : o->components_) comps.emplace_back(c.get());
   for (auto& r : comps) {
     Component* c = r.get();
@@ -361,7 +429,8 @@ void Host::DeactivateTree(SceneObject* o) {
       Guard(c, "OnDisable", [c] { c->OnDisable(); });
     }
   }
-  std::vector<Ref<SceneObject>> kids;
+  ScratchLease<Ref<SceneObject>> kidLease(kidScratch_, kidScratchDepth_);
+  std::vector<Ref<SceneObject>>& kids = kidLease.list();
   for (auto& ch : o->children_) kids.emplace_back(ch.get());
   for (auto& k : kids)
     if (SceneObject* ch = k.get(); ch && ch->parent_ == o && ch->activeSelf_) DeactivateTree(ch);
@@ -412,12 +481,19 @@ void Host::FlushDestroyed() {
     for (auto& r : batch)
       if (Object* o = r.get()) DestroyNow(o);
   }
-  std::erase_if(all_, [](const Ref<Component>& r) { return !r; });
+  if (prunePending_ && updateDepth_ == 0) {
+    auto gone = [](const Ref<Component>& r) { return !r; };
+    std::erase_if(all_, gone);
+    std::erase_if(updaters_, gone);
+    std::erase_if(lateUpdaters_, gone);
+    prunePending_ = false;
+  }
   FreeGraveyardIfIdle();
 }
 
 void Host::DestroyNow(Object* target) {
   if (target->IsDestroyed()) return;
+  prunePending_ = true;
   if (auto* c = dynamic_cast<Component*>(target)) {
     SceneObject* o = c->gameObject();
     c->destroyed_ = true;
@@ -602,10 +678,12 @@ void Host::StopAllRoutines(Component* owner) {
 }
 
 void Host::RunRoutines() {
-  std::vector<RoutineEntry*> snapshot;
-  for (auto& e : routines_) snapshot.push_back(e.get());
+  // Entries leave the list only in SweepRoutines, after the frame's passes; routines started
+  // during the pass are appended and wait for the next frame.
   const int frame = time_.frameCount;
-  for (RoutineEntry* e : snapshot) {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry* e = routines_[i].get();
     if (e->done || e->running || !e->handle) continue;
     Component* owner = e->owner.get();
     if (!owner || !owner->gameObject()->activeInHierarchy()) {
@@ -634,11 +712,10 @@ void Host::RunRoutines() {
 }
 
 void Host::RunEndOfFrame() {
-  std::vector<RoutineEntry*> snapshot;
-  for (auto& e : routines_)
-    if (!e->done && e->handle && LeafOf(e->handle).promise().wait == RoutineWait::EndOfFrame) snapshot.push_back(e.get());
   endOfFramePhase_ = true;
-  for (RoutineEntry* e : snapshot) {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry* e = routines_[i].get();
     if (e->done || e->running || !e->handle) continue;
     if (LeafOf(e->handle).promise().wait != RoutineWait::EndOfFrame) continue;
     Component* owner = e->owner.get();
@@ -702,7 +779,10 @@ bool Host::HasTimers(const Component* owner) const {
 }
 
 void Host::RunTimers() {
+  // The list of due timers reuses its buffer from frame to frame (a nested run gets a fresh one).
   std::vector<Timer*> due;
+  due.swap(dueTimers_);
+  due.clear();
   for (auto& t : timers_)
     if (!t->cancelled && t->due <= time_.time + kTimeSlack) due.push_back(t.get());
   std::stable_sort(due.begin(), due.end(), [](Timer* a, Timer* b) {
@@ -726,10 +806,13 @@ void Host::RunTimers() {
     } else {
       t->cancelled = true;
     }
-    auto fn = t->fn;  // the call may cancel (and so release) the timer
-    Guard(owner, "Invoke", fn);
+    // Cancelling only marks a timer; it leaves the list after this loop, so its function
+    // stays in place while it runs.
+    Guard(owner, "Invoke", t->fn);
   }
   std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->cancelled; });
+  due.clear();
+  dueTimers_.swap(due);
 }
 
 // ---- application and messages ----

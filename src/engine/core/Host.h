@@ -20,6 +20,7 @@
 // the steady clock is created on first use.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -75,6 +76,9 @@ class Host {
   // Steps until quit, close, or a limit; waits between frames for the frame-rate cap.
   // Returns the number of frames run.
   int Run(const RunOptions& options);
+  // Called at the end of every Step with the frame's duration on the host's clock (seconds);
+  // null: none. For measuring the frame loop.
+  void SetFrameObserver(std::function<void(double)> observer) { frameObserver_ = std::move(observer); }
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }  // <= 0: no cap
 
@@ -137,6 +141,7 @@ class Host {
     int id;
     FramePhase phase;
     std::function<void()> fn;
+    bool removed = false;
   };
   struct Message {
     std::string object, method, text;
@@ -145,6 +150,7 @@ class Host {
   void BeginFrameTime();
   void RunStarts();
   void RunUpdates(bool late);
+  void SortIfDirty();
   void RunRoutines();
   void RunTimers();
   void RunEndOfFrame();
@@ -168,12 +174,21 @@ class Host {
   InputSystem input_;
   TimeState time_;
   int targetFrameRate_ = 30;
+  std::function<void(double)> frameObserver_;
   bool quitting_ = false, quitRequested_ = false;
 
-  std::vector<Ref<Component>> all_;  // update list, sorted by (updateOrder, seq) when dirty
+  std::vector<Ref<Component>> all_;  // every live component, sorted by (updateOrder, seq) when dirty
+  // The components with an Update / a LateUpdate of their own, in the same order.
+  std::vector<Ref<Component>> updaters_, lateUpdaters_;
   bool orderDirty_ = false;
+  bool prunePending_ = false;  // something was destroyed since the lists were last pruned
+  int updateDepth_ = 0;        // update passes walking the lists
   long long nextSeq_ = 1;
   std::vector<Ref<Component>> pendingStart_;
+  // Reused lists of (de)activation walks, one per nesting level.
+  std::deque<std::vector<Ref<Component>>> compScratch_;
+  std::deque<std::vector<Ref<SceneObject>>> kidScratch_;
+  int compScratchDepth_ = 0, kidScratchDepth_ = 0;
   std::vector<Ref<Object>> pendingDestroy_;
   struct DelayedDestroy {
     Ref<Object> target;
@@ -187,10 +202,13 @@ class Host {
   int nextRoutineId_ = 1;
   bool endOfFramePhase_ = false;
   std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<Timer*> dueTimers_;  // RunTimers' buffer
   int nextTimerId_ = 1;
   long long nextTimerSeq_ = 1;
-  std::vector<PhaseHandler> phases_;
+  std::vector<std::unique_ptr<PhaseHandler>> phases_;
   int nextPhaseId_ = 1;
+  int phaseDepth_ = 0;  // phase runs under way
+  bool phasesRemoved_ = false;
 
   std::mutex messageMutex_;
   std::vector<Message> messages_;

@@ -251,6 +251,7 @@ bool SceneObject::SetParent(SceneObject* parent) {
     SetSceneRecursive(s);
     s->roots_.push_back(std::move(self));
   }
+  if (transform_) transform_->PoseChanged();  // the world pose now goes through other parents
   bool now = activeInHierarchy();
   if (was != now) Host::Current().OnActivationChanged(this, now);
   return true;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -109,6 +110,8 @@ class Component : public Object {
   bool startQueued_ = false;
   bool destroyQueued_ = false;
   bool registered_ = false;  // in the host's update list
+  bool hasUpdate_ = true;      // Update / LateUpdate are the class's own (not the empty ones)
+  bool hasLateUpdate_ = true;
   int updateOrder_ = 0;
   long long seq_ = 0;
   std::map<std::string, std::function<void(const std::string&)>, std::less<>> messages_;
@@ -155,6 +158,9 @@ class SceneObject : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    // A class that keeps the empty hook is left out of that hook's pass.
+    raw->hasUpdate_ = !KeepsBaseUpdate<T>();
+    raw->hasLateUpdate_ = !KeepsBaseLateUpdate<T>();
     Attach(std::move(c));
     return raw;
   }
@@ -209,6 +215,22 @@ class SceneObject : public Object {
   friend class Scene;
   friend class SceneManager;
   void Attach(std::shared_ptr<Component> c);
+  // True when no class from Component down to T declares the hook: T's is the empty one. A
+  // hook T cannot be seen to keep (declared again somewhere, not public) counts as its own.
+  template <typename T>
+  static constexpr bool KeepsBaseUpdate() {
+    if constexpr (requires { &T::Update; })
+      return std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+      return false;
+  }
+  template <typename T>
+  static constexpr bool KeepsBaseLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+      return std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    else
+      return false;
+  }
   void SetSceneRecursive(Scene* s);
   template <typename T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

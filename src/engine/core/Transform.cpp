@@ -7,6 +7,14 @@ Transform* Transform::parent() const {
   return p ? p->transform() : nullptr;
 }
 
+void Transform::PoseChanged() {
+  ++poseVersion_;
+  SceneObject* o = gameObject();
+  if (!o) return;
+  for (int i = 0, n = o->childCount(); i < n; ++i)
+    if (Transform* t = o->GetChild(i)->transform()) t->PoseChanged();
+}
+
 Quaternion Transform::rotation() const {
   Quaternion q = localRotation_;
   for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
@@ -41,7 +49,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
   Transform* par = parent();
-  localPosition_ = par ? par->InverseTransformPoint(world) : world;
+  SetLocalPosition(par ? par->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -2,6 +2,7 @@
 // the parent, and the tree operations (forwarded to the object).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/SceneObject.h"
@@ -12,13 +13,29 @@ namespace engine {
 class Transform : public Component {
  public:
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    PoseChanged();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+  void SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    PoseChanged();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    PoseChanged();
+  }
+
+  // Changes whenever the world pose may have changed: a local value of this transform or of a
+  // parent was set, or the object moved to another parent. A reader that keeps a copy of the
+  // world pose (the physics bodies) reads it again only when this differs from its copy's.
+  std::uint32_t poseVersion() const { return poseVersion_; }
+  // Marks this transform and everything under it as moved (the setters and re-parenting do).
+  void PoseChanged();
 
   // World values through the parents (scale is the lossy product of the scales).
   Vector3 position() const;
@@ -42,6 +59,7 @@ class Transform : public Component {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  std::uint32_t poseVersion_ = 0;
 };
 
 }  // namespace engine

@@ -149,6 +149,7 @@ void PhysicsWorld::MakeBody(int index) {
     }
   }
   ReadPose(o, b.pos, b.rot, b.scale);
+  b.poseVersion = o->transform()->poseVersion();
   b.angle = ZAngle(b.rot);
   b.layer = o->layer();
   b2BodyDef def;
@@ -311,13 +312,18 @@ void PhysicsWorld::Sync() {
   for (size_t i = 0; i < bodies_.size(); ++i) {
     BodySlot& b = bodies_[i];
     if (!b.body) continue;
-    b2Vec2 pos, scale;
-    Quaternion rot;
-    ReadPose(b.object, pos, rot, scale);
     if (b.object->layer() != b.layer) {
       b.layer = b.object->layer();
       for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
     }
+    // Every query syncs: most bodies have not moved since the last one, and working out a
+    // world pose through the parents is the cost here.
+    const std::uint32_t version = b.object->transform()->poseVersion();
+    if (version == b.poseVersion) continue;
+    b.poseVersion = version;
+    b2Vec2 pos, scale;
+    Quaternion rot;
+    ReadPose(b.object, pos, rot, scale);
     // The angle is worked out only when the rotation changed (most bodies only move).
     bool turned = !(rot == b.rot);
     if (Differs(pos, b.pos) || turned) {
@@ -367,6 +373,7 @@ void PhysicsWorld::WriteBack() {
     // What the transform now says (parents may round it) is the pose the body has.
     b2Vec2 scale;
     ReadPose(b.object, b.pos, b.rot, scale);
+    b.poseVersion = t->poseVersion();
     b.angle = ZAngle(b.rot);
   }
 }

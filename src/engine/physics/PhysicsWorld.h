@@ -58,6 +58,7 @@ class PhysicsWorld : public b2ContactFilter, public b2ContactListener {
     float angle = 0;  // radians, of rot
     Quaternion rot;
     b2Vec2 scale{1, 1};
+    std::uint32_t poseVersion = 0;  // the object's transform when the pose above was read
   };
   struct Side {
     Ref<Collider2D> collider;

@@ -11,38 +11,6 @@ int FishLayers::FishsMask() {
   return layer >= 0 ? 1 << layer : 0;
 }
 
-// ---- frame animation ----
-
-void FishAnimator::SetInteger(const std::string& name, int value) {
-  if (name == "HP") hp_ = value;
-}
-
-void FishAnimator::SetBool(const std::string& name, bool value) {
-  if (name != "die") return;
-  die_ = value;
-  Show();
-}
-
-void FishAnimator::Show() {
-  auto* r = GetComponent<engine::SpriteRenderer>();
-  if (!r) return;
-  if (die_ && deathFrame) {
-    r->SetSprite(deathFrame);
-  } else if (!frames.empty()) {
-    r->SetSprite(frames[static_cast<std::size_t>(frame_) % frames.size()]);
-  }
-}
-
-void FishAnimator::Update() {
-  if (die_ || frames.size() < 2 || framesPerSecond <= 0) return;
-  clock_ += engine::Time::deltaTime();
-  const float step = 1.0f / framesPerSecond;
-  if (clock_ < step) return;
-  while (clock_ >= step) clock_ -= step;
-  frame_ = (frame_ + 1) % static_cast<int>(frames.size());
-  Show();
-}
-
 // ---- hurt flash ----
 
 void FishColor::Awake() {
@@ -99,7 +67,7 @@ void FishEffect::Gather() {
   for (int i = 0; i < self->childCount(); ++i) {
     engine::SceneObject* child = self->GetChild(i);
     if (auto* c = child->GetComponent<engine::Collider2D>()) _bodyColliders.emplace_back(c);
-    if (auto* a = child->GetComponent<FishAnimator>()) {
+    if (auto* a = child->GetComponent<engine::Animator>()) {
       if (a->HasParameter("HP")) _bodyHPAnimators.emplace_back(a);
       if (a->HasParameter("die")) _bodyDieAnimators.emplace_back(a);
     }

@@ -1,5 +1,5 @@
-// The parts of a fish object: the swim animation with its "HP" and "die" parameters, the hurt
-// flash, the body-part switcher and the text marker. Main thread only.
+// The parts of a fish object: the hurt flash, the body-part switcher (colliders, the animators
+// with their "HP" and "die" parameters, backgrounds) and the text marker. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Renderer.h"
 #include "framework/ZvBehaviour.h"
 
@@ -19,37 +20,6 @@ inline constexpr const char* kFishsName = "Fishs";
 // The layer's mask (0 while the physics settings do not name it).
 int FishsMask();
 }  // namespace FishLayers
-
-// The frame animation of a fish part: it cycles its swim frames on the sprite renderer of its
-// object while enabled and alive, and shows the death frame once "die" is set. Parameters are
-// the integer "HP" and the flag "die".
-class FishAnimator : public engine::Component {
- public:
-  std::vector<engine::SpritePtr> frames;
-  engine::SpritePtr deathFrame;
-  float framesPerSecond = 6;
-  bool hasHP = true;
-  bool hasDie = true;
-
-  bool HasParameter(const std::string& name) const {
-    return (name == "HP" && hasHP) || (name == "die" && hasDie);
-  }
-  void SetInteger(const std::string& name, int value);
-  int GetInteger(const std::string& name) const { return name == "HP" ? hp_ : 0; }
-  void SetBool(const std::string& name, bool value);
-  bool GetBool(const std::string& name) const { return name == "die" && die_; }
-  int frameIndex() const { return frame_; }
-
- protected:
-  void Update() override;
-
- private:
-  void Show();
-  int hp_ = 2;
-  bool die_ = false;
-  float clock_ = 0;
-  int frame_ = 0;
-};
 
 // Marks a fish whose picture carries text: such a fish coming from the right turns round its
 // own z axis rather than its x axis, so the text stays readable.
@@ -102,7 +72,7 @@ class FishEffect : public ZvLib::ZvBehaviour {
   void Gather();
   bool gathered_ = false;
   std::vector<engine::Ref<engine::Collider2D>> _bodyColliders;
-  std::vector<engine::Ref<FishAnimator>> _bodyHPAnimators;
-  std::vector<engine::Ref<FishAnimator>> _bodyDieAnimators;
+  std::vector<engine::Ref<engine::Animator>> _bodyHPAnimators;
+  std::vector<engine::Ref<engine::Animator>> _bodyDieAnimators;
   std::vector<engine::Ref<engine::SceneObject>> _bgTransforms;
 };

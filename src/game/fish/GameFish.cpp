@@ -3,10 +3,10 @@
 #include "config/dict/DictManager.h"
 #include "data/DataGame.h"
 #include "data/DataUser.h"
+#include "engine/render/CameraShake.h"
 #include "framework/PoolManager.h"
 #include "game/fish/GameFishMgr.h"
 #include "game/scene/EffectInterfaces.h"
-#include "game/scene/GameCameraShake.h"
 #include "game/scene/GameSceneMgr.h"
 
 engine::Vector3 GameFish::position() const { return transform()->position(); }
@@ -76,11 +76,11 @@ bool GameFish::init(const ZvData::DataFishPtr& data) {
 void GameFish::EnableAnmator(bool flag) {
   if (!_animatorsFound) {
     _animatorsFound = true;
-    for (FishAnimator* a : gameObject()->GetComponentsInChildren<FishAnimator>(false))
+    for (engine::Animator* a : gameObject()->GetComponentsInChildren<engine::Animator>(false))
       _animators.emplace_back(a);
   }
   for (auto& a : _animators)
-    if (FishAnimator* p = a.get()) p->SetEnabled(flag);
+    if (engine::Animator* p = a.get()) p->SetEnabled(flag);
 }
 
 void GameFish::Update() {
@@ -177,7 +177,7 @@ void GameFishFullScreen::onKindCatch(std::uint32_t uin, std::uint32_t score) {
   GameSceneMgr* scene = GameSceneMgr::Live();
   if (scene && scene->BombBurstMgr() && uin == ZvData::DataUser::Instance()->uin())
     scene->BombBurstMgr()->playEffect({0, 0, 0}, uin, score, "BombBurst");
-  GameCameraShake::Shake();
+  engine::CameraShake::Shake();
 }
 
 namespace {

@@ -70,7 +70,7 @@ class GameFish : public ZvLib::ZvBehaviour, public IGameFish {
   engine::Ref<FishEffect> _theEffect;
   FishType _fishType = FishType::None;
   bool _animatorsFound = false;
-  std::vector<engine::Ref<FishAnimator>> _animators;
+  std::vector<engine::Ref<engine::Animator>> _animators;
   int _deathTimer = 0;
   GameFishMgr* _owner = nullptr;
   engine::Ref<engine::Component> _ownerRef;

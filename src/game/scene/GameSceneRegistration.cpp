@@ -7,7 +7,6 @@
 #include "game/fish/GameFishMgr.h"
 #include "game/input/InputRegistration.h"
 #include "game/scene/GameBackPanel.h"
-#include "game/scene/GameCameraShake.h"
 #include "game/scene/ActivityGameManager.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameSceneMgr.h"
@@ -21,7 +20,6 @@ void RegisterGameComponents() {
   RegisterPlainComponent<GameController>("GameController");
   RegisterPlainComponent<GameSceneMgr>("GameSceneMgr");
   RegisterPlainComponent<GameFishMgr>("GameFishMgr");
-  RegisterPlainComponent<GameCameraShake>("GameCameraShake");
   RegisterShootingComponents();
   RegisterInputComponents();
   RegisterPanelComponents();
@@ -36,26 +34,6 @@ void RegisterGameComponents() {
         }
       },
       [](const GameBackPanel& f, GameBackPanel& t, engine::CloneContext&) { t.pictures = f.pictures; });
-  reg.Register<FishAnimator>(
-      "FishAnimator",
-      [](FishAnimator& c, engine::FieldReader& r) {
-        for (int i = 0;; ++i) {
-          engine::SpritePtr s;
-          if (!r.ReadSprite("frame" + std::to_string(i), s)) break;
-          c.frames.push_back(s);
-        }
-        r.ReadSprite("deathFrame", c.deathFrame);
-        r.Read("framesPerSecond", c.framesPerSecond);
-        r.Read("hasHP", c.hasHP);
-        r.Read("hasDie", c.hasDie);
-      },
-      [](const FishAnimator& f, FishAnimator& t, engine::CloneContext&) {
-        t.frames = f.frames;
-        t.deathFrame = f.deathFrame;
-        t.framesPerSecond = f.framesPerSecond;
-        t.hasHP = f.hasHP;
-        t.hasDie = f.hasDie;
-      });
   reg.Register<FishText>(
       "FishText", [](FishText& c, engine::FieldReader& r) { r.Read("useText", c.useText); },
       [](const FishText& f, FishText& t, engine::CloneContext&) { t.useText = f.useText; });

@@ -48,7 +48,9 @@ Bullet* GameBulletMgr::createBullet(UserSeat seat, const std::string& resName) {
   engine::SceneObject* holder = GetUserSeat(seat);
   if (resName.empty() || !holder) return nullptr;
   ZvLib::IPoolManager* pools = ZvLib::PoolManager::Instance();
-  engine::SceneObject* obj = pools ? pools->getPooledObject(kBulletPath + resName, kPoolCapacity) : nullptr;
+  // The pool's name is built in a kept buffer: this runs for every shot.
+  _poolName.assign(kBulletPath).append(resName);
+  engine::SceneObject* obj = pools ? pools->getPooledObject(_poolName, kPoolCapacity) : nullptr;
   if (!obj) return nullptr;
   Bullet* bullet = obj->GetComponent<Bullet>();
   if (!bullet) bullet = obj->AddComponent<Bullet>();

@@ -36,4 +36,5 @@ class GameBulletMgr : public ZvLib::ZvBehaviour, public IGameBulletMgr {
   std::map<UserSeat, engine::Ref<engine::SceneObject>> _userTransList;
   std::shared_ptr<ZvData::IRoomUser> _selfInfo;
   engine::Ref<UIDepth> _depth;
+  std::string _poolName;
 };

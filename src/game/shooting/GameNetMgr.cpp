@@ -39,7 +39,9 @@ Net* GameNetMgr::createNet(const std::string& resName) {
   if (resName.empty()) return nullptr;
   ZvLib::IPoolManager* pools = ZvLib::PoolManager::Instance();
   if (!pools) return nullptr;
-  engine::SceneObject* obj = pools->getPooledObject(kNetPath + resName, kPoolCapacity);
+  // The pool's name is built in a kept buffer: a net opens on most shots.
+  _poolName.assign(kNetPath).append(resName);
+  engine::SceneObject* obj = pools->getPooledObject(_poolName, kPoolCapacity);
   if (!obj) return nullptr;
   Net* net = obj->GetComponent<Net>();
   if (!net) {

@@ -40,4 +40,5 @@ class GameNetMgr : public ZvLib::ZvBehaviour, public IGameNetMgr {
 
  private:
   engine::Ref<UIDepth> _depth;
+  std::string _poolName;
 };

@@ -138,6 +138,9 @@ SdlBackend::~SdlBackend() {
   sdl_.reset();
 }
 
+int SdlBackend::lastDrawCalls() const { return drawer_ ? drawer_->lastDrawCalls() : 0; }
+int SdlBackend::lastSpritesDrawn() const { return drawer_ ? drawer_->lastSprites() : 0; }
+
 SDL_Window* SdlBackend::window() const { return sdl_->window; }
 
 void SdlBackend::UpdateScreenSize() {

@@ -62,6 +62,9 @@ class SdlBackend : public Backend {
   std::shared_ptr<const Picture> lastFrame() const { return lastFrame_; }
   // Writes the last captured frame as a PNG; false when there is none or writing failed.
   bool SaveLastFrame(const std::string& path) const;
+  // Geometry submissions of the last frame drawn (0 before the first).
+  int lastDrawCalls() const;
+  int lastSpritesDrawn() const;
 
  private:
   SdlBackend() = default;

@@ -231,12 +231,15 @@ void SdlDrawer::DrawFrame(int pixelWidth, int pixelHeight) {
       }
       box = {std::max(box.x0, x0), std::max(box.y0, y0), std::min(box.x1, x1), std::min(box.y1, y1)};
     }
+    if (item.kind == ui::DrawItem::Kind::Sprite) {
+      if (item.sprite && item.camera) DrawSprite(*item.sprite, *item.camera, box);
+      return;
+    }
+    FlushSprites();
     if (!ApplyClip(box)) return;
     // Untextured meshes blend by the renderer's draw mode; textured ones by their texture's.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (item.kind == ui::DrawItem::Kind::Sprite) {
-      if (item.sprite && item.camera) DrawSprite(*item.sprite, *item.camera);
-    } else if (item.kind == ui::DrawItem::Kind::World) {
+    if (item.kind == ui::DrawItem::Kind::World) {
       if (item.world && item.camera) DrawWorld(*item.world, *item.camera);
     } else if (item.graphic) {
       DrawGraphic(*item.graphic, item.camera);
@@ -244,6 +247,7 @@ void SdlDrawer::DrawFrame(int pixelWidth, int pixelHeight) {
   };
 
   for (Camera* camera : Camera::allCameras()) {
+    FlushSprites();
     if (!camera->clearDepthOnly() && ApplyClip(CameraBox(camera))) {
       ui::Color32 bg = ui::Color32::FromColor(camera->backgroundColor());
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -255,15 +259,41 @@ void SdlDrawer::DrawFrame(int pixelWidth, int pixelHeight) {
   }
   for (const ui::DrawItem& item : items)
     if (!item.camera) drawItem(item);
+  FlushSprites();
+  lastDrawCalls_ = drawCalls_;
+  lastSprites_ = sprites_;
+  drawCalls_ = sprites_ = 0;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
 }
 
-void SdlDrawer::DrawSprite(SpriteRenderer& renderer, const Camera& camera) {
+void SdlDrawer::Geometry(SDL_Texture* tex, const SDL_Vertex* verts, int count, const int* indices,
+                         int indexCount) {
+  sdlgeometry::RenderGeometry(renderer_, software_, tex, verts, count, indices, indexCount);
+  ++drawCalls_;
+}
+
+void SdlDrawer::FlushSprites() {
+  if (!batchVerts_.empty())
+    Geometry(batchTexture_, batchVerts_.data(), static_cast<int>(batchVerts_.size()), batchIndices_.data(),
+             static_cast<int>(batchIndices_.size()));
+  batchVerts_.clear();
+  batchIndices_.clear();
+  batchTexture_ = nullptr;
+}
+
+void SdlDrawer::DrawSprite(SpriteRenderer& renderer, const Camera& camera, const ClipBox& box) {
   const SpritePtr& sprite = renderer.sprite();
   if (!sprite || !sprite->texture) return;
   SDL_Texture* tex = TextureOf(sprite->texture);
   if (!tex) return;
+  if (tex != batchTexture_ || !(box == batchBox_) || batchVerts_.empty()) {
+    FlushSprites();
+    if (!ApplyClip(box)) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    batchTexture_ = tex;
+    batchBox_ = box;
+  }
   const Sprite& s = *sprite;
   float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100.f;
   float w = s.rect.width / ppu, h = s.rect.height / ppu;
@@ -280,14 +310,14 @@ void SdlDrawer::DrawSprite(SpriteRenderer& renderer, const Camera& camera) {
   struct Corner {
     float x, y, u, v;
   } corners[4] = {{x0, y0, u0, vBottom}, {x0, y1, u0, vTop}, {x1, y1, u1, vTop}, {x1, y0, u1, vBottom}};
-  SDL_Vertex verts[4];
+  const int base = static_cast<int>(batchVerts_.size());
   for (int i = 0; i < 4; ++i) {
     Vector3 screen = camera.WorldToScreenPoint(t->TransformPoint({corners[i].x, corners[i].y, 0}));
     Vector2 p = ToSdl({screen.x, screen.y});
-    verts[i] = {{p.x, p.y}, color, {corners[i].u, corners[i].v}};
+    batchVerts_.push_back({{p.x, p.y}, color, {corners[i].u, corners[i].v}});
   }
-  const int indices[6] = {0, 1, 2, 2, 3, 0};
-  sdlgeometry::RenderGeometry(renderer_, software_, tex, verts, 4, indices, 6);
+  for (int i : {0, 1, 2, 2, 3, 0}) batchIndices_.push_back(base + i);
+  ++sprites_;
 }
 
 void SdlDrawer::DrawGraphic(ui::Graphic& graphic, const Camera* camera) {
@@ -310,8 +340,8 @@ void SdlDrawer::DrawGraphic(ui::Graphic& graphic, const Camera* camera) {
     Vector2 p = ToSdl({screen.x, screen.y});
     verts.push_back({{p.x, p.y}, ToSdlColor(v.color, alpha), {v.uv0.x, 1 - v.uv0.y}});
   }
-  sdlgeometry::RenderGeometry(renderer_, software_, tex, verts.data(), static_cast<int>(verts.size()),
-                              vh.indices().data(), vh.currentIndexCount());
+  Geometry(tex, verts.data(), static_cast<int>(verts.size()), vh.indices().data(),
+                     vh.currentIndexCount());
 }
 
 void SdlDrawer::DrawText(ui::Text& text, const Camera* camera, float alpha) {
@@ -388,7 +418,7 @@ void SdlDrawer::DrawGlyphs(const ui::TextLayout& layout, const std::vector<ui::U
       verts[i] = {{p.x, p.y}, color, {corners[i].u, corners[i].v}};
     }
     const int indices[6] = {0, 1, 2, 2, 3, 0};
-    sdlgeometry::RenderGeometry(renderer_, software_, g->texture, verts, 4, indices, 6);
+    Geometry(g->texture, verts, 4, indices, 6);
   }
 }
 

@@ -22,6 +22,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -48,17 +49,27 @@ class SdlDrawer {
 
   // Draws the current host's scenes onto the renderer's output of that pixel size.
   void DrawFrame(int pixelWidth, int pixelHeight);
+  // Geometry submissions of the last frame drawn (sprites of one texture next to each other in
+  // the draw order under the same clip go in one).
+  int lastDrawCalls() const { return lastDrawCalls_; }
+  // Sprites drawn in the last frame (each was one submission before they were batched).
+  int lastSprites() const { return lastSprites_; }
 
  private:
   struct ClipBox {
     float x0, y0, x1, y1;  // engine screen pixels
     bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const ClipBox&) const = default;
   };
   struct Glyph;
   struct FontFace;
 
   SDL_Texture* TextureOf(const TexturePtr& texture);
-  void DrawSprite(SpriteRenderer& sprite, const Camera& camera);
+  // Adds the sprite to the batch being gathered (a new one when its texture or clip differs).
+  void DrawSprite(SpriteRenderer& sprite, const Camera& camera, const ClipBox& box);
+  // Submits the gathered sprites; everything else drawn calls it first, keeping the order.
+  void FlushSprites();
+  void Geometry(SDL_Texture* tex, const SDL_Vertex* verts, int count, const int* indices, int indexCount);
   void DrawGraphic(ui::Graphic& graphic, const Camera* camera);
   void DrawText(ui::Text& text, const Camera* camera, float alpha);
   // The glyphs of a layout: `quads` are the layout's quads (or a mesh effect's copies of them),
@@ -89,6 +100,12 @@ class SdlDrawer {
   std::map<std::tuple<std::string, char32_t, int>, std::unique_ptr<Glyph>> glyphs_;
   std::map<std::string, std::unique_ptr<FontFace>> faces_;
   int frames_ = 0;
+  SDL_Texture* batchTexture_ = nullptr;
+  ClipBox batchBox_{};
+  std::vector<SDL_Vertex> batchVerts_;
+  std::vector<int> batchIndices_;
+  int drawCalls_ = 0, lastDrawCalls_ = 0;
+  int sprites_ = 0, lastSprites_ = 0;
 };
 
 }  // namespace engine

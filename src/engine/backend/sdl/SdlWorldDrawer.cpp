@@ -92,8 +92,8 @@ void SdlDrawer::DrawParticles(ParticleSystem& particles, const Camera& camera) {
     s.Quad(pts, colors, uv);
   }
   if (!s.verts.empty())
-    sdlgeometry::RenderGeometry(renderer_, software_, tex, s.verts.data(), static_cast<int>(s.verts.size()),
-                                s.indices.data(), static_cast<int>(s.indices.size()));
+    Geometry(tex, s.verts.data(), static_cast<int>(s.verts.size()), s.indices.data(),
+                       static_cast<int>(s.indices.size()));
 }
 
 void SdlDrawer::DrawLine(LineRenderer& line, const Camera& camera) {
@@ -137,9 +137,8 @@ void SdlDrawer::DrawLine(LineRenderer& line, const Camera& camera) {
     s.Quad(pts, colors, uv);
   }
   if (!s.verts.empty())
-    sdlgeometry::RenderGeometry(renderer_, software_, nullptr, s.verts.data(),
-                                static_cast<int>(s.verts.size()), s.indices.data(),
-                                static_cast<int>(s.indices.size()));
+    Geometry(nullptr, s.verts.data(), static_cast<int>(s.verts.size()), s.indices.data(),
+                       static_cast<int>(s.indices.size()));
 }
 
 void SdlDrawer::DrawTextMesh(TextMesh& text, const Camera& camera) {
