@@ -11,7 +11,7 @@
 #include "framework/ZvDebug.h"
 #include "framework/ZvFormat.h"
 #include "game/fish/GameFishMgr.h"
-#include "game/scene/GameCameraShake.h"
+#include "engine/render/CameraShake.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameSceneMgr.h"
 #include "game/shooting/ShootingInterfaces.h"
@@ -58,7 +58,7 @@ void BombScoreEffect::Awake() {
 
 void BombScoreEffect::play(const engine::Vector3&, std::uint32_t uin, std::int32_t score) {
   onPlay();
-  GameCameraShake::Shake();
+  engine::CameraShake::Shake();
   IGameController* controller = IGameController::Get();
   ISeatInfo* seat = controller ? controller->getUserSeat(uin) : nullptr;
   if (!seat) return;
