@@ -151,6 +151,15 @@ TEST_F(HallScene, ASecondEntryRequestDropsTheHeldAnswers) {
   EXPECT_EQ(Loads(ZvLib::SCENE::GAME), 0);
 }
 
+TEST_F(HallScene, APlayersOwnEntryUsesUpTheNewAccountsAutomaticEntry) {
+  ZvData::DataUser* user = ZvData::DataUser::Instance();
+  for (bool quick : {true, false}) {
+    user->isNewUser(true);
+    quick ? join_->fastJoinGame() : join_->joinGame(4711);
+    EXPECT_FALSE(user->isNewUser()) << (quick ? "quick start" : "a room card");
+  }
+}
+
 TEST_F(HallScene, ARefusedOrLateRoomChangeGoesBackToTheHall) {
   join_->isInGameToJoin(true);
   StartLoading();

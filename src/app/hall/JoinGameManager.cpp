@@ -2,6 +2,7 @@
 
 #include "app/startup/LoadingIdle.h"
 #include "config/LanguageManager.h"
+#include "data/DataUser.h"
 #include "data/GameController.h"
 #include "data/MessageBox.h"
 #include "framework/IMainController.h"
@@ -50,14 +51,23 @@ void JoinGameManager::Drop() {
 
 void JoinGameManager::joinGame(std::uint32_t roomId) {
   Drop();
+  ForgoNewUserEntry();
   isInGameToJoin_ = GameAlive();
   ZvPacket::ReqEnterGame().req(roomId);
 }
 
 void JoinGameManager::fastJoinGame() {
   Drop();
+  ForgoNewUserEntry();
   isInGameToJoin_ = GameAlive();
   ZvPacket::ReqFastEnterRoom().req();
+}
+
+void JoinGameManager::ForgoNewUserEntry() {
+  // A new account is sent into the experience room once, when the hall's first room list
+  // arrives. Any entry asked before that uses it up: two crossing entry requests would leave
+  // the first room's exit answer taking the player back to the hall.
+  ZvData::DataUser::Instance()->isNewUser(false);
 }
 
 void JoinGameManager::onRecvRoomInfo(const FishStructs::IntoGameRespone& msg) {

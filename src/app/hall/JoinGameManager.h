@@ -47,6 +47,7 @@ class JoinGameManager : public ZvLib::ComponentManagerBase<JoinGameManager, IJoi
 
  private:
   void Drop();
+  static void ForgoNewUserEntry();
   void TryEnter();
   void BackToHall();
   bool isInGameToJoin_ = false;
