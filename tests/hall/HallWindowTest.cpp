@@ -10,8 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../sdl/CapturingWindow.h"
-#include "../sdl/XvfbDisplay.h"
+#include "HallWindowFixture.h"
 #include "app/hall/AccountWindows.h"
 #include "app/hall/HallController.h"
 #include "app/hall/HallWiring.h"
@@ -41,27 +40,8 @@ namespace {
 
 using namespace engine;
 
-class HallWindow : public ::testing::Test {
+class HallWindow : public halltest::HallWindowFixture {
  protected:
-  void SetUp() override {
-    if (sdltest::XvfbDisplay::display().empty()) GTEST_SKIP() << "no X display (set DISPLAY or install Xvfb)";
-    ZvLib::RegisterAllComponents();
-    Paths::SetPackageDir(FISH_SOURCE_DIR);
-    Resources::ClearCache();
-    ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
-    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
-  }
-  void TearDown() override {
-    host_.reset();
-    ZvLib::Manager::Instance()->MgrList()->Init(nullptr);
-    Screen::Reset();
-  }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      clock_->Advance(1.0 / 30);
-      host_->Step();
-    }
-  }
   // Pixels inside the centre box (w x h) whose colour differs clearly between two frames.
   static int ChangedInCentre(const Picture& a, const Picture& b, int w, int h) {
     int n = 0;
@@ -124,19 +104,11 @@ class HallWindow : public ::testing::Test {
     return r ? ZvLib::Extension::FindChildObj(r->transform(), path) : nullptr;
   }
 
-  std::unique_ptr<Host> host_;
-  ManualClock* clock_ = nullptr;
-  SdlBackend* window_ = nullptr;
 };
 
 TEST_F(HallWindow, TheHallShowsItsRoomsAndOpensTheAccountAndSettingsWindows) {
   std::string why;
-  host_ = sdltest::OpenCapturingHost(clock_, window_, &why);
-  ASSERT_TRUE(host_) << why;
-  ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
-  ZvLib::testing::FakeMainController::ResetForTests();
-  SceneObject::Create("Main")->AddComponent<ZvLib::testing::FakeMainController>();
-  ZvLib::InstallHallServices();
+  ASSERT_TRUE(OpenHallHost(why)) << why;
   WindowManager::RegistWindow("AccountWindow", "UIPanel/AccountWindow");
   WindowManager::RegistWindow("SettingWindow", "UIPanel/SettingWindow");
 
@@ -213,12 +185,7 @@ TEST_F(HallWindow, TheHallShowsItsRoomsAndOpensTheAccountAndSettingsWindows) {
 // shows its first page.
 TEST_F(HallWindow, TheHeadChoiceShowsThePicturesAndTheAgreementItsFirstPage) {
   std::string why;
-  host_ = sdltest::OpenCapturingHost(clock_, window_, &why);
-  ASSERT_TRUE(host_) << why;
-  ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
-  ZvLib::testing::FakeMainController::ResetForTests();
-  SceneObject::Create("Main")->AddComponent<ZvLib::testing::FakeMainController>();
-  ZvLib::InstallHallServices();
+  ASSERT_TRUE(OpenHallHost(why)) << why;
   WindowManager::RegistWindow("SystemHeadSelectWindow", "UIPanel/SystemHeadSelectPanel");
   WindowManager::RegistWindow("AgreementWindow", "UIPanel/AgreementWindow");
   ZvData::DataUser::Instance()->pic("头像2");

@@ -6,8 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "../sdl/CapturingWindow.h"
-#include "../sdl/XvfbDisplay.h"
+#include "HallWindowFixture.h"
 #include "app/hall/HallController.h"
 #include "app/hall/HallWiring.h"
 #include "app/hall/NoticeWindow.h"
@@ -32,27 +31,8 @@ namespace {
 
 using namespace engine;
 
-class RecordsNoticesWindow : public ::testing::Test {
+class RecordsNoticesWindow : public halltest::HallWindowFixture {
  protected:
-  void SetUp() override {
-    if (sdltest::XvfbDisplay::display().empty()) GTEST_SKIP() << "no X display (set DISPLAY or install Xvfb)";
-    ZvLib::RegisterAllComponents();
-    Paths::SetPackageDir(FISH_SOURCE_DIR);
-    Resources::ClearCache();
-    ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
-    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
-  }
-  void TearDown() override {
-    host_.reset();
-    ZvLib::Manager::Instance()->MgrList()->Init(nullptr);
-    Screen::Reset();
-  }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      clock_->Advance(1.0 / 30);
-      host_->Step();
-    }
-  }
   static int Changed(const Picture& a, const Picture& b) {
     int n = 0;
     for (std::size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
@@ -60,19 +40,11 @@ class RecordsNoticesWindow : public ::testing::Test {
                std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 60;
     return n;
   }
-  std::unique_ptr<Host> host_;
-  ManualClock* clock_ = nullptr;
-  SdlBackend* window_ = nullptr;
 };
 
 TEST_F(RecordsNoticesWindow, NoticesRecordsAndDetailsAreDrawnOverTheHall) {
   std::string why;
-  host_ = sdltest::OpenCapturingHost(clock_, window_, &why);
-  ASSERT_TRUE(host_) << why;
-  ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
-  ZvLib::testing::FakeMainController::ResetForTests();
-  SceneObject::Create("Main")->AddComponent<ZvLib::testing::FakeMainController>();
-  ZvLib::InstallHallServices();
+  ASSERT_TRUE(OpenHallHost(why)) << why;
   WindowManager::RegistWindow("NoticeWindow", "UIPanel/NoticeWindow");
   WindowManager::RegistWindow("ReportWindow", "UIPanel/ReportWindow");
   WindowManager::RegistWindow("ReportDetailWindow", "UIPanel/ReportDetailWindow");

@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "../sdl/CapturingWindow.h"
-#include "../sdl/XvfbDisplay.h"
+#include "HallWindowFixture.h"
 #include "app/hall/HallController.h"
 #include "app/hall/HallWiring.h"
 #include "app/hall/MallWindow.h"
@@ -43,10 +42,11 @@ constexpr const char* kCatalogue =
     R"({"type":90,"recharge_id":3,"name_key":122103,"pos":3,"rmb":3000,"discount":"20","icon":"coins_3","unit_price":12000},)"
     R"({"type":90,"recharge_id":4,"name_key":122104,"pos":4,"rmb":9800,"discount":"30","icon":"coins_4","unit_price":13061}]})";
 
-class ShopWindowPicture : public ::testing::Test {
+class ShopWindowPicture : public halltest::HallWindowFixture {
  protected:
   void SetUp() override {
-    if (sdltest::XvfbDisplay::display().empty()) GTEST_SKIP() << "no X display (set DISPLAY or install Xvfb)";
+    HallWindowFixture::SetUp();
+    if (IsSkipped()) return;
     std::string tmpl = (std::filesystem::temp_directory_path() / "fish-shop-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
@@ -54,33 +54,20 @@ class ShopWindowPicture : public ::testing::Test {
     Paths::SetPersistentDir(dir_);
     prefs_ = std::make_unique<Prefs>(dir_ + "/prefs.sqlite3");
     ZvLib::Utility::SettingTool::SetStore(prefs_.get());
-    ZvLib::RegisterAllComponents();
-    Paths::SetPackageDir(FISH_SOURCE_DIR);
-    Resources::ClearCache();
-    ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
-    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
     ZvLib::HttpClientManager::ResetForTests();
     ZvLib::HttpClientManager::RegisterWithCdn();
   }
   void TearDown() override {
-    host_.reset();
-    ZvLib::Manager::Instance()->MgrList()->Init(nullptr);
+    HallWindowFixture::TearDown();
     ZvLib::HttpClientManager::ResetForTests();
     WindowManager::ClearRegistryForTests();
     ZvData::DataSwitch::Instance()->Clear();
-    Screen::Reset();
     ZvLib::Utility::SettingTool::SetStore(nullptr);
     prefs_.reset();
     if (!dir_.empty()) {
       Paths::SetPersistentDir(oldPersistent_);
       std::error_code ec;
       std::filesystem::remove_all(dir_, ec);
-    }
-  }
-  void Step(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      clock_->Advance(1.0 / 30);
-      host_->Step();
     }
   }
   // Gold pixels (coins and the card's border) inside a box.
@@ -96,20 +83,12 @@ class ShopWindowPicture : public ::testing::Test {
 
   std::string dir_, oldPersistent_;
   std::unique_ptr<Prefs> prefs_;
-  std::unique_ptr<Host> host_;
-  ManualClock* clock_ = nullptr;
-  SdlBackend* window_ = nullptr;
   fishtest::HttpResponder server_;
 };
 
 TEST_F(ShopWindowPicture, TheShopOverTheHallShowsFourPackCards) {
   std::string why;
-  host_ = sdltest::OpenCapturingHost(clock_, window_, &why);
-  ASSERT_TRUE(host_) << why;
-  ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
-  ZvLib::testing::FakeMainController::ResetForTests();
-  SceneObject::Create("Main")->AddComponent<ZvLib::testing::FakeMainController>();
-  ZvLib::InstallHallServices();
+  ASSERT_TRUE(OpenHallHost(why)) << why;
   WindowManager::RegistWindow(MallWindow::kName, "UIPanel/MallWindow");
   ZvData::DataSwitch::Instance()->Clear();
   ZvData::DataSwitch::Instance()->add(static_cast<std::uint32_t>(SwitchDefine::HTTPS), 0);
