@@ -14,7 +14,7 @@
 #include "config/LanguageManager.h"
 #include "game/effects/CoinEffects.h"
 #include "game/effects/ShowNotify.h"
-#include "game/effects/SpecialEffects.h"
+#include "game/effects/BigCatchEffects.h"
 #include "framework/EventSystem.h"
 #include "framework/Events.h"
 #include "game/fish/GameFishMgr.h"

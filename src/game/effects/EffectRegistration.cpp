@@ -2,7 +2,7 @@
 #include "game/effects/CoinEffects.h"
 #include "game/effects/SceneEffects.h"
 #include "game/effects/ShowNotify.h"
-#include "game/effects/SpecialEffects.h"
+#include "game/effects/BigCatchEffects.h"
 #include "game/scene/GameSceneRegistration.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "game/effects/CoinEffects.h"
 #include "game/effects/SceneEffects.h"
 #include "game/effects/ShowNotify.h"
-#include "game/effects/SpecialEffects.h"
+#include "game/effects/BigCatchEffects.h"
 #include "handlers/GameRoomHandlers.h"
 #include "protocol/Messages.h"
 #include "ui/ScreenInfo.h"

@@ -1,4 +1,4 @@
-#include "game/effects/SpecialEffects.h"
+#include "game/effects/BigCatchEffects.h"
 
 #include "data/DataGame.h"
 #include "engine/render/LineRenderer.h"
