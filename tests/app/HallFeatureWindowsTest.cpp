@@ -3,6 +3,8 @@
 // button removes the mail and shows the empty-box notice. Rank: medals, places and the own row.
 #include <gtest/gtest.h>
 
+#include "support/HallSetup.h"
+
 #include <vector>
 
 #include "app/hall/HallController.h"
@@ -34,29 +36,18 @@ using ZvLib::Extension;
 class HallWindowFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ZvLib::RegisterAllComponents();
-    engine::Paths::SetPackageDir(FISH_SOURCE_DIR);
-    engine::Resources::ClearCache();
-    ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
-    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
-    ZvLib::Manager::Instance()->MgrList()->Init(engine::SceneObject::Create("GlobalManagers"));
-    ZvLib::testing::FakeMainController::ResetForTests();
-    engine::SceneObject::Create("Main")->AddComponent<ZvLib::testing::FakeMainController>();
-    ZvLib::InstallHallServices();
+    fishtest::UseCheckoutPackage();
+    fishtest::InstallHallManagers();
     WindowManager::RegistWindow("MailWindow", "UIPanel/MailWindow");
     WindowManager::RegistWindow("RankWindow", "UIPanel/RankWindow");
     ZvData::DataUser::Instance()->nick("Tester");
     ZvData::DataMail::Instance()->Clear();
-    auto tpl = engine::Resources::LoadTemplate("Scenes/Hall");
-    ASSERT_TRUE(tpl);
     std::vector<std::string> errors;
-    ASSERT_TRUE(engine::Instantiate(*tpl, nullptr, &errors));
+    ASSERT_TRUE(fishtest::InstantiateHall(errors));
     host_.Step(2);
   }
   void TearDown() override {
-    WindowManager::ClearRegistryForTests();
-    ZvLib::Manager::Instance()->MgrList()->Init(nullptr);
-    engine::Screen::Reset();
+    fishtest::ReleaseHall();
   }
   static FishStructs::NewMailInfo Mail(std::uint32_t id, const std::string& title) {
     FishStructs::NewMailInfo m;

@@ -4,6 +4,8 @@
 // after a room visit.
 #include <gtest/gtest.h>
 
+#include "support/HallSetup.h"
+
 #include <vector>
 
 #include "app/hall/HallController.h"
@@ -45,30 +47,19 @@ using ZvLib::Extension;
 class HallRecordsNotices : public ::testing::Test {
  protected:
   void SetUp() override {
-    ZvLib::RegisterAllComponents();
-    engine::Paths::SetPackageDir(FISH_SOURCE_DIR);
-    engine::Resources::ClearCache();
-    ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
-    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
-    ZvLib::Manager::Instance()->MgrList()->Init(engine::SceneObject::Create("GlobalManagers"));
-    ZvLib::testing::FakeMainController::ResetForTests();
-    engine::SceneObject::Create("Main")->AddComponent<ZvLib::testing::FakeMainController>();
-    ZvLib::InstallHallServices();
+    fishtest::UseCheckoutPackage();
+    fishtest::InstallHallManagers();
     WindowManager::RegistWindow("NoticeWindow", "UIPanel/NoticeWindow");
     WindowManager::RegistWindow("ReportWindow", "UIPanel/ReportWindow");
     WindowManager::RegistWindow("ReportDetailWindow", "UIPanel/ReportDetailWindow");
     ZvData::DataNotice::Instance()->Clear();
-    auto tpl = engine::Resources::LoadTemplate("Scenes/Hall");
-    ASSERT_TRUE(tpl);
     std::vector<std::string> errors;
-    ASSERT_TRUE(engine::Instantiate(*tpl, nullptr, &errors));
+    ASSERT_TRUE(fishtest::InstantiateHall(errors));
     host_.Step(2);
   }
   void TearDown() override {
     engine::android::Activity::SetCurrent(nullptr);
-    WindowManager::ClearRegistryForTests();
-    ZvLib::Manager::Instance()->MgrList()->Init(nullptr);
-    engine::Screen::Reset();
+    fishtest::ReleaseHall();
   }
   static void AddNotice(int level, const std::string& title, const std::string& content, const std::string& time) {
     auto n = std::make_shared<ZvData::NoticeItem>();

@@ -1,6 +1,8 @@
 // The settings window's language list and joystick panel, the built-in head choice and the
 // paged agreement, each built from its template over the hall.
 #include <gtest/gtest.h>
+
+#include "support/HallSetup.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -70,30 +72,19 @@ class SettingsProfile : public ::testing::Test {
     fs::create_directories(dir_);
     prefs_ = std::make_unique<engine::Prefs>((dir_ / "prefs.sqlite3").string());
     ZvLib::Utility::SettingTool::SetStore(prefs_.get());
-    ZvLib::RegisterAllComponents();
-    engine::Paths::SetPackageDir(FISH_SOURCE_DIR);
-    engine::Resources::ClearCache();
-    ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
-    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
-    ZvLib::Manager::Instance()->MgrList()->Init(engine::SceneObject::Create("GlobalManagers"));
-    ZvLib::testing::FakeMainController::ResetForTests();
-    engine::SceneObject::Create("Main")->AddComponent<ZvLib::testing::FakeMainController>();
-    ZvLib::InstallHallServices();
+    fishtest::UseCheckoutPackage();
+    fishtest::InstallHallManagers();
     WindowManager::RegistWindow("SettingWindow", "UIPanel/SettingWindow");
     WindowManager::RegistWindow("SystemHeadSelectWindow", "UIPanel/SystemHeadSelectPanel");
     WindowManager::RegistWindow("AgreementWindow", "UIPanel/AgreementWindow");
     ZvLib::LanguageManager::getValue(1);  // reads the language list
-    auto tpl = engine::Resources::LoadTemplate("Scenes/Hall");
-    ASSERT_TRUE(tpl);
     std::vector<std::string> errors;
-    ASSERT_TRUE(engine::Instantiate(*tpl, nullptr, &errors));
+    ASSERT_TRUE(fishtest::InstantiateHall(errors));
     host_.Step(2);
   }
   void TearDown() override {
     ZvLib::ServiceSource<ZvLib::ISettingManager>::Register(nullptr);
-    WindowManager::ClearRegistryForTests();
-    ZvLib::Manager::Instance()->MgrList()->Init(nullptr);
-    engine::Screen::Reset();
+    fishtest::ReleaseHall();
     ZvLib::Utility::SettingTool::SetStore(nullptr);
     prefs_.reset();
     std::error_code ec;

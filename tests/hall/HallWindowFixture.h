@@ -10,16 +10,11 @@
 
 #include "../sdl/CapturingWindow.h"
 #include "../sdl/XvfbDisplay.h"
-#include "app/hall/HallWiring.h"
-#include "app/startup/StartupRun.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Host.h"
-#include "engine/io/Paths.h"
-#include "engine/io/Resources.h"
 #include "engine/render/Screen.h"
 #include "framework/Manager.h"
-#include "framework/testing/FakeMainController.h"
-#include "ui/ScreenInfo.h"
+#include "support/HallSetup.h"
 
 namespace halltest {
 
@@ -27,11 +22,7 @@ class HallWindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     if (sdltest::XvfbDisplay::display().empty()) GTEST_SKIP() << "no X display (set DISPLAY or install Xvfb)";
-    ZvLib::RegisterAllComponents();
-    engine::Paths::SetPackageDir(FISH_SOURCE_DIR);
-    engine::Resources::ClearCache();
-    ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
-    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
+    fishtest::UseCheckoutPackage();
   }
   void TearDown() override {
     host_.reset();
@@ -43,10 +34,7 @@ class HallWindowFixture : public ::testing::Test {
   bool OpenHallHost(std::string& why) {
     host_ = sdltest::OpenCapturingHost(clock_, window_, &why);
     if (!host_) return false;
-    ZvLib::Manager::Instance()->MgrList()->Init(engine::SceneObject::Create("GlobalManagers"));
-    ZvLib::testing::FakeMainController::ResetForTests();
-    engine::SceneObject::Create("Main")->AddComponent<ZvLib::testing::FakeMainController>();
-    ZvLib::InstallHallServices();
+    fishtest::InstallHallManagers();
     return true;
   }
   void Step(int frames) {
