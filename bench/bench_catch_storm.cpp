@@ -5,6 +5,7 @@
 // the pools are warm.
 #include <benchmark/benchmark.h>
 
+#include "../tests/support/SeatsController.h"
 #include "AllocCounter.h"
 
 #include <algorithm>
@@ -47,21 +48,7 @@ class Seat : public ISeatInfo, public ICoinPoint, public IColumnPoint {
   engine::Vector3 columnPoint() const override { return at + engine::Vector3(-1.4f, 0.2f, 0); }
 };
 
-class Controller : public IGameController {
- public:
-  IGameSceneMgr* scene = nullptr;
-  std::map<UserSeat, Seat> seats;
-  IShowTextMgr* showTextMgr() override { return nullptr; }
-  IGameSceneMgr* getSceneMgr() override { return scene; }
-  ISeatInfo* getUserSeat(UserSeat seat) override {
-    auto it = seats.find(seat);
-    return it == seats.end() ? nullptr : &it->second;
-  }
-  ISeatInfo* getUserSeat(std::uint32_t uin) override {
-    auto user = ZvData::DataGame::Instance()->room()->getUserByUin(uin);
-    return user ? getUserSeat(user->seat()) : nullptr;
-  }
-};
+using Controller = fishtest::SeatsController<Seat>;
 
 class StormBench {
  public:

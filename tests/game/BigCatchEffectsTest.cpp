@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/SeatsController.h"
 #include "GameFixture.h"
 #include "data/DataRoomList.h"
 #include "data/DataUser.h"
@@ -45,22 +46,7 @@ class Seat : public ISeatInfo, public ICoinPoint {
   engine::Vector3 coinPoint() const override { return gun + engine::Vector3(0, 0.5f, 0); }
 };
 
-class Controller : public IGameController {
- public:
-  IGameSceneMgr* scene = nullptr;
-  IShowTextMgr* texts = nullptr;
-  std::map<UserSeat, Seat> seats;
-  IShowTextMgr* showTextMgr() override { return texts; }
-  IGameSceneMgr* getSceneMgr() override { return scene; }
-  ISeatInfo* getUserSeat(UserSeat seat) override {
-    auto it = seats.find(seat);
-    return it == seats.end() ? nullptr : &it->second;
-  }
-  ISeatInfo* getUserSeat(std::uint32_t uin) override {
-    auto user = ZvData::DataGame::Instance()->room()->getUserByUin(uin);
-    return user ? getUserSeat(user->seat()) : nullptr;
-  }
-};
+using Controller = fishtest::SeatsController<Seat>;
 
 // The real managers, each writing what it is asked into one log.
 template <typename Base>

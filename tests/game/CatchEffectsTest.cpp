@@ -3,6 +3,7 @@
 // real effect managers with every pooled object back in its pool at the end.
 #include <filesystem>
 
+#include "support/SeatsController.h"
 #include "GameFixture.h"
 #include "data/RoomUser.h"
 #include "engine/io/Resources.h"
@@ -32,21 +33,7 @@ class FakeSeat : public ISeatInfo, public ICoinPoint, public IColumnPoint {
   engine::Vector3 columnPoint() const override { return column; }
 };
 
-class FakeController : public IGameController {
- public:
-  IGameSceneMgr* scene = nullptr;
-  std::map<UserSeat, FakeSeat> seats;
-  IShowTextMgr* showTextMgr() override { return nullptr; }
-  IGameSceneMgr* getSceneMgr() override { return scene; }
-  ISeatInfo* getUserSeat(UserSeat seat) override {
-    auto it = seats.find(seat);
-    return it == seats.end() ? nullptr : &it->second;
-  }
-  ISeatInfo* getUserSeat(std::uint32_t uin) override {
-    auto user = ZvData::DataGame::Instance()->room()->getUserByUin(uin);
-    return user ? getUserSeat(user->seat()) : nullptr;
-  }
-};
+using FakeController = fishtest::SeatsController<FakeSeat>;
 
 std::string ReadAsset(const std::string& rel) {
   std::ifstream in(std::filesystem::path(FISH_SOURCE_DIR) / "assets" / rel, std::ios::binary);
