@@ -329,6 +329,23 @@ def scene_template():
              "components": [{"type": "GameSceneMgr"}]}]}]}}
 
 
+# Template nodes by child name, for the scripts that add their parts to the game scene.
+def find(node, name):
+    for c in node.get("children", []):
+        if c.get("name") == name:
+            return c
+    return None
+
+
+def replace_child(node, child):
+    kids = node.setdefault("children", [])
+    for i, c in enumerate(kids):
+        if c.get("name") == child["name"]:
+            kids[i] = child
+            return
+    kids.append(child)
+
+
 def write_json(rel, data):
     path = os.path.join(ASSETS, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)

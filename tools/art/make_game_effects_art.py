@@ -27,7 +27,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_fish_art import ASSETS, SS, darker, lighter, pack, rgb, write_json  # noqa: E402
+from make_fish_art import ASSETS, SS, darker, lighter, pack, rgb, write_json, find, replace_child  # noqa: E402
 
 ATLAS = "Atlas/GameScene/GameEffects"
 UI = 1.0 / 72.0
@@ -342,22 +342,6 @@ def here_notice():
 
 
 # ---- the game scene ----
-
-def find(node, name):
-    for c in node.get("children", []):
-        if c.get("name") == name:
-            return c
-    return None
-
-
-def replace_child(node, child):
-    kids = node.setdefault("children", [])
-    for i, c in enumerate(kids):
-        if c.get("name") == child["name"]:
-            kids[i] = child
-            return
-    kids.append(child)
-
 
 def set_component(node, comp):
     comps = node.setdefault("components", [])

@@ -26,7 +26,7 @@ import sys
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_fish_art import ASSETS, SS, pack, sprite, write_json  # noqa: E402
+from make_fish_art import ASSETS, SS, pack, sprite, write_json, find  # noqa: E402
 
 INPUT_ATLAS = "Atlas/GameScene/Input"
 GUN_ATLAS = "Atlas/GameScene/Gun"
@@ -114,13 +114,6 @@ def replace_child(node, child, before=None):
                 kids.insert(i, child)
                 return
     kids.append(child)
-
-
-def find(node, name):
-    for c in node.get("children", []):
-        if c.get("name") == name:
-            return c
-    return None
 
 
 def update_scene():

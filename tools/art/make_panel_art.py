@@ -23,7 +23,7 @@ import sys
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_fish_art import ASSETS, SS, darker, lighter, pack, rgb, write_json  # noqa: E402
+from make_fish_art import ASSETS, SS, darker, lighter, pack, rgb, write_json, find, replace_child  # noqa: E402
 
 ATLAS = "Atlas/GameScene/Panels"
 FONT = "Fonts/DejaVuSans"
@@ -261,22 +261,6 @@ def windows_canvas():
     return {"name": "Windows", "layer": "UI", "rect": rect((0, 0), (1280, 720)),
             "components": [{"type": "Canvas", "sortingOrder": 20}, {"type": "ScaleView", "sizeType": "emFullScreen"}],
             "children": [{"name": "WindowMgr", "layer": "UI", "rect": full(), "components": [{"type": "WindowManager"}]}]}
-
-
-def find(node, name):
-    for c in node.get("children", []):
-        if c.get("name") == name:
-            return c
-    return None
-
-
-def replace_child(node, child):
-    kids = node.setdefault("children", [])
-    for i, c in enumerate(kids):
-        if c.get("name") == child["name"]:
-            kids[i] = child
-            return
-    kids.append(child)
 
 
 def update_scene():

@@ -19,8 +19,12 @@ degrees, so their guns hang down. 100 pixels per world unit. Needs python3-pil:
 import json
 import math
 import os
+import sys
 
 from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_fish_art import find, replace_child  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
@@ -281,28 +285,12 @@ def seat_nodes():
     return [{"name": k, "children": v} for k, v in groups.items()]
 
 
-def replace_child(node, child):
-    kids = node.setdefault("children", [])
-    for i, c in enumerate(kids):
-        if c.get("name") == child["name"]:
-            kids[i] = child
-            return
-    kids.append(child)
-
-
 def set_component(node, ctype, fields=None):
     comps = node.setdefault("components", [])
     for c in comps:
         if c.get("type") == ctype:
             return
     comps.append(dict({"type": ctype}, **(fields or {})))
-
-
-def find(node, name):
-    for c in node.get("children", []):
-        if c.get("name") == name:
-            return c
-    return None
 
 
 def update_scene():
