@@ -1,8 +1,8 @@
 // A catch storm over the fish scene: 100 fish of the sample world swimming, and 20 catches a
 // second, each throwing its coins towards a seat, showing its score text and growing a coin
 // column, through the real effect managers and the shipped templates. Reported per frame of
-// 1/30 s: the median cost with the storm and without it, and the allocations per frame once
-// the pools are warm.
+// 1/30 s: the median cost without the storm and in a continuous storm once it is steady, the
+// allocations per frame, and the effect objects made and destroyed per frame.
 #include <benchmark/benchmark.h>
 
 #include "../tests/support/SeatsController.h"
@@ -127,15 +127,17 @@ class StormBench {
     columns_->playEffect(uin, 300, 10);
   }
 
-  // Frames of 1/30 s; with `storm`, 20 catches a second (2 every 3 frames). Returns each
-  // frame's cost in microseconds and adds the frames' allocations to `allocs`.
-  std::vector<double> Run(int frames, bool storm, long long& allocs) {
+  // Frames of 1/30 s; with `storm`, 20 catches a second (2 every 3 frames, the storm's phase
+  // carrying on from the last call). Returns each frame's cost in microseconds and adds the
+  // frames' allocations to `allocs`; with `census`, counts the effect objects made and
+  // destroyed (outside the timed part of each frame).
+  std::vector<double> Run(int frames, bool storm, long long& allocs, bool census = false) {
     std::vector<double> costs;
     costs.reserve(static_cast<std::size_t>(frames));
     for (int f = 0; f < frames; ++f) {
       const long long before = fishbench::AllocCount();
       const auto t0 = std::chrono::steady_clock::now();
-      if (storm && f % 3 != 2) {
+      if (storm && stormFrame_++ % 3 != 2) {
         const long long a0 = fishbench::AllocCount();
         const auto c0 = std::chrono::steady_clock::now();
         Catch(catches_++);
@@ -147,8 +149,43 @@ class StormBench {
       const auto t1 = std::chrono::steady_clock::now();
       allocs += fishbench::AllocCount() - before;
       costs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      if (census) Census();
     }
     return costs;
+  }
+  void ResetCatchFigures() {
+    catchUs_ = 0;
+    catchAllocs_ = catchCount_ = 0;
+  }
+
+  // The effect objects that exist now: shown under the effect managers, or waiting in the
+  // pools. Instance ids are never reused, so an id not seen in the last census is an object
+  // made since, and one seen then and missing now was destroyed.
+  void Census() {
+    now_.clear();
+    auto collect = [this](engine::SceneObject* parent) {
+      if (!parent) return;
+      for (int i = 0; i < parent->childCount(); ++i) now_.push_back(parent->GetChild(i)->GetInstanceID());
+    };
+    collect(coins_->gameObject());
+    collect(scores_->gameObject());
+    if (auto* c = dynamic_cast<engine::Component*>(columns_)) collect(c->gameObject());
+    if (auto* pools = dynamic_cast<ZvLib::PoolManager*>(ZvLib::PoolManager::Instance()))
+      for (int i = 0; i < pools->gameObject()->childCount(); ++i) collect(pools->gameObject()->GetChild(i));
+    std::sort(now_.begin(), now_.end());
+    if (censusTaken_) {
+      made_ += Missing(last_, now_);
+      destroyed_ += Missing(now_, last_);
+    }
+    censusTaken_ = true;
+    last_.swap(now_);
+  }
+  // How many of `b` are not in `a` (both sorted).
+  static long long Missing(const std::vector<int>& a, const std::vector<int>& b) {
+    long long n = 0;
+    for (int id : b)
+      if (!std::binary_search(a.begin(), a.end(), id)) ++n;
+    return n;
   }
 
   static double Median(std::vector<double> v) {
@@ -164,28 +201,43 @@ class StormBench {
   ScoreEffectMgr* scores_ = nullptr;
   ICoinColumnMgr* columns_ = nullptr;
   int catches_ = 0;
+  long long stormFrame_ = 0;
   double catchUs_ = 0;
   long long catchAllocs_ = 0, catchCount_ = 0;
+  std::vector<int> last_, now_;
+  bool censusTaken_ = false;
+  long long made_ = 0, destroyed_ = 0;
 };
 
-// Each iteration: 300 frames (10 s) without catches, then 300 with the storm, after a warm-up
-// storm of 10 s that fills the pools.
+// The quiet reference first: 300 frames (10 s) of the same scene before any catch. Then the
+// storm starts and never stops: a warm-up of 15 s brings the effects alive to their steady
+// numbers and fills the pools, and each iteration measures the next 300 storm frames.
 void BM_CatchStorm(benchmark::State& state) {
   StormBench bench;
-  long long warm = 0;
-  bench.Run(300, true, warm);
-  double quiet = 0, storm = 0, allocs = 0, iterations = 0;
+  long long quietAllocs = 0, warm = 0;
+  bench.Run(30, false, warm);
+  const double quiet = StormBench::Median(bench.Run(300, false, quietAllocs));
+  bench.Run(450, true, warm);
+  bench.ResetCatchFigures();
+  bench.Census();
+  double storm = 0, allocs = 0, iterations = 0;
+  long long frames = 0;
   for (auto _ : state) {
-    long long quietAllocs = 0, stormAllocs = 0;
-    quiet += StormBench::Median(bench.Run(300, false, quietAllocs));
-    storm += StormBench::Median(bench.Run(300, true, stormAllocs));
+    long long stormAllocs = 0;
+    storm += StormBench::Median(bench.Run(300, true, stormAllocs, true));
     allocs += static_cast<double>(stormAllocs) / 300.0;
+    frames += 300;
     ++iterations;
   }
-  state.counters["quiet_median_us"] = quiet / iterations;
+  state.counters["census_objects"] = static_cast<double>(bench.last_.size());
+  state.counters["quiet_median_us"] = quiet;
+  state.counters["quiet_allocs_per_frame"] = static_cast<double>(quietAllocs) / 300.0;
   state.counters["storm_median_us"] = storm / iterations;
-  state.counters["ratio"] = storm / quiet;
+  state.counters["ratio"] = storm / iterations / quiet;
   state.counters["storm_allocs_per_frame"] = allocs / iterations;
+  // Effect objects made from their templates and destroyed by full pools per storm frame.
+  state.counters["made_per_frame"] = static_cast<double>(bench.made_) / static_cast<double>(frames);
+  state.counters["destroyed_per_frame"] = static_cast<double>(bench.destroyed_) / static_cast<double>(frames);
   // What one catch costs when it is asked for (taking the objects, starting their tweens).
   state.counters["catch_us"] = bench.catchUs_ / static_cast<double>(bench.catchCount_);
   state.counters["catch_allocs"] = static_cast<double>(bench.catchAllocs_) / static_cast<double>(bench.catchCount_);
