@@ -229,7 +229,7 @@ void BM_CatchStorm(benchmark::State& state) {
     frames += 300;
     ++iterations;
   }
-  state.counters["census_objects"] = static_cast<double>(bench.last_.size());
+  state.counters["effect_objects"] = static_cast<double>(bench.last_.size());
   state.counters["quiet_median_us"] = quiet;
   state.counters["quiet_allocs_per_frame"] = static_cast<double>(quietAllocs) / 300.0;
   state.counters["storm_median_us"] = storm / iterations;

@@ -362,3 +362,113 @@ TEST_F(TweenTest, NestedOrStartedTweensAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A handle kept after its tween ended reaches nothing else: the tweens started after it (which
+// may reuse the memory of earlier ones) are neither killed, paused nor restarted through it.
+TEST_F(TweenTest, AKeptHandleOfAnEndedTweenTouchesNoLaterTween) {
+  auto* t = SceneObject::Create("coin")->transform();
+  TweenHandle old = engine::tween::DOMoveX(t, 1.f, 0.25f);
+  for (int i = 0; i < 3; ++i) engine::tween::DOMoveY(t, 9.f, 0.25f);  // ended and dropped
+  host_.Step(2);
+  ASSERT_FALSE(old->IsActive());
+  ASSERT_TRUE(old->IsComplete());
+  std::vector<TweenHandle> later;
+  for (int i = 0; i < 8; ++i) later.push_back(engine::tween::DOMoveY(t, 4.f, 1.f));
+  host_.Step();
+  old->Kill(true);
+  old->Pause();
+  EXPECT_FALSE(old->Restart());
+  EXPECT_FALSE(old->IsActive());
+  for (const auto& l : later) {
+    EXPECT_NE(l.get(), old.get());
+    EXPECT_TRUE(l->IsPlaying());
+  }
+  host_.Step(3);
+  EXPECT_FLOAT_EQ(t->position().y, 4.f);
+  EXPECT_FLOAT_EQ(t->position().x, 1.f);
+}
+
+// KillTweensOf finds an object's tweens through what they write: the object itself, its
+// components, its children's, a sequence whose step (or nested sequence's step) writes there,
+// a sequence targeted after it started. Others' tweens run on; the kills go in starting order.
+TEST_F(TweenTest, KillTweensOfEndsWhatWritesInsideTheObjectOnly) {
+  auto* root = SceneObject::Create("effect");
+  auto* child = SceneObject::Create("label", root);
+  auto* sibling = SceneObject::Create("other");
+  auto* rect = child->AddComponent<engine::ui::RectTransform>();
+
+  auto own = engine::tween::DOMoveX(root->transform(), 3.f, 1.f);
+  auto deep = engine::tween::DOHeight(rect, 50.f, 1.f);
+  auto targeted = engine::tween::NewSequence();
+  targeted->SetTarget(engine::Ref<engine::Object>(root));
+  targeted->AppendInterval(2.f);
+  auto outer = engine::tween::NewSequence();
+  auto inner = engine::tween::NewSequence();
+  outer->AppendInterval(0.5f);
+  inner->Append(engine::tween::DOMoveY(child->transform(), 2.f, 1.f));
+  outer->Append(inner);  // the step was added before its sequence was nested
+  auto others = engine::tween::DOMoveX(sibling->transform(), 3.f, 1.f);
+  auto plain = FloatTween(1.f, 1.f);
+  using Tweens = std::initializer_list<engine::tween::Tween*>;
+  for (auto* s : Tweens{own.get(), deep.get(), targeted.get()})
+    s->OnComplete([this, s, own, deep] { log_.push_back(s == own.get() ? "own" : s == deep.get() ? "deep" : "seq"); });
+  host_.Step();
+
+  EXPECT_EQ(engine::tween::KillTweensOf(rect), 1);  // a component: the tweens writing to it
+  EXPECT_FALSE(deep->IsActive());
+  EXPECT_EQ(engine::tween::KillTweensOf(root, true), 3);
+  EXPECT_EQ(log_, (std::vector<std::string>{"own", "seq"}));
+  for (auto* t : Tweens{own.get(), targeted.get(), outer.get()}) EXPECT_FALSE(t->IsActive());
+  EXPECT_FLOAT_EQ(root->transform()->position().x, 3.f);
+  EXPECT_TRUE(others->IsActive());
+  EXPECT_TRUE(plain->IsActive());
+  EXPECT_EQ(engine::tween::KillTweensOf(root), 0);
+  EXPECT_EQ(TweenManager::Instance().activeCount(), 2u);
+}
+
+// Ending tweens from inside a kill (a completion that kills everything, or the same object's
+// tweens again) leaves every tween ended once and nothing dangling.
+TEST_F(TweenTest, KillsFromInsideAKillEndEachTweenOnce) {
+  auto* root = SceneObject::Create("effect");
+  int completes = 0;
+  std::vector<TweenHandle> tweens;
+  for (int i = 0; i < 4; ++i) {
+    tweens.push_back(engine::tween::DOMoveX(root->transform(), 1.f, 1.f));
+    tweens.back()->OnComplete([&, i] {
+      ++completes;
+      if (i == 0) engine::tween::KillTweensOf(root, true);
+      if (i == 1) TweenManager::Instance().KillAll();
+    });
+  }
+  host_.Step();
+  engine::tween::KillTweensOf(root, true);
+  EXPECT_EQ(completes, 2);
+  for (const auto& t : tweens) EXPECT_FALSE(t->IsActive());
+  host_.Step();
+  EXPECT_EQ(TweenManager::Instance().activeCount(), 0u);
+}
+
+// A step whose target a step before it destroyed in the same phase writes nothing more.
+TEST_F(TweenTest, AStepWritesNothingOnceAnEarlierStepDestroyedItsTarget) {
+  auto* victim = SceneObject::Create("victim");
+  using engine::tween::Tween;
+  int reads = 0, writes = 0;
+  auto write = engine::tween::MakeTween(Tween::ValueGetter([&] {
+                                          ++reads;
+                                          return Tween::Value{};
+                                        }),
+                                        Tween::ValueSetter([&](const Tween::Value&) { ++writes; }),
+                                        Tween::Value{1, 0, 0, 0}, 1, 1.f);
+  write->SetTarget(engine::Ref<engine::Object>(victim->transform()));
+  auto seq = engine::tween::NewSequence();
+  seq->AppendCallback([victim] { engine::DestroyImmediate(victim); });
+  seq->Join(write);
+  host_.Step(3);
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(writes, 0);
+  EXPECT_FALSE(seq->IsActive());
+}
+
+}  // namespace

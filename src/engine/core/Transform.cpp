@@ -2,6 +2,13 @@
 
 namespace engine {
 
+namespace {
+// Most nodes of a 2D scene are neither turned nor scaled: those skip the rotation and the
+// scaling, which would give the same values.
+bool Unturned(const Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; }
+bool Unscaled(const Vector3& s) { return s.x == 1 && s.y == 1 && s.z == 1; }
+}  // namespace
+
 Transform* Transform::parent() const {
   SceneObject* p = gameObject() ? gameObject()->parent() : nullptr;
   return p ? p->transform() : nullptr;
@@ -17,7 +24,8 @@ void Transform::PoseChanged() {
 
 Quaternion Transform::rotation() const {
   Quaternion q = localRotation_;
-  for (Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+  for (Transform* p = parent(); p; p = p->parent())
+    if (!Unturned(p->localRotation_)) q = p->localRotation_ * q;
   return q;
 }
 
@@ -28,7 +36,8 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+  if (!Unscaled(localScale_)) local = Vector3::Scale(localScale_, local);
+  Vector3 p = localPosition_ + (Unturned(localRotation_) ? local : localRotation_ * local);
   Transform* par = parent();
   return par ? par->TransformPoint(p) : p;
 }
@@ -36,8 +45,12 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Transform* par = parent();
   Vector3 inParent = par ? par->InverseTransformPoint(world) : world;
-  Quaternion inv{-localRotation_.x, -localRotation_.y, -localRotation_.z, localRotation_.w};
-  Vector3 v = inv * (inParent - localPosition_);
+  Vector3 v = inParent - localPosition_;
+  if (!Unturned(localRotation_)) {
+    Quaternion inv{-localRotation_.x, -localRotation_.y, -localRotation_.z, localRotation_.w};
+    v = inv * v;
+  }
+  if (Unscaled(localScale_)) return v;
   auto div = [](float a, float b) { return b == 0 ? 0.f : a / b; };
   return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
 }

@@ -21,16 +21,16 @@ Vector3 V3(const Value& v) { return {v[0], v[1], v[2]}; }
 Vector2 V2(const Value& v) { return {v[0], v[1]}; }
 Color C(const Value& v) { return {v[0], v[1], v[2], v[3]}; }
 
-// A running tween of `target` through a getter and a setter on the live component.
+// A running tween of `target` through a getter and a setter on the live component. The tween
+// reads and writes only while its target lives (it ends, or skips the write, once the target
+// is gone), so the calls hold the plain pointer and fit the function buffer: `get` and `set`
+// capture at most a small number.
 template <typename T, typename Get, typename Set>
 TweenHandle Make(T* target, Get get, Set set, Value to, int components, float duration) {
   if (!target) return nullptr;
-  Ref<T> ref(target);
-  auto tween = std::make_shared<Tween>([ref, get]() -> Value { return ref ? get(*ref.get()) : Value{}; },
-                                       [ref, set](const Value& v) {
-                                         if (T* p = ref.get()) set(*p, v);
-                                       },
-                                       to, components, duration);
+  auto tween = MakeTween(Tween::ValueGetter([target, get]() -> Value { return get(*target); }),
+                         Tween::ValueSetter([target, set](const Value& v) { set(*target, v); }), to, components,
+                         duration);
   tween->SetTarget(Ref<Object>(target));
   return TweenManager::Instance().Add(tween);
 }
@@ -39,42 +39,42 @@ float& Axis(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : 
 float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 // One axis of a vector property, the others left as they are at each write.
-template <typename T, typename V, typename S>
-TweenHandle AxisTween(T* target, V (T::*get)() const, S set, int axis, float to, float duration) {
+template <auto Get, auto Set, typename T>
+TweenHandle AxisTween(T* target, int axis, float to, float duration) {
   return Make(
       target,
-      [get, axis](T& x) {
-        V v = (x.*get)();
+      [axis](T& x) {
+        auto v = (x.*Get)();
         return Value{Axis(v, axis), 0, 0, 0};
       },
-      [get, set, axis](T& x, const Value& value) {
-        V v = (x.*get)();
+      [axis](T& x, const Value& value) {
+        auto v = (x.*Get)();
         Axis(v, axis) = value[0];
-        (x.*set)(v);
+        (x.*Set)(v);
       },
       Value{to, 0, 0, 0}, 1, duration);
 }
 
-template <typename T, typename S>
-TweenHandle AlphaTween(T* target, Color (T::*get)() const, S set, float to, float duration) {
+template <auto Get, auto Set, typename T>
+TweenHandle AlphaTween(T* target, float to, float duration) {
   return Make(
       target,
-      [get](T& x) {
-        return Value{(x.*get)().a, 0, 0, 0};
+      [](T& x) {
+        return Value{(x.*Get)().a, 0, 0, 0};
       },
-      [get, set](T& x, const Value& v) {
-        Color c = (x.*get)();
+      [](T& x, const Value& v) {
+        Color c = (x.*Get)();
         c.a = v[0];
-        (x.*set)(c);
+        (x.*Set)(c);
       },
       Value{to, 0, 0, 0}, 1, duration);
 }
 
-template <typename T, typename S>
-TweenHandle ColorTween(T* target, Color (T::*get)() const, S set, Color to, float duration) {
+template <auto Get, auto Set, typename T>
+TweenHandle ColorTween(T* target, Color to, float duration) {
   return Make(
-      target, [get](T& x) { return Of((x.*get)()); }, [set](T& x, const Value& v) { (x.*set)(C(v)); }, Of(to),
-      4, duration);
+      target, [](T& x) { return Of((x.*Get)()); }, [](T& x, const Value& v) { (x.*Set)(C(v)); }, Of(to), 4,
+      duration);
 }
 
 float ShortAngle(float from, float to, float f) {
@@ -107,11 +107,11 @@ TweenHandle DOMove(Transform* t, Vector3 to, float duration) {
 }
 
 TweenHandle DOMoveX(Transform* t, float to, float duration) {
-  return AxisTween(t, &Transform::position, &Transform::SetPosition, 0, to, duration);
+  return AxisTween<&Transform::position, &Transform::SetPosition>(t, 0, to, duration);
 }
 
 TweenHandle DOMoveY(Transform* t, float to, float duration) {
-  return AxisTween(t, &Transform::position, &Transform::SetPosition, 1, to, duration);
+  return AxisTween<&Transform::position, &Transform::SetPosition>(t, 1, to, duration);
 }
 
 TweenHandle DOLocalMove(Transform* t, Vector3 to, float duration) {
@@ -121,11 +121,11 @@ TweenHandle DOLocalMove(Transform* t, Vector3 to, float duration) {
 }
 
 TweenHandle DOLocalMoveX(Transform* t, float to, float duration) {
-  return AxisTween(t, &Transform::localPosition, &Transform::SetLocalPosition, 0, to, duration);
+  return AxisTween<&Transform::localPosition, &Transform::SetLocalPosition>(t, 0, to, duration);
 }
 
 TweenHandle DOLocalMoveY(Transform* t, float to, float duration) {
-  return AxisTween(t, &Transform::localPosition, &Transform::SetLocalPosition, 1, to, duration);
+  return AxisTween<&Transform::localPosition, &Transform::SetLocalPosition>(t, 1, to, duration);
 }
 
 TweenHandle DOScale(Transform* t, Vector3 to, float duration) {
@@ -161,11 +161,11 @@ TweenHandle DOSizeDelta(ui::RectTransform* rect, Vector2 to, float duration) {
 }
 
 TweenHandle DOWidth(ui::RectTransform* rect, float to, float duration) {
-  return AxisTween(rect, &ui::RectTransform::sizeDelta, &ui::RectTransform::SetSizeDelta, 0, to, duration);
+  return AxisTween<&ui::RectTransform::sizeDelta, &ui::RectTransform::SetSizeDelta>(rect, 0, to, duration);
 }
 
 TweenHandle DOHeight(ui::RectTransform* rect, float to, float duration) {
-  return AxisTween(rect, &ui::RectTransform::sizeDelta, &ui::RectTransform::SetSizeDelta, 1, to, duration);
+  return AxisTween<&ui::RectTransform::sizeDelta, &ui::RectTransform::SetSizeDelta>(rect, 1, to, duration);
 }
 
 TweenHandle DOFade(ui::CanvasGroup* group, float to, float duration) {
@@ -178,19 +178,19 @@ TweenHandle DOFade(ui::CanvasGroup* group, float to, float duration) {
 }
 
 TweenHandle DOFade(ui::Graphic* graphic, float to, float duration) {
-  return AlphaTween(graphic, &ui::Graphic::color, &ui::Graphic::SetColor, to, duration);
+  return AlphaTween<&ui::Graphic::color, &ui::Graphic::SetColor>(graphic, to, duration);
 }
 
 TweenHandle DOColor(ui::Graphic* graphic, Color to, float duration) {
-  return ColorTween(graphic, &ui::Graphic::color, &ui::Graphic::SetColor, to, duration);
+  return ColorTween<&ui::Graphic::color, &ui::Graphic::SetColor>(graphic, to, duration);
 }
 
 TweenHandle DOFade(SpriteRenderer* sprite, float to, float duration) {
-  return AlphaTween(sprite, &SpriteRenderer::color, &SpriteRenderer::SetColor, to, duration);
+  return AlphaTween<&SpriteRenderer::color, &SpriteRenderer::SetColor>(sprite, to, duration);
 }
 
 TweenHandle DOColor(SpriteRenderer* sprite, Color to, float duration) {
-  return ColorTween(sprite, &SpriteRenderer::color, &SpriteRenderer::SetColor, to, duration);
+  return ColorTween<&SpriteRenderer::color, &SpriteRenderer::SetColor>(sprite, to, duration);
 }
 
 }  // namespace engine::tween

@@ -28,9 +28,8 @@ float Evaluate(Ease ease, float t) {
 
 Tween::Tween() = default;
 
-Tween::Tween(Getter getter, Setter setter, float endValue, float duration) : duration_(duration) {
-  if (getter) getter_ = [g = std::move(getter)]() -> Value { return {g(), 0, 0, 0}; };
-  if (setter) setter_ = [s = std::move(setter)](const Value& v) { s(v[0]); };
+Tween::Tween(Getter getter, Setter setter, float endValue, float duration)
+    : floatGetter_(std::move(getter)), floatSetter_(std::move(setter)), duration_(duration) {
   endGiven_ = end_ = {endValue, 0, 0, 0};
 }
 
@@ -42,9 +41,35 @@ Tween::Tween(ValueGetter getter, ValueSetter setter, Value endValue, int compone
       components_(std::clamp(components, 1, 4)),
       duration_(duration) {}
 
-Component* Tween::GuardOwner() const {
-  return hasTarget_ ? dynamic_cast<Component*>(target_.get()) : nullptr;
+namespace {
+// The scene object a target lives on: itself, or a component's object.
+const SceneObject* KeyOf(const Object* target) {
+  if (!target) return nullptr;
+  if (const auto* c = dynamic_cast<const Component*>(target)) return c->gameObject();
+  return dynamic_cast<const SceneObject*>(target);
 }
+}  // namespace
+
+Tween& Tween::SetTarget(Ref<Object> target) {
+  target_ = std::move(target);
+  hasTarget_ = true;
+  Object* t = target_.get();
+  guardOwner_ = dynamic_cast<Component*>(t);
+  NoteKey(KeyOf(t));
+  return *this;
+}
+
+void Tween::NoteKey(const SceneObject* key) {
+  if (!key) return;
+  Tween* outer = this;
+  for (Tween* t = this; t; t = t->sequence_) {
+    if (std::find(t->keys_.begin(), t->keys_.end(), key) == t->keys_.end()) t->keys_.push_back(key);
+    outer = t;
+  }
+  if (outer->indexed_) TweenManager::Instance().Index(outer, key);
+}
+
+Component* Tween::GuardOwner() const { return guardOwner_ && target_ ? guardOwner_ : nullptr; }
 
 bool Tween::Guarded(const std::function<void()>& fn, const char* what) const {
   Host::Current().Guard(GuardOwner(), what, fn);
@@ -52,9 +77,16 @@ bool Tween::Guarded(const std::function<void()>& fn, const char* what) const {
 }
 
 void Tween::Write(const Value& v) {
-  if (!setter_) return;
+  if (!setter_ && !floatSetter_) return;
+  // A target gone in the middle of a phase (a step before destroyed it) is not written to.
+  if (TargetLost()) return;
   ++inCall_;
-  Host::Current().Guard(GuardOwner(), "Tween", [&] { setter_(v); });
+  Host::Current().Guard(GuardOwner(), "Tween", [&] {
+    if (floatSetter_)
+      floatSetter_(v[0]);
+    else
+      setter_(v);
+  });
   --inCall_;
   if (!active_) DropValueCalls();
 }
@@ -63,6 +95,8 @@ void Tween::DropValueCalls() {
   if (inCall_ > 0) return;
   getter_ = nullptr;
   setter_ = nullptr;
+  floatGetter_ = nullptr;
+  floatSetter_ = nullptr;
   mixer_ = nullptr;
 }
 
@@ -79,10 +113,15 @@ double Tween::TotalDuration() const {
 }
 
 void Tween::Begin() {
-  if (getter_) {
+  if ((getter_ || floatGetter_) && !TargetLost()) {
     Value start = start_;
     ++inCall_;
-    Host::Current().Guard(GuardOwner(), "Tween", [&] { start = getter_(); });
+    Host::Current().Guard(GuardOwner(), "Tween", [&] {
+      if (floatGetter_)
+        start = {floatGetter_(), 0, 0, 0};
+      else
+        start = getter_();
+    });
     --inCall_;
     start_ = start;
     if (!active_) {
@@ -258,6 +297,8 @@ bool Sequence::Adopt(const TweenHandle& tween) {
     return false;
   }
   tween->sequence_ = this;
+  // The sequence now writes wherever its new step does.
+  for (const SceneObject* key : tween->keys_) NoteKey(key);
   return true;
 }
 
@@ -318,8 +359,8 @@ void Sequence::Apply(double t, bool atEnd) {
     Entry& e = steps_[i];
     if (!atEnd && t < e.at) break;
     if (e.tween) {
+      if (!e.tween->active_ || e.tween->runDone_) continue;
       TweenHandle step = e.tween;  // kept while it runs: a callback may clear the sequence
-      if (!step->active_ || step->runDone_) continue;
       double len = StepLength(e);
       step->GotoTime(atEnd ? len : std::min(t - e.at, len));
       if (!active_) return;
@@ -371,42 +412,115 @@ TweenManager& TweenManager::Instance() {
 
 void TweenManager::EnsureHooked() {
   if (!hookAlive_.expired()) return;
-  tweens_.clear();
+  DropAll();
   auto alive = std::make_shared<int>(0);
   hookAlive_ = alive;
   Host::Current().AddPhaseHandler(FramePhase::Tweens, [alive] { TweenManager::Instance().Update(); });
 }
 
+void TweenManager::DropAll() {
+  for (auto& t : tweens_) t->indexed_ = false;
+  tweens_.clear();
+  byObject_.clear();
+}
+
+void TweenManager::Index(Tween* tween, const SceneObject* key) {
+  Bucket& bucket = byObject_[key];
+  if (std::find(bucket.begin(), bucket.end(), tween) == bucket.end()) bucket.push_back(tween);
+}
+
+void TweenManager::Unindex(Tween* tween) {
+  if (!tween->indexed_) return;
+  tween->indexed_ = false;
+  for (const SceneObject* key : tween->keys_) {
+    auto it = byObject_.find(key);
+    if (it == byObject_.end()) continue;
+    Bucket& bucket = it->second;
+    if (auto at = std::find(bucket.begin(), bucket.end(), tween); at != bucket.end()) {
+      *at = bucket.back();
+      bucket.pop_back();
+    }
+    if (bucket.empty()) byObject_.erase(it);
+  }
+}
+
 TweenHandle TweenManager::Add(TweenHandle tween) {
   EnsureHooked();
-  if (tween) tweens_.push_back(tween);
+  if (!tween) return tween;
+  tweens_.push_back(tween);
+  if (!tween->indexed_) {
+    tween->indexed_ = true;
+    tween->serial_ = nextSerial_++;
+    for (const SceneObject* key : tween->keys_) Index(tween.get(), key);
+  }
   return tween;
 }
 
 void TweenManager::Update() {
-  snapshot_.assign(tweens_.begin(), tweens_.end());
+  // By index over the tweens there were when the phase began: tweens started by callbacks are
+  // appended (and first run next phase); nothing leaves the list before the sweep below.
+  ++updating_;
   const float scaled = Time::deltaTime();
   const float unscaled = Time::unscaledDeltaTime();
-  for (auto& t : snapshot_)
+  const std::size_t count = tweens_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Tween* t = tweens_[i].get();
     if (!t->IsNested()) t->Step(t->unscaled_ ? unscaled : scaled);
-  snapshot_.clear();
-  std::erase_if(tweens_, [](const TweenHandle& t) { return !t->IsActive() || t->IsNested(); });
+  }
+  --updating_;
+  if (updating_ > 0) return;
+  std::erase_if(tweens_, [this](const TweenHandle& t) {
+    if (t->IsActive() && !t->IsNested()) return false;
+    Unindex(t.get());
+    return true;
+  });
 }
 
 void TweenManager::KillAll() {
-  auto all = std::move(tweens_);
-  tweens_.clear();
-  for (auto& t : all) t->Finish(false);
+  // Inside a phase the ended tweens stay listed until its sweep (the phase walks the list).
+  for (std::size_t i = 0; i < tweens_.size(); ++i) tweens_[i]->Finish(false);
+  if (updating_ == 0) DropAll();
+}
+
+void TweenManager::Candidates(const SceneObject* object, std::vector<Tween*>& out) {
+  walk_.clear();
+  walk_.push_back(object);
+  while (!walk_.empty()) {
+    const SceneObject* o = walk_.back();
+    walk_.pop_back();
+    if (auto it = byObject_.find(o); it != byObject_.end())
+      out.insert(out.end(), it->second.begin(), it->second.end());
+    for (const auto& child : o->childrenOwned()) walk_.push_back(child.get());
+  }
 }
 
 int TweenManager::KillTweensOf(const Object* object, bool complete) {
   if (!object) return 0;
-  std::vector<TweenHandle> hit;
-  for (auto& t : tweens_)
-    if (t->IsActive() && !t->IsNested() && t->Targets(object)) hit.push_back(t);
-  for (auto& t : hit) t->Kill(complete);
-  std::erase_if(tweens_, [](const TweenHandle& t) { return !t->IsActive(); });
-  return static_cast<int>(hit.size());
+  // A kill may run callbacks that kill again: each call works on its own buffer.
+  std::vector<Tween*> hit;
+  hit.swap(hits_);
+  hit.clear();
+  if (const auto* c = dynamic_cast<const Component*>(object)) {
+    if (const SceneObject* o = c->gameObject())
+      if (auto it = byObject_.find(o); it != byObject_.end()) hit.assign(it->second.begin(), it->second.end());
+  } else if (const auto* o = dynamic_cast<const SceneObject*>(object)) {
+    Candidates(o, hit);
+  } else {
+    for (auto& t : tweens_) hit.push_back(t.get());
+  }
+  // In the order the tweens were started, each once, and only those that still qualify.
+  std::sort(hit.begin(), hit.end(), [](const Tween* a, const Tween* b) { return a->serial_ < b->serial_; });
+  hit.erase(std::unique(hit.begin(), hit.end()), hit.end());
+  std::erase_if(hit, [object](const Tween* t) { return !t->IsActive() || t->IsNested() || !t->Targets(object); });
+  // The list keeps them alive while they end: nothing leaves it before the next phase's
+  // sweep (KillAll from a callback only ends them meanwhile).
+  ++updating_;
+  for (Tween* t : hit) t->Kill(complete);
+  --updating_;
+  const int ended = static_cast<int>(hit.size());
+  hit.clear();
+  if (hits_.capacity() < hit.capacity()) hits_.swap(hit);
+  return ended;
 }
 
 size_t TweenManager::activeCount() const {
@@ -415,12 +529,11 @@ size_t TweenManager::activeCount() const {
 }
 
 TweenHandle To(Tween::Getter getter, Tween::Setter setter, float endValue, float duration) {
-  return TweenManager::Instance().Add(
-      std::make_shared<Tween>(std::move(getter), std::move(setter), endValue, duration));
+  return TweenManager::Instance().Add(MakeTween(std::move(getter), std::move(setter), endValue, duration));
 }
 
 SequenceHandle NewSequence() {
-  auto s = std::make_shared<Sequence>();
+  auto s = MakeTween<Sequence>();
   TweenManager::Instance().Add(s);
   return s;
 }

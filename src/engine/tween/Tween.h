@@ -19,7 +19,8 @@
 // has already begun, has ended or is nested elsewhere cannot be added (logged and ignored).
 //
 // Lifetime: the manager keeps every running tween; the handle returned to callers is shared
-// so it can be killed or queried later. A tween with a target ends silently (no write, no
+// so it can be killed or queried later. A tween's memory is reused for a later tween only once
+// no handle refers to it any more, so a kept handle to an ended tween never reaches another. A tween with a target ends silently (no write, no
 // callback) once the target is destroyed; a sequence also ends silently once the target of
 // any of its steps is gone. Pooled objects are not destroyed between uses, so the pool
 // kills the tweens of an object it takes back (KillTweensOf), which ends them the same way.
@@ -27,21 +28,28 @@
 // lasting cycle.
 //
 // Steady state: stepping running tweens allocates nothing (the manager reuses its lists, the
-// write calls fit the function buffer).
+// write calls fit the function buffer), and neither does starting the ready-made tweens and
+// sequences once as many have run before: tweens, steps and the manager's index take their
+// memory from kept blocks (BlockPool.h). The manager indexes its tweens by the scene objects
+// they write to, so killing an object's tweens looks at that object's tweens only.
 //
 // Threading: main thread only. The manager iterates a snapshot, so callbacks may start or kill
 // tweens; a tween started in a callback first runs at the next tween phase.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/tween/BlockPool.h"
 
 namespace engine {
 class Component;
+class SceneObject;
 }
 
 namespace engine::tween {
@@ -81,11 +89,7 @@ class Tween {
     return *this;
   }
   // Ties the tween to an object: once the object is destroyed the tween ends without touching it.
-  Tween& SetTarget(Ref<Object> target) {
-    target_ = std::move(target);
-    hasTarget_ = true;
-    return *this;
-  }
+  Tween& SetTarget(Ref<Object> target);
   // Plays `loops` times (1 by default; -1 or 0: forever). Inside a sequence a step plays
   // its loops and a forever-looping step plays once.
   Tween& SetLoops(int loops) {
@@ -147,6 +151,8 @@ class Tween {
   // A nested tween finished its run inside a sequence: its OnComplete runs, callbacks stay.
   void NestedComplete();
   bool Guarded(const std::function<void()>& fn, const char* what) const;
+  // The target is set and gone: nothing may be read from it or written to it.
+  bool TargetLost() const { return hasTarget_ && !target_; }
 
   // Total length of a run (all loops), or < 0 when it loops forever.
   double TotalDuration() const;
@@ -168,10 +174,18 @@ class Tween {
   std::function<void()> onComplete_;
   Ref<Object> target_;
   bool hasTarget_ = false;
+  Component* guardOwner_ = nullptr;  // the target as a component (callbacks run under its name)
 
  private:
   friend class TweenManager;
   friend class Sequence;
+  // The scene objects this tween or one of its steps writes to (the manager's index keys).
+  using Keys = std::vector<const SceneObject*, detail::Recycling<const SceneObject*>>;
+  // Adds a key here and to every enclosing sequence, and indexes the outermost one.
+  void NoteKey(const SceneObject* key);
+  Keys keys_;
+  bool indexed_ = false;     // under the manager's index
+  std::uint64_t serial_ = 0;  // the order the manager got its tweens in
   void Step(float delta);
   void Write(const Value& v);
   // Getter, setter and mixer go when the tween ends, but not while one of them is running
@@ -182,6 +196,8 @@ class Tween {
 
   ValueGetter getter_;
   ValueSetter setter_;
+  Getter floatGetter_;  // a float tween's own calls (no wrapping)
+  Setter floatSetter_;
   Mixer mixer_;
   Value start_{};
   Value end_{};
@@ -243,11 +259,12 @@ class Sequence : public Tween {
     std::function<void()> call;  // for a callback
     bool fired = false;          // a callback ran in this loop
   };
+  using Steps = std::vector<Entry, detail::Recycling<Entry>>;
   bool Adopt(const TweenHandle& tween);
   void Place(double at, Entry entry);
   static double StepLength(const Entry& e);
 
-  std::vector<Entry> steps_;  // by start time, then the order they were added
+  Steps steps_;  // by start time, then the order they were added
   double length_ = 0;
   double lastStart_ = 0;
 };
@@ -271,14 +288,36 @@ class TweenManager {
   size_t activeCount() const;
 
  private:
+  friend class Tween;
   void EnsureHooked();
+  void Index(Tween* tween, const SceneObject* key);
+  void Unindex(Tween* tween);
+  void DropAll();
+  // The tweens of `object` (itself and everything below it) into `out`, by the index.
+  void Candidates(const SceneObject* object, std::vector<Tween*>& out);
 
+  // Every tween handed to the manager that has not been swept yet (ended and nested ones stay
+  // until the end of the next phase).
   std::vector<TweenHandle> tweens_;
-  std::vector<TweenHandle> snapshot_;  // reused every phase
+  using Bucket = std::vector<Tween*, detail::Recycling<Tween*>>;
+  using Index_ = std::unordered_map<const SceneObject*, Bucket, std::hash<const SceneObject*>,
+                                    std::equal_to<const SceneObject*>,
+                                    detail::Recycling<std::pair<const SceneObject* const, Bucket>>>;
+  Index_ byObject_;
+  std::vector<Tween*> hits_;  // reused by KillTweensOf
+  std::vector<const SceneObject*> walk_;
+  std::uint64_t nextSerial_ = 1;
+  int updating_ = 0;
   // Lives in the phase handler held by the host: expired once that host is gone, so a new host
   // gets its own handler and the old host's tweens are dropped.
   std::weak_ptr<int> hookAlive_;
 };
+
+// A tween or sequence in the kept memory (not yet running: hand it to TweenManager::Add).
+template <typename T = Tween, typename... Args>
+std::shared_ptr<T> MakeTween(Args&&... args) {
+  return std::allocate_shared<T>(detail::Recycling<T>{}, std::forward<Args>(args)...);
+}
 
 // A float tween from the getter's value to `endValue`.
 TweenHandle To(Tween::Getter getter, Tween::Setter setter, float endValue, float duration);

@@ -1,6 +1,8 @@
 #include "game/effects/BaseEffect.h"
 
 #include "engine/core/Console.h"
+#include "engine/render/Renderer.h"
+#include "framework/Extension.h"
 #include "framework/PoolManager.h"
 #include "framework/Utility/PathTool.h"
 #include "ui/UITools.h"
@@ -16,9 +18,30 @@ void RecycleEffectObject(engine::SceneObject* object) {
 
 // ---- BaseEffect ----
 
-void BaseEffect::init(engine::Transform* parent, SortLayer sortLayer, std::int32_t order) {
+namespace {
+void CollectRenderers(const engine::SceneObject& o, std::vector<engine::Renderer*>& out) {
+  for (const auto& c : o.componentsOwned())
+    if (!c->IsDestroyed())
+      if (auto* r = dynamic_cast<engine::Renderer*>(c.get())) out.push_back(r);
+  for (const auto& child : o.childrenOwned()) CollectRenderers(*child, out);
+}
+}  // namespace
+
+const std::vector<engine::Renderer*>& BaseEffect::RenderersBelow(const engine::SceneObject* object) {
+  static std::vector<engine::Renderer*> list;
+  list.clear();
+  if (object) CollectRenderers(*object, list);
+  return list;
+}
+
+void BaseEffect::init(engine::Transform* parent, SortLayer sortLayer, std::int32_t) {
   UITools::AddChild(parent, transform(), true);
-  UITools::SetDepth(gameObject(), static_cast<int>(sortLayer), order);
+  // What UITools::SetDepth does, through the reused renderer list: an effect is layered at
+  // every start.
+  if (static_cast<int>(sortLayer) <= 0 || ZvLib::Extension::IsNullOrDestroyed(gameObject())) return;
+  const auto& renderers = RenderersBelow(gameObject());
+  for (auto it = renderers.rbegin(); it != renderers.rend(); ++it)
+    (*it)->SetSortingLayerName(UIDepth::LayerName(sortLayer));
 }
 
 void BaseEffect::hide() {
@@ -73,8 +96,19 @@ engine::SceneObject* BaseEffectMgr::loadEffect(const std::string& name) {
   if (name.empty()) return nullptr;
   ZvLib::IPoolManager* pool = ZvLib::PoolManager::Instance();
   if (!pool) return nullptr;
+  return pool->getPooledObject(poolPath(name), kPoolCapacity);
+}
+
+const std::string& BaseEffectMgr::poolPath(const std::string& name) {
   // Before its folder is set a manager asks for the bare template name.
-  return pool->getPooledObject(_resPath.empty() ? name : PathTool::Combine(_resPath, name), kPoolCapacity);
+  if (_resPath.empty()) return name;
+  if (_pathsFolder != _resPath) {
+    _paths.clear();
+    _pathsFolder = _resPath;
+  }
+  auto it = _paths.find(name);
+  if (it == _paths.end()) it = _paths.emplace(name, PathTool::Combine(_resPath, name)).first;
+  return it->second;
 }
 
 BaseEffect* BaseEffectMgr::getEffect(const std::string& name) {

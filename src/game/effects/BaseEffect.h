@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/GameController.h"
 #include "engine/core/SceneObject.h"
@@ -20,6 +21,10 @@
 #include "framework/ZvBehaviour.h"
 #include "game/scene/EffectInterfaces.h"
 #include "ui/UIDepth.h"
+
+namespace engine {
+class Renderer;
+}
 
 class BaseEffect : public ZvLib::ZvBehaviour {
  public:
@@ -43,6 +48,11 @@ class BaseEffect : public ZvLib::ZvBehaviour {
   void onPlay();
   bool hidePending() const { return _hideTimer != 0; }
 
+ protected:
+  // The renderers of `object` and everything below it, inactive ones included, in the order of
+  // GetComponentsInChildren. The list is reused by the next call: walk it before asking again.
+  static const std::vector<engine::Renderer*>& RenderersBelow(const engine::SceneObject* object);
+
  private:
   int _hideTimer = 0;
 };
@@ -62,8 +72,8 @@ class EffectClassRegistry {
     static_assert(std::is_base_of_v<BaseEffect, T>);
     _classes[std::move(name)] =
         Entry{[](engine::SceneObject& o) -> BaseEffect* {
-                for (engine::Component* c : o.components())
-                  if (!c->IsDestroyed() && typeid(*c) == typeid(T)) return static_cast<T*>(c);
+                for (const auto& c : o.componentsOwned())
+                  if (!c->IsDestroyed() && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
                 return nullptr;
               },
               [](engine::SceneObject& o) -> BaseEffect* { return o.AddComponent<T>(); }};
@@ -84,6 +94,8 @@ class BaseEffectMgr : public ZvLib::ZvBehaviour, public virtual IPositionEffectM
   std::int32_t order() const { return _order; }
   const std::string& resPath() const { return _resPath; }
   void setResPath(std::string path) { _resPath = std::move(path); }
+  // The pool name (resource path) of a template name; empty for an empty name.
+  const std::string& poolPath(const std::string& name);
 
   // The class of the effect component for a template name; empty for none.
   virtual std::string getClassName(const std::string& name) const;
@@ -114,6 +126,11 @@ class BaseEffectMgr : public ZvLib::ZvBehaviour, public virtual IPositionEffectM
   std::int32_t _order = 0;
   BaseEffect::SortLayer _sortLayer = BaseEffect::SortLayer::Default;
   std::string _resPath;
+
+ private:
+  // Template names to pool names, for the folder they were made under.
+  std::map<std::string, std::string, std::less<>> _paths;
+  std::string _pathsFolder;
 };
 
 // Hands an effect object back to the pool (destroys it when no pool manager lives).

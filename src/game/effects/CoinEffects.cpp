@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/Extension.h"
+#include "resources/AtlasManager.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameSceneMgr.h"
 #include "game/shooting/ShootingInterfaces.h"
@@ -172,13 +173,13 @@ void CoinColumnMgr::playEffect(std::uint32_t uin, std::int32_t catchScore, std::
   IGameController* controller = IGameController::Get();
   ISeatInfo* seatInfo = controller ? controller->getUserSeat(user->seat()) : nullptr;
   if (!seatInfo) return;
-  CoinColumnEffect* column = getEffect<CoinColumnEffect>("CoinColumnEffect");
+  static const std::string kTemplate = "CoinColumnEffect";
+  CoinColumnEffect* column = getEffect<CoinColumnEffect>(kTemplate);
   if (!column) return;
   const UserSeat seat = user->seat();
 
   auto flag = _imageDict.try_emplace(seat, true).first;
-  if (column->image)
-    ImageEx::setPic(column->image, kAtlas, flag->second ? "Image_Ratedisplay1" : "Image_Ratedisplay3");
+  if (column->image) SetPlate(column->image, flag->second);
   flag->second = !flag->second;
 
   engine::Vector3 point = seatInfo->gunPoint();
@@ -202,6 +203,18 @@ void CoinColumnMgr::playEffect(std::uint32_t uin, std::int32_t catchScore, std::
                             engine::Vector3(point.x + s * static_cast<float>(i) * 0.5f, point.y, point.z),
                             0.5f);
   column->play(uin, catchScore, gunLevel);
+}
+
+void CoinColumnMgr::SetPlate(engine::ui::Image* image, bool first) {
+  std::shared_ptr<const engine::Sprite>& plate = _plates[first ? 0 : 1];
+  if (!plate) {
+    // As ImageEx::setPic takes it, once: the atlas is loaded, the picture taken, the atlas let go.
+    if (auto atlas = ZvLib::AtlasManager::Instance()->LoadAtlas(kAtlas, false)) {
+      plate = atlas->getSprite(first ? "Image_Ratedisplay1" : "Image_Ratedisplay3", "png");
+      atlas->Clear();
+    }
+  }
+  if (plate) image->SetSprite(plate);
 }
 
 void CoinColumnMgr::removeEffect(UserSeat seat, CoinColumnEffect* column) {
@@ -237,7 +250,7 @@ std::vector<CoinColumnEffect*> CoinColumnMgr::columns(UserSeat seat) const {
 
 void ScoreEffect::init(engine::Transform* parent, SortLayer sortLayer, std::int32_t order) {
   BaseEffect::init(parent, sortLayer, order);
-  auto renderers = gameObject()->GetComponentsInChildren<engine::Renderer>(true);
+  const auto& renderers = RenderersBelow(gameObject());
   for (auto it = renderers.rbegin(); it != renderers.rend(); ++it) {
     if (static_cast<int>(sortLayer) > 0) (*it)->SetSortingLayerName(UIDepth::LayerName(sortLayer));
     // Raised once per object: a pooled object taken again keeps its raised order.

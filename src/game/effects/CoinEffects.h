@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "game/effects/BaseEffect.h"
 
 namespace engine {
+struct Sprite;
 class TextMesh;
 class ParticleSystem;
 namespace ui {
@@ -112,8 +114,12 @@ class CoinColumnMgr : public BaseEffectMgr, public ICoinColumnSeats {
   std::vector<CoinColumnEffect*> columns(UserSeat seat) const;
 
  private:
+  // The plate of a column: the first or the second picture, in turns per seat.
+  void SetPlate(engine::ui::Image* image, bool first);
+
   std::map<UserSeat, std::vector<engine::Ref<CoinColumnEffect>>> coinColumnsDict;
   std::map<UserSeat, bool> _imageDict;
+  std::shared_ptr<const engine::Sprite> _plates[2];  // taken from the atlas once
 };
 
 // Score texts: the base one shows for `duritation`; texts draw above the pictures of their effect.

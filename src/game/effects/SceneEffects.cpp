@@ -20,15 +20,13 @@ int FullHeight() { return ScreenInfo::Instance()->fullHeight(); }
 // centre that is its local position, which the canvas's layout pass would otherwise rewrite.
 engine::tween::TweenHandle DOAnchorPos(engine::ui::RectTransform* rect, engine::Vector2 to, float duration) {
   using engine::tween::Tween;
-  engine::Ref<engine::ui::RectTransform> ref(rect);
-  auto tween = std::make_shared<Tween>(
-      [ref]() -> Tween::Value {
-        const engine::ui::RectTransform* r = ref.get();
-        return r ? Tween::Value{r->anchoredPosition().x, r->anchoredPosition().y, 0, 0} : Tween::Value{};
-      },
-      [ref](const Tween::Value& v) {
-        if (engine::ui::RectTransform* r = ref.get()) r->SetAnchoredPosition({v[0], v[1]});
-      },
+  if (!rect) return nullptr;
+  // The tween touches its target only while it lives: the calls hold the plain pointer.
+  auto tween = engine::tween::MakeTween(
+      Tween::ValueGetter([rect]() -> Tween::Value {
+        return Tween::Value{rect->anchoredPosition().x, rect->anchoredPosition().y, 0, 0};
+      }),
+      Tween::ValueSetter([rect](const Tween::Value& v) { rect->SetAnchoredPosition({v[0], v[1]}); }),
       Tween::Value{to.x, to.y, 0, 0}, 2, duration);
   tween->SetTarget(engine::Ref<engine::Object>(rect));
   return engine::tween::TweenManager::Instance().Add(tween);
