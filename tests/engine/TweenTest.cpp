@@ -472,3 +472,37 @@ TEST_F(TweenTest, AStepWritesNothingOnceAnEarlierStepDestroyedItsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sequence ends silently once the target of a running step is gone, however the step came in:
+// appended to a nested sequence after it was nested, or given its target after it joined. A
+// step that was killed on its own no longer counts.
+TEST_F(TweenTest, ASequenceEndsWhenARunningStepsTargetGoesHoweverTheStepJoined) {
+  enum Case { LateNestedStep, LateTarget, KilledStep };
+  for (Case c : {LateNestedStep, LateTarget, KilledStep}) {
+    auto* keep = SceneObject::Create("keep");
+    auto* victim = SceneObject::Create("victim");
+    auto outer = engine::tween::NewSequence();
+    outer->Append(engine::tween::DOMoveX(keep->transform(), 5.f, 2.f));
+    TweenHandle step;
+    if (c == LateNestedStep) {
+      auto inner = engine::tween::NewSequence();
+      outer->Join(inner);
+      step = engine::tween::DOMoveY(victim->transform(), 5.f, 2.f);
+      inner->Append(step);
+    } else {
+      step = FloatTween(1.f, 2.f);
+      outer->Join(step);
+      step->SetTarget(engine::Ref<engine::Object>(victim->transform()));
+    }
+    host_.Step();
+    if (c == KilledStep) step->Kill();
+    engine::Destroy(victim);
+    host_.Step(2);
+    EXPECT_EQ(outer->IsActive(), c == KilledStep) << c;
+    EXPECT_FALSE(outer->IsComplete()) << c;
+  }
+}
+
+}  // namespace

@@ -56,7 +56,12 @@ Tween& Tween::SetTarget(Ref<Object> target) {
   Object* t = target_.get();
   guardOwner_ = dynamic_cast<Component*>(t);
   NoteKey(KeyOf(t));
+  StepChanged();
   return *this;
+}
+
+void Tween::StepChanged() {
+  for (Sequence* s = sequence_; s; s = s->sequence_) s->stepTargetsExact_ = false;
 }
 
 void Tween::NoteKey(const SceneObject* key) {
@@ -217,6 +222,7 @@ void Tween::NestedComplete() {
 
 void Tween::Finish(bool runComplete) {
   active_ = false;
+  StepChanged();
   // Drop the callbacks now: they may hold the handle or objects of their own.
   auto complete = std::move(onComplete_);
   DropValueCalls();
@@ -285,7 +291,10 @@ bool Tween::Targets(const Object* object) const {
 
 // ---- Sequence ----
 
-Sequence::Sequence() { duration_ = 0; }
+Sequence::Sequence() {
+  duration_ = 0;
+  isSequence_ = true;
+}
 
 bool Sequence::Adopt(const TweenHandle& tween) {
   if (!tween) return false;
@@ -299,7 +308,22 @@ bool Sequence::Adopt(const TweenHandle& tween) {
   tween->sequence_ = this;
   // The sequence now writes wherever its new step does.
   for (const SceneObject* key : tween->keys_) NoteKey(key);
+  if (tween->hasTarget_) AddStepTarget(tween->target_);
+  if (tween->isSequence_) {
+    const auto& inner = static_cast<const Sequence&>(*tween);
+    for (const auto& target : inner.stepTargets_) AddStepTarget(target);
+    if (!inner.stepTargetsExact_) stepTargetsExact_ = false;
+  }
+  // Enclosing sequences do not know of this step.
+  StepChanged();
   return true;
+}
+
+void Sequence::AddStepTarget(const Ref<Object>& target) {
+  const bool alive = static_cast<bool>(target);
+  for (const auto& known : stepTargets_)
+    if (known.address() == target.address() && alive && known) return;
+  stepTargets_.push_back(target);
 }
 
 double Sequence::StepLength(const Entry& e) {
@@ -390,6 +414,12 @@ void Sequence::Rewind(bool writeStart) {
 
 bool Sequence::TargetGone() const {
   if (Tween::TargetGone()) return true;
+  // Asked every phase: while every step is running, their targets are looked at once each.
+  if (stepTargetsExact_) {
+    for (const auto& target : stepTargets_)
+      if (!target) return true;
+    return false;
+  }
   for (const auto& e : steps_)
     if (e.tween && e.tween->active_ && e.tween->TargetGone()) return true;
   return false;
@@ -400,6 +430,7 @@ void Sequence::Finish(bool runComplete) {
   steps_.clear();
   for (auto& e : steps)
     if (e.tween && e.tween->active_) e.tween->Finish(false);
+  stepTargets_.clear();
   Tween::Finish(runComplete);
 }
 

@@ -183,8 +183,11 @@ class Tween {
   using Keys = std::vector<const SceneObject*, detail::Recycling<const SceneObject*>>;
   // Adds a key here and to every enclosing sequence, and indexes the outermost one.
   void NoteKey(const SceneObject* key);
+  // The enclosing sequences' lists of step targets no longer tell it all.
+  void StepChanged();
   Keys keys_;
   bool indexed_ = false;     // under the manager's index
+  bool isSequence_ = false;
   std::uint64_t serial_ = 0;  // the order the manager got its tweens in
   void Step(float delta);
   void Write(const Value& v);
@@ -262,9 +265,15 @@ class Sequence : public Tween {
   using Steps = std::vector<Entry, detail::Recycling<Entry>>;
   bool Adopt(const TweenHandle& tween);
   void Place(double at, Entry entry);
+  void AddStepTarget(const Ref<Object>& target);
   static double StepLength(const Entry& e);
 
   Steps steps_;  // by start time, then the order they were added
+  // The targets of the steps and of their steps, each once, to tell whether one is gone without
+  // visiting every step each phase. Exact while no step has ended on its own or was given a
+  // target or steps after it joined (then the steps are visited).
+  std::vector<Ref<Object>, detail::Recycling<Ref<Object>>> stepTargets_;
+  bool stepTargetsExact_ = true;
   double length_ = 0;
   double lastStart_ = 0;
 };
