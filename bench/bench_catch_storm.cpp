@@ -210,13 +210,16 @@ class StormBench {
 };
 
 // The quiet reference first: 300 frames (10 s) of the same scene before any catch. Then the
-// storm starts and never stops: a warm-up of 15 s brings the effects alive to their steady
-// numbers and fills the pools, and each iteration measures the next 300 storm frames.
+// storm starts and goes on without a break: a warm-up of 15 s brings the effects alive to
+// their steady numbers and fills the pools, and each iteration measures the next 300 storm
+// frames. Once the storm is over and its effects have ended, 300 quiet frames more: the
+// reference is the mean of the two quiet medians, so a change of the machine's load during
+// the run weighs less on the ratio.
 void BM_CatchStorm(benchmark::State& state) {
   StormBench bench;
   long long quietAllocs = 0, warm = 0;
   bench.Run(30, false, warm);
-  const double quiet = StormBench::Median(bench.Run(300, false, quietAllocs));
+  double quiet = StormBench::Median(bench.Run(300, false, quietAllocs));
   bench.Run(450, true, warm);
   bench.ResetCatchFigures();
   bench.Census();
@@ -230,6 +233,9 @@ void BM_CatchStorm(benchmark::State& state) {
     ++iterations;
   }
   state.counters["effect_objects"] = static_cast<double>(bench.last_.size());
+  bench.Run(150, false, warm);
+  const double quietAfter = StormBench::Median(bench.Run(300, false, warm));
+  quiet = (quiet + quietAfter) / 2;
   state.counters["quiet_median_us"] = quiet;
   state.counters["quiet_allocs_per_frame"] = static_cast<double>(quietAllocs) / 300.0;
   state.counters["storm_median_us"] = storm / iterations;
@@ -242,7 +248,7 @@ void BM_CatchStorm(benchmark::State& state) {
   state.counters["catch_us"] = bench.catchUs_ / static_cast<double>(bench.catchCount_);
   state.counters["catch_allocs"] = static_cast<double>(bench.catchAllocs_) / static_cast<double>(bench.catchCount_);
 }
-BENCHMARK(BM_CatchStorm)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatchStorm)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

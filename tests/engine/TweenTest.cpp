@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Console.h"
@@ -503,6 +504,30 @@ TEST_F(TweenTest, ASequenceEndsWhenARunningStepsTargetGoesHoweverTheStepJoined) 
     EXPECT_EQ(outer->IsActive(), c == KilledStep) << c;
     EXPECT_FALSE(outer->IsComplete()) << c;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Steps played out are passed over, but a step a callback places before them still plays (at
+// the next phase), and every step plays again in the next loop.
+TEST_F(TweenTest, AStepPlacedBeforePlayedOutStepsStillPlaysAndLoopsReplayAll) {
+  auto seq = engine::tween::NewSequence();
+  bool inserted = false;
+  seq->AppendCallback([this] { log_.push_back("a"); });
+  seq->Append(FloatTween(1.f, 0.5f));
+  seq->AppendCallback([this] { log_.push_back("c"); });
+  seq->AppendInterval(0.25f);
+  seq->AppendCallback([this, &inserted, s = seq.get()] {
+    log_.push_back("b");
+    if (!std::exchange(inserted, true)) s->InsertCallback(0.25f, [this] { log_.push_back("early"); });
+  });
+  seq->AppendInterval(0.75f);
+  seq->SetLoops(2);
+  host_.Step(12);
+  EXPECT_EQ(log_, (std::vector<std::string>{"a", "c", "b", "early", "a", "early", "c", "b"}));
+  EXPECT_TRUE(seq->IsComplete());
 }
 
 }  // namespace

@@ -337,6 +337,7 @@ void Sequence::Place(double at, Entry entry) {
   double end = entry.at + StepLength(entry);
   auto pos = std::upper_bound(steps_.begin(), steps_.end(), entry.at,
                               [](double a, const Entry& e) { return a < e.at; });
+  played_ = std::min(played_, static_cast<std::size_t>(pos - steps_.begin()));
   steps_.insert(pos, std::move(entry));
   length_ = std::max(length_, end);
 }
@@ -377,9 +378,11 @@ Sequence& Sequence::Join(const TweenHandle& tween) {
 }
 
 void Sequence::Apply(double t, bool atEnd) {
+  // The steps played out in this loop are passed over without a look.
+  while (played_ < steps_.size() && PlayedOut(steps_[played_])) ++played_;
   // By index: a callback may add steps (they join the timeline from the next phase on).
   const size_t count = steps_.size();
-  for (size_t i = 0; i < count && i < steps_.size(); ++i) {
+  for (size_t i = played_; i < count && i < steps_.size(); ++i) {
     Entry& e = steps_[i];
     if (!atEnd && t < e.at) break;
     if (e.tween) {
@@ -399,6 +402,7 @@ void Sequence::Apply(double t, bool atEnd) {
 }
 
 void Sequence::Rewind(bool writeStart) {
+  played_ = 0;
   // Latest first, so a value written by several steps ends at the earliest step's start.
   for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
     if (it->tween) {
@@ -428,6 +432,7 @@ bool Sequence::TargetGone() const {
 void Sequence::Finish(bool runComplete) {
   auto steps = std::move(steps_);
   steps_.clear();
+  played_ = 0;
   for (auto& e : steps)
     if (e.tween && e.tween->active_) e.tween->Finish(false);
   stepTargets_.clear();

@@ -267,6 +267,10 @@ class Sequence : public Tween {
   void Place(double at, Entry entry);
   void AddStepTarget(const Ref<Object>& target);
   static double StepLength(const Entry& e);
+  // A step that has nothing more to do in this loop: its run done, ended, or its call made.
+  static bool PlayedOut(const Entry& e) {
+    return e.tween ? !e.tween->active_ || e.tween->runDone_ : e.fired;
+  }
 
   Steps steps_;  // by start time, then the order they were added
   // The targets of the steps and of their steps, each once, to tell whether one is gone without
@@ -274,6 +278,7 @@ class Sequence : public Tween {
   // target or steps after it joined (then the steps are visited).
   std::vector<Ref<Object>, detail::Recycling<Ref<Object>>> stepTargets_;
   bool stepTargetsExact_ = true;
+  std::size_t played_ = 0;  // the steps before this one are played out in this loop
   double length_ = 0;
   double lastStart_ = 0;
 };
