@@ -20,10 +20,11 @@
 //
 // Lifetime: the manager keeps every running tween; the handle returned to callers is shared
 // so it can be killed or queried later. A tween's memory is reused for a later tween only once
-// no handle refers to it any more, so a kept handle to an ended tween never reaches another. A tween with a target ends silently (no write, no
-// callback) once the target is destroyed; a sequence also ends silently once the target of
-// any of its steps is gone. Pooled objects are not destroyed between uses, so the pool
-// kills the tweens of an object it takes back (KillTweensOf), which ends them the same way.
+// no handle refers to it any more, so a kept handle to an ended tween never reaches another.
+// A tween with a target ends silently (no write, no callback) once the target is destroyed;
+// a sequence also ends silently once the target of any of its running steps is gone. Pooled
+// objects are not destroyed between uses, so the pool kills the tweens of an object it takes
+// back (KillTweensOf), which ends them the same way.
 // Callbacks are dropped when a tween ends, so a callback capturing its own handle makes no
 // lasting cycle.
 //
@@ -33,8 +34,9 @@
 // memory from kept blocks (BlockPool.h). The manager indexes its tweens by the scene objects
 // they write to, so killing an object's tweens looks at that object's tweens only.
 //
-// Threading: main thread only. The manager iterates a snapshot, so callbacks may start or kill
-// tweens; a tween started in a callback first runs at the next tween phase.
+// Threading: main thread only. The manager walks its list by index and drops the ended tweens
+// only after the walk, so callbacks may start or kill tweens; a tween started in a callback
+// first runs at the next tween phase.
 #pragma once
 
 #include <array>
@@ -314,10 +316,10 @@ class TweenManager {
   // until the end of the next phase).
   std::vector<TweenHandle> tweens_;
   using Bucket = std::vector<Tween*, detail::Recycling<Tween*>>;
-  using Index_ = std::unordered_map<const SceneObject*, Bucket, std::hash<const SceneObject*>,
+  using ObjectIndex = std::unordered_map<const SceneObject*, Bucket, std::hash<const SceneObject*>,
                                     std::equal_to<const SceneObject*>,
                                     detail::Recycling<std::pair<const SceneObject* const, Bucket>>>;
-  Index_ byObject_;
+  ObjectIndex byObject_;
   std::vector<Tween*> hits_;  // reused by KillTweensOf
   std::vector<const SceneObject*> walk_;
   std::uint64_t nextSerial_ = 1;
