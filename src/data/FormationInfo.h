@@ -15,6 +15,8 @@ class FormationInfo {
   void setId(std::uint32_t id) { id_ = id; }
   void addFish(std::uint32_t id) { fishList_.push_back(id); }
   std::vector<std::uint32_t> getFishList() const { return fishList_; }
+  // The same without a copy.
+  const std::vector<std::uint32_t>& fishIds() const { return fishList_; }
   bool containsFish(std::uint32_t id) const {
     return std::find(fishList_.begin(), fishList_.end(), id) != fishList_.end();
   }

@@ -39,6 +39,8 @@ class ShoalInfo final : public IShoalInfo {
   FormationPtr getFormation(std::uint32_t id) const;
   // In the order the formations were first added.
   std::vector<FormationPtr> getFormationList() const override { return formations_; }
+  // The same without a copy.
+  const std::vector<FormationPtr>& formations() const { return formations_; }
   std::size_t getFishCount() const;
   // Id 0, duration 0, no row; every formation cleared and dropped.
   void Clear() override;

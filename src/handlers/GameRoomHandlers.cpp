@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "config/LanguageManager.h"
@@ -72,6 +73,38 @@ std::shared_ptr<ZvData::RoomUser> getuser(const FishStructs::GameUserData& entry
   }
   return user;
 }
+
+// Decodes the frame into one message object kept per message class, so that its lists keep
+// their room from one message to the next (catch answers come several times a second), or into
+// a fresh one while the kept one is in use by a handler further up.
+template <typename M>
+class KeptDecode {
+ public:
+  explicit KeptDecode(std::span<const std::uint8_t> frame) : msg_(InUse() ? own_ : Kept()) {
+    if (&msg_ == &Kept()) InUse() = true;
+    FishStructs::ByteArray reader(frame, 0);
+    msg_.getData(reader);
+  }
+  ~KeptDecode() {
+    if (&msg_ == &Kept()) InUse() = false;
+  }
+  KeptDecode(const KeptDecode&) = delete;
+  KeptDecode& operator=(const KeptDecode&) = delete;
+  const M& operator*() const { return msg_; }
+  const M* operator->() const { return &msg_; }
+
+ private:
+  static M& Kept() {
+    thread_local M kept;
+    return kept;
+  }
+  static bool& InUse() {
+    thread_local bool inUse = false;
+    return inUse;
+  }
+  M own_;
+  M& msg_;
+};
 
 std::int32_t GunLevelOf(std::uint32_t gunid) {
   auto row = ZvDict::DictManager::Instance()->getConfigById<ZvDict::tDictGun>(
@@ -293,7 +326,8 @@ void RecvCatchFish::ShowUserScore(std::uint32_t uin, std::uint32_t score) {
 }
 
 bool RecvCatchFish::OnRecv() {
-  FishStructs::HitFishRespone msg(msgdata);
+  const KeptDecode<FishStructs::HitFishRespone> decoded(msgdata);
+  const FishStructs::HitFishRespone& msg = *decoded;
   ShowUserScore(msg.uin, msg.score);
   const std::int32_t gunLevel = GunLevelOf(msg.gunid);
   ZvData::ISceneInfo* scene = Game()->scene();

@@ -55,6 +55,7 @@ struct FrameStats::Impl {
   int skip = 0;  // the first frames in the game scene build it; they are not its steady state
   int fish = 0, bullets = 0, nets = 0;
   int maxFish = 0, maxBullets = 0;
+  std::vector<int> fishSeen, bulletsSeen;  // per measured frame; reserved like gameFrames
 };
 
 std::unique_ptr<FrameStats> FrameStats::FromEnvironment(engine::Host& host) {
@@ -63,6 +64,8 @@ std::unique_ptr<FrameStats> FrameStats::FromEnvironment(engine::Host& host) {
   auto impl = std::make_unique<Impl>();
   impl->path = path;
   impl->gameFrames.reserve(1 << 18);
+  impl->fishSeen.reserve(1 << 18);
+  impl->bulletsSeen.reserve(1 << 18);
   impl->lastAllocs = Allocations();
   Impl* s = impl.get();
   host.SetFrameObserver([s](double seconds) {
@@ -82,6 +85,8 @@ std::unique_ptr<FrameStats> FrameStats::FromEnvironment(engine::Host& host) {
         s->nets = Shown("NetMgr", 0);
         s->maxFish = std::max(s->maxFish, s->fish);
         s->maxBullets = std::max(s->maxBullets, s->bullets);
+        s->fishSeen.push_back(s->fish);
+        s->bulletsSeen.push_back(s->bullets);
       }
     }
     s->lastAllocs = Allocations();  // what the counting itself made is not the frame's
@@ -100,6 +105,12 @@ void FrameStats::Write() const {
     return sorted.empty() ? 0.0 : static_cast<double>(sorted[std::min(sorted.size() - 1,
                                                                        static_cast<size_t>(q * sorted.size()))]);
   };
+  auto medianOf = [](std::vector<int> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  const int fishMin = s.fishSeen.empty() ? 0 : *std::min_element(s.fishSeen.begin(), s.fishSeen.end());
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::FILE* f = std::fopen(s.path.c_str(), "w");
@@ -107,9 +118,11 @@ void FrameStats::Write() const {
   const double frames = static_cast<double>(sorted.size());
   std::fprintf(f,
                "game_frames=%zu median_ms=%.3f p99_ms=%.3f max_ms=%.3f allocs_per_frame=%s "
-               "fish_max=%d bullets_max=%d fish_end=%d bullets_end=%d nets_end=%d peak_rss_kib=%ld\n",
+               "fish_max=%d bullets_max=%d fish_end=%d bullets_end=%d nets_end=%d peak_rss_kib=%ld "
+               "fish_median=%d fish_min=%d bullets_median=%d\n",
                sorted.size(), at(0.5), at(0.99), sorted.empty() ? 0.0 : static_cast<double>(sorted.back()),
                fish_alloc_count ? std::to_string(frames > 0 ? s.gameAllocs / frames : 0.0).c_str() : "n/a",
-               s.maxFish, s.maxBullets, s.fish, s.bullets, s.nets, usage.ru_maxrss);
+               s.maxFish, s.maxBullets, s.fish, s.bullets, s.nets, usage.ru_maxrss, medianOf(s.fishSeen), fishMin,
+               medianOf(s.bulletsSeen));
   std::fclose(f);
 }

@@ -80,6 +80,12 @@ std::vector<std::shared_ptr<NetClient>> NetManager::Snapshot() const {
   return out;
 }
 
+void NetManager::Snapshot(std::vector<std::shared_ptr<NetClient>>& out) const {
+  out.clear();
+  std::lock_guard lock(tableMutex_);
+  for (const auto& [type, client] : _clientList) out.push_back(client);
+}
+
 std::shared_ptr<NetClient> NetManager::GetClient(ServerType type) {
   std::lock_guard lock(tableMutex_);
   auto& slot = _clientList[type];
@@ -197,7 +203,14 @@ bool NetManager::SendNext(NetClient& client) {
 }
 
 void NetManager::ThreadSendPack() {
-  for (const auto& client : Snapshot()) SendNext(*client);
+  Snapshot(workerClients_);
+  try {
+    for (const auto& client : workerClients_) SendNext(*client);
+  } catch (...) {
+    workerClients_.clear();
+    throw;
+  }
+  workerClients_.clear();
 }
 
 void NetManager::FlushSends(std::chrono::milliseconds limit) {
@@ -227,9 +240,16 @@ void NetManager::FlushSends(std::chrono::milliseconds limit) {
 }
 
 void NetManager::ThreadRecvPack() {
-  for (const auto& client : Snapshot()) {
-    if (client->IsConn()) client->RecvData();
+  Snapshot(workerClients_);
+  try {
+    for (const auto& client : workerClients_) {
+      if (client->IsConn()) client->RecvData();
+    }
+  } catch (...) {
+    workerClients_.clear();
+    throw;
   }
+  workerClients_.clear();
 }
 
 void NetManager::SendEvent(Events::EventsNetState state, const ServInfo& info) {
@@ -237,7 +257,19 @@ void NetManager::SendEvent(Events::EventsNetState state, const ServInfo& info) {
 }
 
 void NetManager::CheckState() {
-  for (const auto& client : Snapshot()) {
+  // Borrowed for the walk: an event handler that comes back here finds the member empty and
+  // makes its own list.
+  std::vector<std::shared_ptr<NetClient>> clients = std::move(mainClients_);
+  Snapshot(clients);
+  struct GiveBack {
+    std::vector<std::shared_ptr<NetClient>>& home;
+    std::vector<std::shared_ptr<NetClient>>& list;
+    ~GiveBack() {
+      list.clear();
+      home = std::move(list);
+    }
+  } giveBack{mainClients_, clients};
+  for (const auto& client : clients) {
     NetState status;
     if (!client->TakeStatusChange(status)) continue;
     switch (status) {

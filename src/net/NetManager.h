@@ -92,6 +92,9 @@ class NetManager : public ComponentManagerBase<NetManager, INetManager> {
 
  private:
   std::vector<std::shared_ptr<NetClient>> Snapshot() const;
+  // The same into a kept buffer (emptied first), so the loops that run all the time allocate
+  // nothing; the caller empties it after use, so no connection is kept alive by it.
+  void Snapshot(std::vector<std::shared_ptr<NetClient>>& out) const;
   void SendEvent(Events::EventsNetState state, const ServInfo& info);
   void StopThreads();
   void StopWorker();
@@ -106,6 +109,8 @@ class NetManager : public ComponentManagerBase<NetManager, INetManager> {
 
   mutable std::mutex tableMutex_;
   std::map<ServerType, std::shared_ptr<NetClient>> _clientList;
+  std::vector<std::shared_ptr<NetClient>> workerClients_;  // the worker thread's snapshot
+  std::vector<std::shared_ptr<NetClient>> mainClients_;    // the main thread's (CheckState)
 
   mutable std::mutex recvMutex_;
   std::deque<std::unique_ptr<RecvPacket>> _recvList;

@@ -56,6 +56,8 @@ DevConfig ParseDevConfig(const std::string& jsonText) {
   Take(j, "experience_seconds", c.experienceSeconds);
   if (c.botCount < 0 || c.botCount > 3) throw std::runtime_error("config \"bots\" must be 0 to 3");
   Take(j, "bot_shot_seconds", c.botShotSeconds);
+  Take(j, "room_fish", c.roomFish);
+  Take(j, "room_fish_scene", c.roomFishScene);
   Take(j, "keepalive_seconds", c.keepAliveSeconds);
   Take(j, "start_coins", c.startCoins);
   Take(j, "min_version", c.minVersion);

@@ -41,6 +41,10 @@ struct DevConfig {
   int botCount = 2;  // per room, 0 to 3
   std::uint32_t experienceSeconds = 600;  // the time an experience room (flag 12) gives a player
   double botShotSeconds = 1.5;
+  // Above 0: every room plays the crowd scene roomFishScene with this many fish on the screen
+  // in place of its own scenes.
+  std::uint32_t roomFish = 0;
+  std::uint32_t roomFishScene = 3;
   double keepAliveSeconds = 0;  // 0: no probes
   std::int64_t startCoins = 10000;
   std::uint32_t minVersion = 0;  // a client below it is told to upgrade (code 20)

@@ -16,11 +16,13 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "devserver/HitRules.h"
 #include "devserver/LoginSign.h"
+#include "devserver/RoomFill.h"
 
 namespace devserver {
 
@@ -179,7 +181,18 @@ struct GameServer::Impl {
         tokens(k),
         log(l),
         rng(c.seed),
-        botRng(c.seed ^ 0x9E3779B97F4A7C15ull) {}
+        botRng(c.seed ^ 0x9E3779B97F4A7C15ull) {
+    if (c.roomFish == 0) return;
+    fillScene = t.scene(c.roomFishScene);
+    if (!fillScene) {
+      throw std::runtime_error("config \"room_fish_scene\": scene " + std::to_string(c.roomFishScene) +
+                               " is not in the tables");
+    }
+    fill = PlanRoomFill(*fillScene, c.roomFish);
+    l.Line("rooms filled from scene " + std::to_string(fillScene->id) + ": " + std::to_string(c.roomFish) +
+           " fish asked, the scene brings up to " + std::to_string(fill.peak) + " at once, " +
+           std::to_string(fill.heldBack.size()) + " held back");
+  }
 
   const DevConfig& config;
   AccountStore& store;
@@ -197,6 +210,8 @@ struct GameServer::Impl {
   std::mt19937_64 rng;                  // hit draws of the players
   std::mt19937_64 botRng;               // the bots' choices and draws, apart so they never shift the players'
   std::uint32_t nextBotUin = 900000000;
+  const SceneScript* fillScene = nullptr;  // with "room_fish": the scene every room plays
+  RoomFillPlan fill;
   std::size_t nextBroadcast = 0;
   Clock::time_point broadcastAt = Clock::now();
 
@@ -1033,6 +1048,11 @@ void GameServer::Impl::StartScene(Room& room, std::size_t index) {
   room.runningSince = Clock::now();
   room.frozen = false;
   room.dead.clear();
+  if (fillScene) {
+    room.sceneId = fillScene->id;
+    room.baseSeconds = fill.leadIn;
+    room.dead.insert(fill.heldBack.begin(), fill.heldBack.end());
+  }
   for (auto& [seat, p] : room.seats) p.openShots.clear();
 }
 

@@ -1,5 +1,6 @@
 #include "devserver/GameTables.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -113,6 +114,7 @@ GameTables::GameTables(const std::string& assetsDir) {
         fish.id = FishId(shoal, formation, Num<std::uint32_t>(f, "FormationIndex"));
         fish.delay = Num<double>(row, "Delay");
         fish.duration = 1.0 / speed;
+        fish.startPercent = std::clamp(Num<double>(f, "Per"), 0.0, 1.0);
         scene->second.fish.push_back(fish);
       }
     }

@@ -34,7 +34,9 @@ struct SceneFish {
   std::uint32_t id = 0;
   std::uint32_t typeId = 0;
   double delay = 0;     // scene seconds at which it starts
-  double duration = 0;  // seconds it takes along its path
+  double duration = 0;  // seconds it takes along its whole path
+  double startPercent = 0;  // where on its path it starts: it leaves that much earlier
+  double End() const { return delay + duration * (1.0 - startPercent); }
 };
 
 struct SceneScript {

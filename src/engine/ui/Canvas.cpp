@@ -16,13 +16,19 @@ std::vector<Ref<Canvas>>& Registry() {
   return canvases;
 }
 bool LiveCanvas(const Canvas* c) { return c && c->enabled() && !c->IsDestroyed(); }
+// The first live canvas of the object, read from its own list (asked for every canvas, each
+// frame: a list copied out for each would allocate).
+Canvas* LiveCanvasOf(const SceneObject* o) {
+  for (const auto& owned : o->componentsOwned())
+    if (auto* c = dynamic_cast<Canvas*>(owned.get()); LiveCanvas(c)) return c;
+  return nullptr;
+}
 }  // namespace
 
 bool Canvas::isRootCanvas() const {
   SceneObject* o = gameObject();
   for (SceneObject* p = o ? o->parent() : nullptr; p; p = p->parent())
-    for (Canvas* c : p->GetComponents<Canvas>())
-      if (LiveCanvas(c)) return false;
+    if (LiveCanvasOf(p)) return false;
   return true;
 }
 

@@ -319,7 +319,10 @@ struct Controllers {
 void Collect(SceneObject* o, Controllers& out) {
   if (!o->activeInHierarchy()) return;
   bool any = false;
-  for (Component* c : o->components()) {
+  // The owned list itself: a copy of it for every object of every canvas, each frame, was
+  // most of what a frame allocated.
+  for (const auto& owned : o->componentsOwned()) {
+    Component* c = owned.get();
     if (c->IsDestroyed() || !c->enabled()) continue;
     if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
       out.groups.push_back(g);
@@ -335,17 +338,37 @@ void Collect(SceneObject* o, Controllers& out) {
 
 void RunLayoutPass(RectTransform* root) {
   if (!root || !root->gameObject()) return;
-  Controllers c;
+  // Every canvas runs a pass each frame: the lists are kept between passes (per thread),
+  // and a pass started from inside another takes lists of its own.
+  thread_local Controllers kept;
+  thread_local bool inPass = false;
+  Controllers local;
+  Controllers& c = inPass ? local : kept;
+  const bool outer = !inPass;
+  inPass = true;
+  struct Done {
+    Controllers& c;
+    bool outer;
+    ~Done() {
+      c.groups.clear();
+      c.objects.clear();
+      if (outer) inPass = false;
+    }
+  } done{c, outer};
   Collect(root->gameObject(), c);
   if (c.objects.empty()) return;
   for (int axis = 0; axis < 2; ++axis) {
     for (auto it = c.groups.rbegin(); it != c.groups.rend(); ++it) (*it)->CalculateLayoutInput(axis);
     for (SceneObject* o : c.objects) {
-      for (Component* comp : o->components()) {
+      // By index: a component added meanwhile is seen, none is skipped.
+      const auto& owned = o->componentsOwned();
+      for (std::size_t i = 0; i < owned.size(); ++i) {
+        Component* comp = owned[i].get();
         if (comp->IsDestroyed() || !comp->enabled()) continue;
         if (auto* f = dynamic_cast<ContentSizeFitter*>(comp)) f->SetLayout(axis);
       }
-      for (Component* comp : o->components()) {
+      for (std::size_t i = 0; i < owned.size(); ++i) {
+        Component* comp = owned[i].get();
         if (comp->IsDestroyed() || !comp->enabled()) continue;
         if (auto* g = dynamic_cast<LayoutGroup*>(comp)) g->SetLayout(axis);
       }

@@ -25,6 +25,7 @@ void GameFishMgr::onAwake() {
   if (engine::SceneObject* a = self->FindChild("Border/leftTop")) _leftTop.Reset(a->transform());
   if (engine::SceneObject* b = self->FindChild("Border/rightBottom")) _rightBottom.Reset(b->transform());
   _hits.reserve(64);
+  _spareNodes.reserve(kSpareNodes);
 }
 
 void GameFishMgr::Update() {
@@ -34,9 +35,14 @@ void GameFishMgr::Update() {
 
 void GameFishMgr::buildShoal(const ZvData::ShoalPtr& shoal) {
   const std::uint32_t generation = _generation;
-  for (const ZvData::FormationPtr& formation : shoal->getFormationList()) {
+  // The shoal's own lists, walked by index (no copies; a build never changes them).
+  const std::vector<ZvData::FormationPtr>& formations = shoal->formations();
+  for (std::size_t f = 0; f < formations.size(); ++f) {
+    const ZvData::FormationPtr formation = formations[f];
     if (!formation) continue;
-    for (std::uint32_t id : formation->getFishList()) {
+    const std::vector<std::uint32_t>& ids = formation->fishIds();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      const std::uint32_t id = ids[i];
       if (createFish(id)) {
         ZvLib::EventSystem::SendEvent(Event_GAME::CreateFishFinish, id);
       } else {
@@ -58,7 +64,7 @@ bool GameFishMgr::createFish(std::uint32_t id) {
   fish->setOwner(this);
   // A fish whose path cannot be followed is handed back inside init: it is not built.
   if (!fish->init(rec)) return false;
-  _fishMap[rec->id].Reset(fish);
+  EnterFish(rec->id, fish);
   fish->EnableAnmator(!_scene->isFrozen());
   return true;
 }
@@ -71,7 +77,8 @@ GameFish* GameFishMgr::createFishObject(FishType type, const std::string& res) {
     return nullptr;
   ZvLib::IPoolManager* pools = ZvLib::PoolManager::Instance();
   if (!pools) return nullptr;
-  engine::SceneObject* obj = pools->getPooledObject(kFishPath + res, kPoolCapacity);
+  _resPath.assign(kFishPath).append(res);  // a kept buffer: one fish after another
+  engine::SceneObject* obj = pools->getPooledObject(_resPath, kPoolCapacity);
   if (!obj) return nullptr;
   if (UIDepth* d = _depth.get()) UITools::SetDepth(obj, static_cast<int>(d->sortLayerNameKey), d->order);
   GameFish* fish = obj->GetComponent<GameFish>();
@@ -89,11 +96,40 @@ GameFish* GameFishMgr::createFishObject(FishType type, const std::string& res) {
   return fish;
 }
 
+void GameFishMgr::EnterFish(std::uint32_t id, GameFish* fish) {
+  auto it = _fishMap.find(id);
+  if (it != _fishMap.end()) {
+    it->second.Reset(fish);
+    return;
+  }
+  if (_spareNodes.empty()) {
+    _fishMap[id].Reset(fish);
+    return;
+  }
+  auto node = std::move(_spareNodes.back());
+  _spareNodes.pop_back();
+  node.key() = id;
+  node.mapped().Reset(fish);
+  _fishMap.insert(std::move(node));
+}
+
+void GameFishMgr::EraseFish(std::unordered_map<std::uint32_t, engine::Ref<GameFish>>::iterator it) {
+  // The map's node is kept for the next fish (fish come and go all the time), up to what a
+  // full screen holds.
+  if (_spareNodes.size() >= kSpareNodes) {
+    _fishMap.erase(it);
+    return;
+  }
+  auto node = _fishMap.extract(it);
+  node.mapped().Reset(nullptr);
+  _spareNodes.push_back(std::move(node));
+}
+
 void GameFishMgr::removeFish(std::uint32_t id, const GameFish* fish) {
   auto it = _fishMap.find(id);
   if (it == _fishMap.end()) return;
   if (fish && it->second.address() != fish) return;
-  _fishMap.erase(it);
+  EraseFish(it);
 }
 
 GameFish* GameFishMgr::findFish(std::uint32_t id, bool remove) {
@@ -102,10 +138,10 @@ GameFish* GameFishMgr::findFish(std::uint32_t id, bool remove) {
   GameFish* fish = it->second.get();
   // The object may have gone back to the pool and serve another fish by now.
   if (!fish || fish->id() != id) {
-    _fishMap.erase(it);
+    EraseFish(it);
     return nullptr;
   }
-  if (remove) _fishMap.erase(it);
+  if (remove) EraseFish(it);
   return fish;
 }
 

@@ -65,10 +65,16 @@ class GameFishMgr : public ZvLib::ZvBehaviour, public IGameFishMgr {
   void buildShoal(const ZvData::ShoalPtr& shoal);
   void release();
   void BorderCorners(engine::Vector3& a, engine::Vector3& b);
+  using FishMap = std::unordered_map<std::uint32_t, engine::Ref<GameFish>>;
+  void EnterFish(std::uint32_t id, GameFish* fish);
+  void EraseFish(FishMap::iterator it);
+  static constexpr std::size_t kSpareNodes = 512;
 
   engine::Ref<engine::SceneObject> _fishList;
   ZvData::ISceneInfo* _scene = nullptr;
-  std::unordered_map<std::uint32_t, engine::Ref<GameFish>> _fishMap;
+  FishMap _fishMap;
+  std::vector<FishMap::node_type> _spareNodes;  // nodes of fish gone, for the next ones
+  std::string _resPath;
   engine::Ref<UIDepth> _depth;
   engine::Ref<engine::Transform> _leftTop;
   engine::Ref<engine::Transform> _rightBottom;

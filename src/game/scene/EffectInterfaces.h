@@ -159,8 +159,9 @@ class IUserSeatMgr {
 template <typename IT>
 IT* FindInterface(engine::SceneObject* object) {
   if (!object) return nullptr;
-  for (engine::Component* c : object->components())
-    if (!c->IsDestroyed())
+  // The object's own list: asked on every catch, a copy of it would allocate each time.
+  for (const auto& owned : object->componentsOwned())
+    if (engine::Component* c = owned.get(); !c->IsDestroyed())
       if (auto* it = dynamic_cast<IT*>(c)) return it;
   return nullptr;
 }

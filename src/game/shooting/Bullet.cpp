@@ -199,8 +199,10 @@ void Bullet::OnExplode(const engine::Vector3& at) {
       const std::uint32_t lockId = IsLock() && _lockFishObj.get() ? _lockFishObj->id() : 0;
       GameShootManager::Instance()->reqCatch(net->transform()->position(), _order, lockId);
     }
+    // Made once: the name is longer than a string keeps without the heap.
+    static const std::string kNetSound = "cannon/common_net";
     if (ZvLib::SoundManager::IsCreatedInstance())
-      if (ZvLib::ISoundManager* s = ZvLib::SoundManager::Instance()) s->playGame("cannon/common_net", 1.0f);
+      if (ZvLib::ISoundManager* s = ZvLib::SoundManager::Instance()) s->playGame(kNetSound, 1.0f);
   }
   Release();
 }

@@ -39,7 +39,8 @@ namespace {
 
 const char* GunTypeName(SeatGunType type) { return type == SeatGunType::Energy ? "Energy" : "Normal"; }
 
-void PlaySound(const char* name) {
+// Takes a kept string: the sound names are longer than a string keeps without the heap.
+void PlaySound(const std::string& name) {
   if (!ZvLib::SoundManager::IsCreatedInstance()) return;
   if (ZvLib::ISoundManager* s = ZvLib::SoundManager::Instance()) s->playGame(name, 1.0f);
 }
@@ -378,7 +379,8 @@ void SeatGunMgr::isSelf(bool value) {
 }
 
 void SeatGunMgr::shoot(std::uint32_t order) {
-  PlaySound("cannon/common_fire");
+  static const std::string kFireSound = "cannon/common_fire";
+  PlaySound(kFireSound);
   if (SeatGunBase* g = _curSeatGun.get()) g->shoot(order);
 }
 

@@ -19,11 +19,6 @@
 
 namespace {
 
-std::vector<SeatButton*>& LiveButtons() {
-  static std::vector<SeatButton*> buttons;
-  return buttons;
-}
-
 ZvData::IRoomInfo* Room() { return ZvData::DataGame::Instance()->room(); }
 
 // The game's notice managers (none outside a game or without the text panel).
