@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -101,14 +102,23 @@ std::string ExactFile(std::string_view path, std::string_view ending) {
   return fs::is_regular_file(f, ec) ? f : std::string();
 }
 
+std::atomic<bool> g_decodePictures{true};
+
+// The texture's size is known (and its picture there, when pictures are decoded) when the
+// file is a picture; otherwise both stay 0.
 std::shared_ptr<TextureAsset> LoadTexture(const std::string& file, std::string name, std::string_view path) {
   auto tex = std::make_shared<Texture>();
   tex->path = std::string(path);
   auto bytes = ReadBytes(file);
-  tex->picture = Picture::Decode(bytes);
-  if (tex->picture) {
-    tex->width = tex->picture->width;
-    tex->height = tex->picture->height;
+  if (g_decodePictures) {
+    tex->picture = Picture::Decode(bytes);
+    if (tex->picture) {
+      tex->width = tex->picture->width;
+      tex->height = tex->picture->height;
+    }
+  } else if (auto size = Picture::ReadSize(bytes)) {
+    tex->width = size->width;
+    tex->height = size->height;
   }
   auto a = std::make_shared<TextureAsset>();
   a->name = std::move(name);
@@ -166,7 +176,7 @@ void LoadAtlasSheet(const std::string& file, std::string_view path,
   if (auto dot = texName.find('.'); dot != std::string::npos) texName.resize(dot);
   auto texAsset = LoadTexture(imageFile, texName, path);
   auto tex = texAsset->texture;
-  if (!tex->picture) warn("picture " + imagePath + " does not decode");
+  if (tex->width <= 0) warn("picture " + imagePath + " does not decode");
   out.push_back(texAsset);
   for (auto& s : j["sprites"]) {
     if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
@@ -178,7 +188,7 @@ void LoadAtlasSheet(const std::string& file, std::string_view path,
     sp->texture = tex;
     float r[4];
     if (!s.contains("rect") || !Floats(s["rect"], r, 4) || r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 ||
-        (tex->picture && (r[0] + r[2] > tex->width || r[1] + r[3] > tex->height))) {
+        (tex->width > 0 && (r[0] + r[2] > tex->width || r[1] + r[3] > tex->height))) {
       warn("sprite " + sp->name + ": rect missing or outside the picture");
       continue;
     }
@@ -255,7 +265,7 @@ std::vector<std::shared_ptr<const Asset>> LoadUncached(std::string_view path,
       if (std::string pf = ExactFile(path, ext); !pf.empty()) {
         auto texAsset = LoadTexture(pf, name, path);
         out.push_back(texAsset);
-        if (auto tex = texAsset->texture; tex->picture) {
+        if (auto tex = texAsset->texture; tex->width > 0) {
           auto sp = std::make_shared<Sprite>();
           sp->name = name;
           sp->texture = tex;
@@ -352,6 +362,9 @@ std::vector<std::string> Resources::ListPaths(std::string_view folder, std::stri
   std::sort(out.begin(), out.end());
   return out;
 }
+
+void Resources::SetDecodePictures(bool decode) { g_decodePictures = decode; }
+bool Resources::decodePictures() { return g_decodePictures; }
 
 void Resources::ClearCache() {
   Cache& cache = TheCache();
