@@ -98,6 +98,23 @@ Loaded LoadForCompare(std::string_view path) {
 
 }  // namespace
 
+// Files are read whole, binary, whatever their size; an empty file is an empty text, a missing
+// one none.
+TEST(Resources, WholeFilesAreReadByteForByte) {
+  fixture::Package pkg;
+  std::string big(100000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
+  pkg.Write("Json/Big.bytes", big);
+  pkg.Write("Json/Empty.txt", "");
+  EXPECT_EQ(engine::ReadWholeFile(pkg.dir() + "/assets/Json/Big.bytes"), std::optional<std::string>(big));
+  EXPECT_EQ(engine::Resources::LoadText("Json/Empty"), std::optional<std::string>(""));
+  EXPECT_EQ(engine::ReadWholeFile(pkg.dir() + "/assets/Json/Missing.txt"), std::nullopt);
+  pkg.Write("Sound/big.wav", big);
+  auto clip = engine::Resources::Load<engine::AudioClipFile>("Sound/big");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(std::string(clip->bytes.begin(), clip->bytes.end()), big);
+}
+
 // Every picture the package ships: the header gives the size the decoder finds.
 TEST(Picture, TheHeaderGivesTheDecodedSizeOfEveryShippedPicture) {
   int seen = 0;

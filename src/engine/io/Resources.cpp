@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <limits>
 
 #include <algorithm>
 #include <atomic>
@@ -20,14 +20,37 @@
 
 namespace engine {
 
-std::optional<std::string> ReadWholeFile(const std::string& filePath) {
+namespace {
+
+// The whole file into a string or a byte vector, sized from the file first: a large file (a
+// font of several MiB) is then held once, not in a doubling stream buffer and then copied.
+template <typename Bytes>
+std::optional<Bytes> ReadInto(const std::string& filePath) {
   std::ifstream in(filePath, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  Bytes out;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(filePath, ec);
+  if (!ec && size > 0 && size < static_cast<std::uintmax_t>(std::numeric_limits<std::streamsize>::max())) {
+    out.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+    out.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    in.clear();  // a file shorter than its size said: the loop below ends at once
+  }
+  // What lies beyond (a file that grew meanwhile, or one that reports no size).
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    const auto* p = reinterpret_cast<const typename Bytes::value_type*>(chunk);
+    out.insert(out.end(), p, p + in.gcount());
+  }
   if (in.bad()) return std::nullopt;
-  return std::move(ss).str();
+  return out;
 }
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& filePath) { return ReadInto<std::string>(filePath); }
 
 bool Resources::IsSafePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
@@ -90,9 +113,8 @@ std::string Lower(std::string_view s) {
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& file) {
-  auto text = ReadWholeFile(file);
-  if (!text) return {};
-  return std::vector<std::uint8_t>(text->begin(), text->end());
+  auto bytes = ReadInto<std::vector<std::uint8_t>>(file);
+  return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
 }
 
 std::string ExactFile(std::string_view path, std::string_view ending) {
