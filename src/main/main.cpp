@@ -26,6 +26,7 @@
 #include "engine/core/LaunchOptions.h"
 #include "engine/core/Time.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
 #include "framework/PoolManager.h"
 #include "resources/LoadSceneManager.h"
 
@@ -47,6 +48,8 @@ std::unique_ptr<engine::Backend> MakeBackend(bool headless) {
     }
     engine::Console::Info(fmt::format("fishclient: {}; running headless", why));
   }
+  // Nothing is drawn: the pictures' sizes are all the layout and the sprites need.
+  engine::Resources::SetDecodePictures(false);
   auto backend = std::make_unique<engine::HeadlessBackend>();
   g_headless = backend.get();
   return backend;

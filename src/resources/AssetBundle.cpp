@@ -195,13 +195,20 @@ std::shared_ptr<const Asset> AssetBundle::Make(const Entry& e) const {
     c->bytes = e.bytes;
     out = c;
   } else if (e.ending == ".png" || e.ending == ".jpg") {
-    auto picture = Picture::Decode(e.bytes);
-    if (!picture) return nullptr;
     auto texture = std::make_shared<Texture>();
     texture->path = name_ + ":" + e.assetName;
-    texture->width = picture->width;
-    texture->height = picture->height;
-    texture->picture = picture;
+    if (Resources::decodePictures()) {
+      auto picture = Picture::Decode(e.bytes);
+      if (!picture) return nullptr;
+      texture->width = picture->width;
+      texture->height = picture->height;
+      texture->picture = std::move(picture);
+    } else {
+      auto size = Picture::ReadSize(e.bytes);
+      if (!size) return nullptr;
+      texture->width = size->width;
+      texture->height = size->height;
+    }
     auto t = std::make_shared<TextureAsset>();
     t->texture = texture;
     out = t;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "Probe.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -136,6 +139,54 @@ TEST(InputSnapshot, KeyEdgesAndTouchPhases) {
   EXPECT_EQ(engine::Input::touchCount(), 0);
   EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
   EXPECT_EQ(engine::Input::mousePosition(), engine::Vector2(3, 4));
+}
+
+namespace {
+// Records the clock at each frame and asks for the next frame at once where `asks` says so.
+class FrameClockProbe : public engine::Component {
+ public:
+  std::function<bool(int)> asks;
+  std::vector<double> times;
+  // The clock's step from each frame to the next.
+  std::vector<double> Gaps() const {
+    std::vector<double> out;
+    for (size_t i = 1; i < times.size(); ++i) out.push_back(times[i] - times[i - 1]);
+    return out;
+  }
+
+ protected:
+  void Update() override {
+    times.push_back(engine::Host::Current().clock().Now());
+    if (asks(static_cast<int>(times.size()) - 1)) engine::Host::Current().RunNextFrameAtOnce();
+  }
+};
+}  // namespace
+
+// A frame that asks for it starts the next one without the wait for the frame cap (the manual
+// clock's sleep is that wait); the clock is not moved, so the next frame's time is what passed.
+TEST(HostRun, AFrameMayStartTheNextWithoutTheFrameCapWait) {
+  TestHost t;
+  auto* probe = engine::SceneObject::Create("probe")->AddComponent<FrameClockProbe>();
+  probe->asks = [](int frame) { return frame == 1 || frame == 2 || frame == 5; };
+  EXPECT_EQ(t.host().Run({8, 0}), 8);
+  const double cap = 1.0 / 30;
+  std::vector<double> gaps = probe->Gaps();
+  ASSERT_EQ(gaps.size(), 7u);
+  for (size_t i = 0; i < gaps.size(); ++i)
+    EXPECT_NEAR(gaps[i], probe->asks(static_cast<int>(i)) ? 0.0 : cap, 1e-9) << "after frame " << i;
+}
+
+// Asking every frame cannot make the loop a busy wait: one frame in kMaxFramesAtOnce + 1 waits.
+TEST(HostRun, FramesAtOnceInARowAreBounded) {
+  TestHost t;
+  auto* probe = engine::SceneObject::Create("probe")->AddComponent<FrameClockProbe>();
+  probe->asks = [](int) { return true; };
+  const int n = engine::Host::kMaxFramesAtOnce;
+  t.host().Run({2 * (n + 1) + 1, 0});
+  std::vector<double> gaps = probe->Gaps();
+  ASSERT_EQ(gaps.size(), static_cast<size_t>(2 * (n + 1)));
+  for (size_t i = 0; i < gaps.size(); ++i)
+    EXPECT_NEAR(gaps[i], static_cast<int>(i) % (n + 1) == n ? 1.0 / 30 : 0.0, 1e-9) << "after frame " << i;
 }
 
 TEST(HostRun, StopsAtTheFrameLimitOnTheManualClock) {

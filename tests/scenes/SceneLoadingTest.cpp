@@ -57,16 +57,24 @@ TEST_F(SceneLoadingTest, AsyncLoadRunsOverFramesWaitsForActivationAndUnloadKeeps
   ASSERT_NE(op, nullptr);
   op->allowSceneActivation = false;
   std::vector<float> progress;
+  // The frames that move the load on ask the loop not to wait for the frame cap; a load held
+  // before its activation does not.
+  std::vector<bool> atOnce;
   for (int i = 0; i < 4; ++i) {
     host().Step();
     progress.push_back(op->progress());
+    atOnce.push_back(host().host().nextFrameAtOnce());
   }
   EXPECT_EQ(progress, (std::vector<float>{0.5f, 0.9f, 0.9f, 0.9f}));
+  EXPECT_EQ(atOnce, (std::vector<bool>{true, true, false, false}));
   EXPECT_FALSE(op->isDone());
   EXPECT_EQ(engine::SceneObject::Find("HallPanel"), nullptr);
 
   op->allowSceneActivation = true;
   host().Step();
+  EXPECT_TRUE(host().host().nextFrameAtOnce()) << "the new objects' Starts come next";
+  host().Step();
+  EXPECT_FALSE(host().host().nextFrameAtOnce());
   ASSERT_TRUE(op->isDone());
   ASSERT_NE(op->scene(), nullptr);
   EXPECT_EQ(op->scene()->name(), "Scenes/Hall");

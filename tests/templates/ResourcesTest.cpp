@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "PackageFixture.h"
 #include "engine/io/Paths.h"
+#include "engine/io/Picture.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
 #include "engine/render/Sprite.h"
@@ -56,6 +59,139 @@ TEST(Resources, AnAtlasPathHoldsThePictureThenItsSpritesInSheetOrder) {
   EXPECT_EQ(gun->sprite->texture, tex->texture);
   // Loaded once and kept.
   EXPECT_EQ(engine::Resources::LoadAll("Atlas/Common/Gun")[1], all[1]);
+}
+
+namespace {
+
+std::vector<std::uint8_t> FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Resources loaded while pictures are not decoded; decoding is on again afterwards.
+struct WithoutDecoding {
+  WithoutDecoding() { engine::Resources::SetDecodePictures(false); }
+  ~WithoutDecoding() { engine::Resources::SetDecodePictures(true); }
+};
+
+struct Loaded {
+  std::vector<std::string> names;
+  std::vector<engine::Rect> rects;
+  int width = 0, height = 0;
+  bool pixels = false;
+};
+
+Loaded LoadForCompare(std::string_view path) {
+  engine::Resources::ClearCache();
+  Loaded out;
+  for (auto& a : engine::Resources::LoadAll(path)) {
+    out.names.push_back(a->name);
+    if (auto* t = dynamic_cast<const engine::TextureAsset*>(a.get())) {
+      out.width = t->texture->width;
+      out.height = t->texture->height;
+      out.pixels = t->texture->picture != nullptr;
+    }
+    if (auto* sp = dynamic_cast<const engine::SpriteAsset*>(a.get())) out.rects.push_back(sp->sprite->rect);
+  }
+  return out;
+}
+
+}  // namespace
+
+// Files are read whole, binary, whatever their size; an empty file is an empty text, a missing
+// one none.
+TEST(Resources, WholeFilesAreReadByteForByte) {
+  fixture::Package pkg;
+  std::string big(100000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 % 251);
+  pkg.Write("Json/Big.bytes", big);
+  pkg.Write("Json/Empty.txt", "");
+  EXPECT_EQ(engine::ReadWholeFile(pkg.dir() + "/assets/Json/Big.bytes"), std::optional<std::string>(big));
+  EXPECT_EQ(engine::Resources::LoadText("Json/Empty"), std::optional<std::string>(""));
+  EXPECT_EQ(engine::ReadWholeFile(pkg.dir() + "/assets/Json/Missing.txt"), std::nullopt);
+  pkg.Write("Sound/big.wav", big);
+  auto clip = engine::Resources::Load<engine::AudioClipFile>("Sound/big");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(std::string(clip->bytes.begin(), clip->bytes.end()), big);
+}
+
+// Every picture the package ships: the header gives the size the decoder finds.
+TEST(Picture, TheHeaderGivesTheDecodedSizeOfEveryShippedPicture) {
+  int seen = 0;
+  for (auto& entry : std::filesystem::recursive_directory_iterator(FISH_ASSETS_DIR)) {
+    const auto ext = entry.path().extension();
+    if (ext != ".png" && ext != ".jpg") continue;
+    const auto bytes = FileBytes(entry.path());
+    auto decoded = engine::Picture::Decode(bytes);
+    auto size = engine::Picture::ReadSize(bytes);
+    ASSERT_TRUE(decoded && size) << entry.path();
+    EXPECT_EQ(size->width, decoded->width) << entry.path();
+    EXPECT_EQ(size->height, decoded->height) << entry.path();
+    ++seen;
+  }
+  EXPECT_GT(seen, 0);
+}
+
+TEST(Picture, TheHeaderOfAJpgAndOfBrokenFiles) {
+  engine::Picture pic;
+  pic.width = 24;
+  pic.height = 10;
+  pic.rgba.assign(24 * 10 * 4, 200);
+  const auto jpg = pic.EncodeJpg();
+  const auto png = pic.EncodePng();
+  ASSERT_FALSE(jpg.empty());
+  ASSERT_FALSE(png.empty());
+  auto size = engine::Picture::ReadSize(jpg);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 24);
+  EXPECT_EQ(size->height, 10);
+
+  auto cut = [](const std::vector<std::uint8_t>& b, size_t n) { return std::vector<std::uint8_t>(b.begin(), b.begin() + n); };
+  std::vector<std::uint8_t> zeroWide = png;
+  zeroWide[16] = zeroWide[17] = zeroWide[18] = zeroWide[19] = 0;
+  std::vector<std::uint8_t> hugeChunk = png;
+  hugeChunk[33] = 0x7F;  // the chunk after the header claims 2 GiB
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } broken[] = {
+      {"empty", {}},
+      {"not a picture", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
+      {"png signature only", cut(png, 8)},
+      {"png without its end chunk", cut(png, png.size() - 12)},
+      {"png cut in its header", cut(png, 20)},
+      {"png of width 0", zeroWide},
+      {"png chunk longer than the file", hugeChunk},
+      {"jpg start marker only", cut(jpg, 2)},
+      {"jpg cut before its frame header", cut(jpg, 20)},
+  };
+  for (const auto& c : broken) EXPECT_FALSE(engine::Picture::ReadSize(c.bytes)) << c.what;
+}
+
+// A host that draws nothing loads the same textures and sprites, sized from the headers,
+// without pixels: a plain picture, an atlas (its sprite outside the picture still left out)
+// and a file that is no picture (no sprite either way).
+TEST(Resources, WithoutDecodingTheSameTexturesAndSpritesComeWithoutPixels) {
+  fixture::Package pkg;
+  WriteGunAtlas(pkg);
+  pkg.CopyAsset("Atlas/GameScene/Gun.png");
+  pkg.Write("UIItem/Broken.png", "\x89PNG\r\n\x1a\nnot really");
+  for (const char* path : {"Atlas/Common/Gun", "Atlas/GameScene/Gun", "UIItem/Broken"}) {
+    const Loaded decoded = LoadForCompare(path);
+    Loaded sized;
+    {
+      WithoutDecoding off;
+      sized = LoadForCompare(path);
+    }
+    EXPECT_EQ(sized.names, decoded.names) << path;
+    EXPECT_EQ(sized.rects, decoded.rects) << path;
+    EXPECT_EQ(sized.width, decoded.width) << path;
+    EXPECT_EQ(sized.height, decoded.height) << path;
+    EXPECT_EQ(decoded.pixels, decoded.width > 0) << path;
+    EXPECT_FALSE(sized.pixels) << path;
+  }
+  EXPECT_EQ(LoadForCompare("Atlas/Common/Gun").width, 128);
+  EXPECT_TRUE(LoadForCompare("UIItem/Broken").names.size() == 1);  // the texture, no sprite
 }
 
 TEST(Resources, KindsByEndingAndPathsThatLeaveTheFolderGiveNothing) {

@@ -55,6 +55,8 @@ engine::Routine MainController::StartAtEndOfFrame() {
     if (engine::SceneObject* old = DirectChild(_transform(), "GlobalManagers")) engine::DestroyImmediate(old);
     engine::SceneObject* root = engine::SceneObject::Create("GlobalManagers", gameObject());
     Manager::Instance()->MgrList()->Init(root);
+    // The managers start on the next frame, and nothing else is on the screen yet.
+    engine::Host::Current().RunNextFrameAtOnce();
   }
   if (Starter()) Starter()();
 }

@@ -191,6 +191,7 @@ void Host::Step() {
   Host* saved = g_current.load();
   if (saved != this) g_current = this;
   const double stepStart = frameObserver_ ? clock_->Now() : 0;
+  nextFrameAtOnce_ = false;  // a request made during this frame is for the wait after it
   BeginFrameTime();
   backend_->PollEvents(input_);
   input_.Snapshot();
@@ -223,7 +224,9 @@ int Host::Run(const RunOptions& options) {
     if (quitRequested_) break;
     if (options.maxFrames > 0 && frames >= options.maxFrames) break;
     if (options.maxSeconds > 0 && clock_->Now() - start >= options.maxSeconds) break;
-    if (targetFrameRate_ > 0) clock_->SleepUntil(frameStart + 1.0 / targetFrameRate_);
+    const bool atOnce = nextFrameAtOnce_ && framesAtOnce_ < kMaxFramesAtOnce;
+    framesAtOnce_ = atOnce ? framesAtOnce_ + 1 : 0;
+    if (targetFrameRate_ > 0 && !atOnce) clock_->SleepUntil(frameStart + 1.0 / targetFrameRate_);
   }
   return frames;
 }

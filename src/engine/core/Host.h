@@ -73,14 +73,24 @@ class Host {
 
   // One frame in the order above.
   void Step();
-  // Steps until quit, close, or a limit; waits between frames for the frame-rate cap.
-  // Returns the number of frames run.
+  // Steps until quit, close, or a limit; waits between frames for the frame-rate cap (but
+  // see RunNextFrameAtOnce). Returns the number of frames run.
   int Run(const RunOptions& options);
   // Called at the end of every Step with the frame's duration on the host's clock (seconds);
   // null: none. For measuring the frame loop.
   void SetFrameObserver(std::function<void(double)> observer) { frameObserver_ = std::move(observer); }
   int targetFrameRate() const { return targetFrameRate_; }
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }  // <= 0: no cap
+  // Lets Run start the frame after the current one without waiting for the frame-rate cap:
+  // for work under way that only needs frames to pass (a scene load between its stages, the
+  // Starts of the objects a load made). The clock is left alone, so that frame's time is the
+  // real time that passed and timers and tweens run as before. After kMaxFramesAtOnce such
+  // frames in a row one frame waits for the cap, so that a request every frame cannot turn the
+  // loop into a busy wait.
+  void RunNextFrameAtOnce() { nextFrameAtOnce_ = true; }
+  // Whether the frame that ran last (or the one running) asked for that.
+  bool nextFrameAtOnce() const { return nextFrameAtOnce_; }
+  static constexpr int kMaxFramesAtOnce = 30;
 
   // Phase handlers for the subsystems that plug into the loop. Ids are never 0.
   int AddPhaseHandler(FramePhase phase, std::function<void()> fn);
@@ -174,6 +184,8 @@ class Host {
   InputSystem input_;
   TimeState time_;
   int targetFrameRate_ = 30;
+  bool nextFrameAtOnce_ = false;
+  int framesAtOnce_ = 0;  // frames in a row that Run started without the wait
   std::function<void(double)> frameObserver_;
   bool quitting_ = false, quitRequested_ = false;
 

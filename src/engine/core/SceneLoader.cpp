@@ -25,17 +25,32 @@ class SceneLoaderDriver : public Component {
     s_driver.Reset(d);
     return *d;
   }
-  void Add(std::shared_ptr<AsyncOperation> op) { ops_.push_back(std::move(op)); }
+  void Add(std::shared_ptr<AsyncOperation> op) {
+    ops_.push_back(std::move(op));
+    Host::Current().RunNextFrameAtOnce();
+  }
 
  protected:
+  // A load's frames only wait for its next stage, and the frame after its last stage runs the
+  // new objects' Starts and whatever awaited the load: none of them waits for the frame cap. A
+  // load held before its activation leaves the frames as they are.
   void Update() override {
     // Operations started during this pass wait for the next frame.
     auto ops = ops_;
-    for (auto& op : ops) Advance(*op);
+    bool advanced = false;
+    for (auto& op : ops) {
+      if (!Held(*op)) advanced = true;
+      Advance(*op);
+    }
     std::erase_if(ops_, [](const auto& op) { return op->done_; });
+    if (advanced) Host::Current().RunNextFrameAtOnce();
   }
 
  private:
+  static bool Held(const AsyncOperation& op) {
+    return !op.done_ && op.kind_ == AsyncOperation::Kind::Load && op.stage_ >= 2 && !op.allowSceneActivation;
+  }
+
   static void Fail(AsyncOperation& op, std::string error) {
     Console::Error("scene " + op.path_ + ": " + error);
     op.error_ = std::move(error);

@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <limits>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -19,14 +20,37 @@
 
 namespace engine {
 
-std::optional<std::string> ReadWholeFile(const std::string& filePath) {
+namespace {
+
+// The whole file into a string or a byte vector, sized from the file first: a large file (a
+// font of several MiB) is then held once, not in a doubling stream buffer and then copied.
+template <typename Bytes>
+std::optional<Bytes> ReadInto(const std::string& filePath) {
   std::ifstream in(filePath, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  Bytes out;
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(filePath, ec);
+  if (!ec && size > 0 && size < static_cast<std::uintmax_t>(std::numeric_limits<std::streamsize>::max())) {
+    out.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(size));
+    out.resize(static_cast<size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    in.clear();  // a file shorter than its size said: the loop below ends at once
+  }
+  // What lies beyond (a file that grew meanwhile, or one that reports no size).
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    const auto* p = reinterpret_cast<const typename Bytes::value_type*>(chunk);
+    out.insert(out.end(), p, p + in.gcount());
+  }
   if (in.bad()) return std::nullopt;
-  return std::move(ss).str();
+  return out;
 }
+
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& filePath) { return ReadInto<std::string>(filePath); }
 
 bool Resources::IsSafePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
@@ -89,9 +113,8 @@ std::string Lower(std::string_view s) {
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& file) {
-  auto text = ReadWholeFile(file);
-  if (!text) return {};
-  return std::vector<std::uint8_t>(text->begin(), text->end());
+  auto bytes = ReadInto<std::vector<std::uint8_t>>(file);
+  return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
 }
 
 std::string ExactFile(std::string_view path, std::string_view ending) {
@@ -101,14 +124,23 @@ std::string ExactFile(std::string_view path, std::string_view ending) {
   return fs::is_regular_file(f, ec) ? f : std::string();
 }
 
+std::atomic<bool> g_decodePictures{true};
+
+// The texture's size is known (and its picture there, when pictures are decoded) when the
+// file is a picture; otherwise both stay 0.
 std::shared_ptr<TextureAsset> LoadTexture(const std::string& file, std::string name, std::string_view path) {
   auto tex = std::make_shared<Texture>();
   tex->path = std::string(path);
   auto bytes = ReadBytes(file);
-  tex->picture = Picture::Decode(bytes);
-  if (tex->picture) {
-    tex->width = tex->picture->width;
-    tex->height = tex->picture->height;
+  if (g_decodePictures) {
+    tex->picture = Picture::Decode(bytes);
+    if (tex->picture) {
+      tex->width = tex->picture->width;
+      tex->height = tex->picture->height;
+    }
+  } else if (auto size = Picture::ReadSize(bytes)) {
+    tex->width = size->width;
+    tex->height = size->height;
   }
   auto a = std::make_shared<TextureAsset>();
   a->name = std::move(name);
@@ -166,7 +198,7 @@ void LoadAtlasSheet(const std::string& file, std::string_view path,
   if (auto dot = texName.find('.'); dot != std::string::npos) texName.resize(dot);
   auto texAsset = LoadTexture(imageFile, texName, path);
   auto tex = texAsset->texture;
-  if (!tex->picture) warn("picture " + imagePath + " does not decode");
+  if (tex->width <= 0) warn("picture " + imagePath + " does not decode");
   out.push_back(texAsset);
   for (auto& s : j["sprites"]) {
     if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
@@ -178,7 +210,7 @@ void LoadAtlasSheet(const std::string& file, std::string_view path,
     sp->texture = tex;
     float r[4];
     if (!s.contains("rect") || !Floats(s["rect"], r, 4) || r[0] < 0 || r[1] < 0 || r[2] <= 0 || r[3] <= 0 ||
-        (tex->picture && (r[0] + r[2] > tex->width || r[1] + r[3] > tex->height))) {
+        (tex->width > 0 && (r[0] + r[2] > tex->width || r[1] + r[3] > tex->height))) {
       warn("sprite " + sp->name + ": rect missing or outside the picture");
       continue;
     }
@@ -255,7 +287,7 @@ std::vector<std::shared_ptr<const Asset>> LoadUncached(std::string_view path,
       if (std::string pf = ExactFile(path, ext); !pf.empty()) {
         auto texAsset = LoadTexture(pf, name, path);
         out.push_back(texAsset);
-        if (auto tex = texAsset->texture; tex->picture) {
+        if (auto tex = texAsset->texture; tex->width > 0) {
           auto sp = std::make_shared<Sprite>();
           sp->name = name;
           sp->texture = tex;
@@ -352,6 +384,9 @@ std::vector<std::string> Resources::ListPaths(std::string_view folder, std::stri
   std::sort(out.begin(), out.end());
   return out;
 }
+
+void Resources::SetDecodePictures(bool decode) { g_decodePictures = decode; }
+bool Resources::decodePictures() { return g_decodePictures; }
 
 void Resources::ClearCache() {
   Cache& cache = TheCache();

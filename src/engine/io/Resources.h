@@ -116,6 +116,13 @@ class Resources {
 
   // Drops every kept resource (tests, and after the package folder changes).
   static void ClearCache();
+
+  // Whether the pictures of the resources are decoded (on by default). A host that draws
+  // nothing turns it off before loading anything: its textures then carry their sizes, read
+  // from the files' headers, and no pixels, so layout, sprite rectangles and hit tests are
+  // the same while the decoded pictures (several MiB each) are never held.
+  static void SetDecodePictures(bool decode);
+  static bool decodePictures();
 };
 
 // Reads a whole file; empty optional when it cannot be read.

@@ -17,8 +17,9 @@ struct Texture {
   std::string path;
   int width = 0;
   int height = 0;
-  // The decoded pixels when they were loaded (a downloaded picture); the window backend
-  // loads file textures itself.
+  // The decoded pixels (what the window backend uploads). Null for a picture that does not
+  // decode, and for the resources' pictures while they are not decoded
+  // (Resources::SetDecodePictures: a host that draws nothing keeps only the size).
   std::shared_ptr<const Picture> picture;
 };
 
