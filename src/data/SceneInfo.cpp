@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "data/GameTypes.h"
@@ -12,6 +13,65 @@
 namespace ZvData {
 
 namespace {
+// The records a shoal builds (a fish each, a formation) are shared with the fish that play
+// them and freed when the last holder lets go; their blocks are kept on a free list per thread
+// for the next shoal instead of going back to the heap (a full room builds 30 a second).
+template <typename T>
+struct KeptBlocks {
+  static constexpr int kKept = 512;
+  struct Free {
+    Free* next;
+  };
+  Free* head = nullptr;
+  int count = 0;
+  ~KeptBlocks() {
+    gone = true;
+    while (head) {
+      Free* f = head;
+      head = f->next;
+      ::operator delete(f);
+    }
+  }
+  static inline thread_local bool gone = false;
+  static KeptBlocks* Get() {
+    if (gone) return nullptr;
+    thread_local KeptBlocks blocks;
+    return &blocks;
+  }
+};
+
+template <typename T>
+struct RecordAllocator {
+  using value_type = T;
+  static_assert(sizeof(T) >= sizeof(void*));
+  RecordAllocator() = default;
+  template <typename U>
+  RecordAllocator(const RecordAllocator<U>&) {}  // NOLINT: rebinding
+  T* allocate(std::size_t n) {
+    auto* kept = n == 1 ? KeptBlocks<T>::Get() : nullptr;
+    if (kept && kept->head) {
+      auto* f = kept->head;
+      kept->head = f->next;
+      --kept->count;
+      return reinterpret_cast<T*>(f);
+    }
+    return static_cast<T*>(::operator new(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    auto* kept = n == 1 ? KeptBlocks<T>::Get() : nullptr;
+    if (!kept || kept->count >= KeptBlocks<T>::kKept) {
+      ::operator delete(p);
+      return;
+    }
+    kept->head = ::new (static_cast<void*>(p)) typename KeptBlocks<T>::Free{kept->head};
+    ++kept->count;
+  }
+  template <typename U>
+  bool operator==(const RecordAllocator<U>&) const {
+    return true;
+  }
+};
+
 std::function<std::int64_t()>& TickSource() {
   static std::function<std::int64_t()> source;
   return source;
@@ -39,6 +99,16 @@ void SceneInfo::addShoal(const ShoalPtr& shoal) {
   });
 }
 
+void SceneInfo::removeFish(std::uint32_t id) {
+  auto node = fishMap_.extract(id);
+  if (!node) return;
+  node.mapped().reset();
+  if (spareNodes_.size() < kSpareNodes) {
+    if (spareNodes_.capacity() == 0) spareNodes_.reserve(kSpareNodes);
+    spareNodes_.push_back(std::move(node));
+  }
+}
+
 DataFishPtr SceneInfo::getFish(std::uint32_t id) const {
   auto it = fishMap_.find(id);
   return it == fishMap_.end() ? nullptr : it->second;
@@ -46,8 +116,20 @@ DataFishPtr SceneInfo::getFish(std::uint32_t id) const {
 
 void SceneInfo::addFish(const DataFishPtr& fish) {
   if (!fish || fish->id == 0) return;
-  auto [it, inserted] = fishMap_.insert_or_assign(fish->id, fish);
-  if (inserted) fishOrder_.push_back(fish->id);
+  if (auto it = fishMap_.find(fish->id); it != fishMap_.end()) {
+    it->second = fish;
+    return;
+  }
+  if (spareNodes_.empty()) {
+    fishMap_.emplace(fish->id, fish);
+  } else {
+    auto node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = fish->id;
+    node.mapped() = fish;
+    fishMap_.insert(std::move(node));
+  }
+  fishOrder_.push_back(fish->id);
 }
 
 std::vector<DataFishPtr> SceneInfo::getFishList() const {
@@ -138,11 +220,11 @@ void SceneInfo::readFormation(const ShoalPtr& shoal, std::uint32_t formationId) 
     engine::Console::Error("找不到鱼阵 DictManager:" + std::to_string(formationId));
     return;
   }
-  auto formation = std::make_shared<FormationInfo>();
+  auto formation = std::allocate_shared<FormationInfo>(RecordAllocator<FormationInfo>{});
   formation->setId(formationId);
   const auto& cfg = shoal->config();
   for (const auto& row : rows) {
-    auto fish = std::make_shared<DataFish>(shoal->id(), formationId,
+    auto fish = std::allocate_shared<DataFish>(RecordAllocator<DataFish>{}, shoal->id(), formationId,
                                            static_cast<std::uint32_t>(row->FormationIndex()));
     fish->status = DataFish::STATUS::WAITING;
     fish->setTypeid(static_cast<std::uint32_t>(row->FishID()));

@@ -64,7 +64,7 @@ class SceneInfo final : public ISceneInfo {
   ShoalPtr getCurShoal() override;
   // Null ignored; the list is re-sorted by Delay, earliest first.
   void addShoal(const ShoalPtr& shoal) override;
-  void removeFish(std::uint32_t id) override { fishMap_.erase(id); }
+  void removeFish(std::uint32_t id) override;
   std::int64_t recvTime() const override { return recvTime_; }
   void recvTime(std::int64_t ticks) override { recvTime_ = ticks; }
   bool isFrozen() const override { return isFrozen_; }
@@ -121,6 +121,9 @@ class SceneInfo final : public ISceneInfo {
   std::vector<std::uint32_t> deadList_;
   std::unordered_set<std::uint32_t> deadSet_;
   std::unordered_map<std::uint32_t, DataFishPtr> fishMap_;
+  // Map nodes of removed fish, for the next fish added (bounded by kSpareNodes).
+  static constexpr size_t kSpareNodes = 512;
+  std::vector<std::unordered_map<std::uint32_t, DataFishPtr>::node_type> spareNodes_;
   std::vector<std::uint32_t> fishOrder_;
   std::vector<ShoalPtr> shoalList_;
 };

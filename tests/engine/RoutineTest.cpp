@@ -50,6 +50,11 @@ class Runner : public engine::Component {
     std::shared_ptr<int> keep = alive;
     for (;;) co_await engine::NextFrame{};
   }
+  engine::Routine Named(int id, int frames) {
+    const std::string name = "r" + std::to_string(id);  // a local that lives in the frame
+    for (int i = 0; i < frames; ++i) co_await engine::NextFrame{};
+    log.push_back(name);
+  }
   engine::Routine Throws() {
     co_await engine::NextFrame{};
     throw std::runtime_error("routine failed");
@@ -204,6 +209,23 @@ TEST(Routines, AwaitedChildRunsInPlaceAndItsParentGoesOnWhenItEnds) {
   EXPECT_EQ(n->alive.use_count(), 1);
 }
 
+TEST(Routines, RoutinesStartedAsOthersEndKeepTheirOwnState) {
+  // Frames of ended routines serve the next ones: a frame handed out twice, or one still in
+  // use, would mix up the names.
+  TestHost t(0.1);
+  auto* r = SceneObject::Create("r")->AddComponent<Runner>();
+  r->StartRoutine(r->Named(1, 1));
+  r->StartRoutine(r->Named(2, 3));
+  r->StartRoutine(r->Named(3, 5));
+  t.Step();
+  EXPECT_EQ(r->log, (Log{"r1"}));
+  r->StartRoutine(r->Named(4, 1));
+  r->StartRoutine(r->Named(5, 3));
+  r->StopRoutine(r->StartRoutine(r->Named(6, 1)));
+  t.Step(6);
+  EXPECT_EQ(r->log, (Log{"r1", "r4", "r2", "r5", "r3"}));
+}
+
 TEST(Timers, InvokeRepeatingAndCancel) {
   TestHost t(0.1);
   auto* c = SceneObject::Create("c")->AddComponent<Runner>();
@@ -223,6 +245,26 @@ TEST(Timers, InvokeRepeatingAndCancel) {
   c->CancelInvoke();
   t.Step(2);
   EXPECT_EQ(log.size(), 3u);
+}
+
+TEST(Timers, NewTimersAfterFiredOrCancelledOnesStartFresh) {
+  TestHost t(0.1);
+  auto* c = SceneObject::Create("c")->AddComponent<Runner>();
+  Log& log = c->log;
+  c->RegisterMethod("A", [&] { log.push_back("A"); });
+  c->RegisterMethod("B", [&] { log.push_back("B"); });
+  int rep = c->InvokeRepeating([&] { log.push_back("tick"); }, 0, 0.1f);
+  c->Invoke("A", 0.1f);
+  t.Step(2);
+  c->CancelInvoke(rep);
+  t.Step();
+  log.clear();
+  c->Invoke("B", 0.1f);  // takes an entry left by the ones above
+  EXPECT_TRUE(c->IsInvoking("B"));
+  EXPECT_FALSE(c->IsInvoking("A"));
+  t.Step(3);
+  EXPECT_EQ(log, (Log{"B"}));  // once: not repeating like the entry's last user
+  EXPECT_FALSE(c->IsInvoking());
 }
 
 TEST(Timers, EndWithTheirComponent) {

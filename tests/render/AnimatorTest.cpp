@@ -170,6 +170,54 @@ TEST_F(AnimatorTest, LoopingClipFiresItsEventOnEveryPass) {
   EXPECT_TRUE(anim->isPlaying());
 }
 
+TEST_F(AnimatorTest, EventFiredInsideAnotherEventStillReachesEveryComponentOfBoth) {
+  // The outer event's walk over its object's components must survive the inner one's.
+  std::vector<std::string> errors;
+  auto clip = [&](const char* method) {
+    return std::make_shared<engine::AnimationClip>(engine::AnimationClip::Parse(
+        nlohmann::json::parse(std::string(R"({"length": 1, "events": [{"time": 0, "method": ")") + method +
+                              R"("}]})"),
+        method, "Anim/Nested.clip", errors));
+  };
+  auto* inner = SceneObject::Create("inner");
+  inner->transform()->RegisterMethod("In", [this] { log_.push_back("in 1"); });
+  inner->AddComponent<engine::SpriteRenderer>()->RegisterMethod("In", [this] { log_.push_back("in 2"); });
+  engine::ClipPlayer innerPlayer;
+  innerPlayer.Start(clip("In"));
+
+  auto* outer = SceneObject::Create("outer");
+  outer->transform()->RegisterMethod("Out", [&] {
+    log_.push_back("out 1");
+    innerPlayer.Advance(*inner->transform(), 0.1f);
+  });
+  auto* late = outer->AddComponent<engine::SpriteRenderer>();
+  late->RegisterMethod("Out", [this] { log_.push_back("out 2"); });
+  engine::ClipPlayer outerPlayer;
+  outerPlayer.Start(clip("Out"));
+  outerPlayer.Advance(*outer->transform(), 0.1f);
+  EXPECT_EQ(log_, (std::vector<std::string>{"out 1", "in 1", "in 2", "out 2"}));
+}
+
+TEST_F(AnimatorTest, ClipWritesToTheRendererTheObjectHasNow) {
+  // The renderer a clip colours is found again when one is added or the found one goes.
+  std::vector<std::string> errors;
+  auto clip = std::make_shared<engine::AnimationClip>(engine::AnimationClip::Parse(
+      nlohmann::json::parse(R"({"length": 1, "tracks": [{"property": "color", "keys": [[0, 1, 0, 0, 0.5]]}]})"),
+      "tint", "Anim/Tint.clip", errors));
+  auto* o = SceneObject::Create("tinted");
+  engine::ClipPlayer player;
+  player.Start(clip);
+  player.Write(*o->transform());  // no renderer yet: nothing to colour
+  auto* first = o->AddComponent<engine::SpriteRenderer>();
+  player.Write(*o->transform());
+  EXPECT_FLOAT_EQ(first->color().a, 0.5f);
+  auto* second = o->AddComponent<engine::SpriteRenderer>();
+  engine::DestroyImmediate(first);
+  player.Write(*o->transform());
+  EXPECT_FLOAT_EQ(second->color().a, 0.5f);
+  EXPECT_FLOAT_EQ(second->color().g, 0.0f);
+}
+
 // Bad files: the error names the file and the node, and the object is built without that part.
 class AnimatorFiles : public ::testing::Test {
  protected:

@@ -153,6 +153,36 @@ TEST_F(SceneTimeline, CircularFormationAndIdFormula) {
   EXPECT_EQ(DataFish(2, 3, 1).id, DataFish::getFishid(2, 3, 1));
 }
 
+TEST_F(SceneTimeline, AShoalBuiltAgainGetsFreshRecordsAndHeldOnesStayAsTheyWere) {
+  const std::uint32_t keptId = DataFish::getFishid(1, 3, 0);
+  const std::uint32_t circularId = DataFish::getFishid(1, 3, 2);
+  SceneMsg(1, 10000);
+  scene().onUpdate();
+  ASSERT_NE(scene().getCurShoal(), nullptr);
+  auto held = scene().getFish(keptId);  // a fish still playing keeps its record
+  ASSERT_NE(held, nullptr);
+  held->status = DataFish::STATUS::MOVING;
+  scene().getFish(circularId)->status = DataFish::STATUS::DEAD;
+  scene().removeFish(keptId);
+  scene().removeFish(circularId);  // its record is freed here
+  EXPECT_EQ(scene().getFish(keptId), nullptr);
+
+  SceneMsg(1, 10000);
+  scene().onUpdate();
+  ASSERT_NE(scene().getCurShoal(), nullptr);
+  auto again = scene().getFish(keptId);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, held);
+  EXPECT_EQ(again->status, DataFish::STATUS::WAITING);
+  EXPECT_EQ(held->status, DataFish::STATUS::MOVING);
+  EXPECT_EQ(held->id, keptId);
+  auto circular = scene().getFish(circularId);
+  ASSERT_NE(circular, nullptr);
+  EXPECT_EQ(circular->status, DataFish::STATUS::WAITING);
+  EXPECT_EQ(circular->moveType, DataFish::MoveType::CircularRotate);
+  EXPECT_EQ(circular->id, circularId);
+}
+
 TEST_F(SceneTimeline, ShoalsAreHandedOutByDelay) {
   ZvData::SceneInfo timeline;
   auto rows = ZvDict::DictManager::Instance()->getConfigsById<ZvDict::tDictSceneShoal>(

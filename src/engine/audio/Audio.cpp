@@ -17,6 +17,8 @@ std::uint32_t Le32(const std::vector<std::uint8_t>& b, size_t at) {
 
 double Now() { return Host::Current().timeState().unscaledTime; }
 
+constexpr size_t kSpareVoices = 32;
+
 struct AudioState {
   std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
   int generation = 1;
@@ -68,11 +70,23 @@ std::shared_ptr<const AudioClip> AudioClip::FromFile(std::shared_ptr<const Audio
 int NullAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume) {
   if (!clip) return 0;
   const int id = next_++;
-  voices_[id] = Voice{Now(), clip->length(), loop, volume};
+  const Voice v{Now(), clip->length(), loop, volume};
+  if (spare_.empty()) {
+    voices_.emplace(id, v);
+  } else {
+    auto node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = id;
+    node.mapped() = v;
+    voices_.insert(std::move(node));
+  }
   return id;
 }
 
-void NullAudioBackend::Stop(int voice) { voices_.erase(voice); }
+void NullAudioBackend::Stop(int voice) {
+  auto node = voices_.extract(voice);
+  if (node && spare_.size() < kSpareVoices) spare_.push_back(std::move(node));
+}
 
 void NullAudioBackend::SetVolume(int voice, float volume) {
   auto it = voices_.find(voice);

@@ -70,6 +70,8 @@ class NullAudioBackend : public AudioBackend {
     float volume = 0;
   };
   std::map<int, Voice> voices_;
+  // Nodes of stopped voices, reused by the next ones (a sound per shot would else cost one).
+  std::vector<std::map<int, Voice>::node_type> spare_;
   int next_ = 1;
 };
 

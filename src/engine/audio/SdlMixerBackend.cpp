@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Console.h"
 #include "engine/io/Resources.h"
@@ -54,9 +55,26 @@ int SdlMixerAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, boo
   Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
   const int id = next_++;
   // A channel plays one voice: an older voice on it has ended.
-  std::erase_if(voices_, [&](const auto& v) { return v.second.channel == channel; });
-  voices_[id] = Voice{channel, chunk};
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    auto next = std::next(it);
+    if (it->second.channel == channel) Release(it);
+    it = next;
+  }
+  if (spare_.empty()) {
+    voices_.emplace(id, Voice{channel, chunk});
+  } else {
+    auto node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = id;
+    node.mapped() = Voice{channel, chunk};
+    voices_.insert(std::move(node));
+  }
   return id;
+}
+
+void SdlMixerAudioBackend::Release(std::map<int, Voice>::iterator it) {
+  auto node = voices_.extract(it);
+  if (spare_.size() < 32) spare_.push_back(std::move(node));
 }
 
 void SdlMixerAudioBackend::Stop(int voice) {
@@ -64,7 +82,7 @@ void SdlMixerAudioBackend::Stop(int voice) {
   if (it == voices_.end()) return;
   if (Mix_Playing(it->second.channel) && Mix_GetChunk(it->second.channel) == it->second.chunk)
     Mix_HaltChannel(it->second.channel);
-  voices_.erase(it);
+  Release(it);
 }
 
 void SdlMixerAudioBackend::SetVolume(int voice, float volume) {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 
@@ -33,6 +34,9 @@ class SdlMixerAudioBackend : public AudioBackend {
   // Decoded chunks by clip file, freed with the backend.
   std::map<const void*, Mix_Chunk*> chunks_;
   std::map<int, Voice> voices_;
+  // Nodes of ended voices, reused by the next ones.
+  std::vector<std::map<int, Voice>::node_type> spare_;
+  void Release(std::map<int, Voice>::iterator it);
   int next_ = 1;
 };
 

@@ -581,7 +581,13 @@ RoutineHandle Host::StartRoutine(Component* owner, Routine routine) {
     Console::Warning(fmt::format("StartRoutine: '{}' is inactive; the routine is not started", owner->GetName()), owner);
     return {};
   }
-  auto e = std::make_unique<RoutineEntry>();
+  std::unique_ptr<RoutineEntry> e;
+  if (spareRoutines_.empty()) {
+    e = std::make_unique<RoutineEntry>();
+  } else {
+    e = std::move(spareRoutines_.back());
+    spareRoutines_.pop_back();
+  }
   e->id = nextRoutineId_++;
   e->owner = Ref<Component>(owner);
   e->ownerKey = owner;
@@ -731,8 +737,33 @@ void Host::RunEndOfFrame() {
   endOfFramePhase_ = false;
 }
 
+namespace {
+// Moves the entries `gone` selects from `list` to `spare` (up to a bound; reset to a fresh
+// entry), keeping the order of the others.
+template <typename T, typename Gone>
+void SweepInto(std::vector<std::unique_ptr<T>>& list, std::vector<std::unique_ptr<T>>& spare, Gone gone) {
+  constexpr size_t kKept = 64;
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!gone(*list[i])) {
+      if (kept != i) list[kept] = std::move(list[i]);
+      ++kept;
+      continue;
+    }
+    if (spare.size() < kKept) {
+      *list[i] = T{};
+      if (spare.capacity() == 0) spare.reserve(kKept);
+      spare.push_back(std::move(list[i]));
+    } else {
+      list[i].reset();
+    }
+  }
+  list.resize(kept);
+}
+}  // namespace
+
 void Host::SweepRoutines() {
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->done && !e->running; });
+  SweepInto(routines_, spareRoutines_, [](const RoutineEntry& e) { return e.done && !e.running; });
 }
 
 // ---- timers ----
@@ -740,7 +771,13 @@ void Host::SweepRoutines() {
 int Host::AddTimer(Component* owner, std::function<void()> fn, float delay, float rate, bool repeating,
                    std::string name) {
   if (!owner || owner->IsDestroyed() || !fn) return 0;
-  auto t = std::make_unique<Timer>();
+  std::unique_ptr<Timer> t;
+  if (spareTimers_.empty()) {
+    t = std::make_unique<Timer>();
+  } else {
+    t = std::move(spareTimers_.back());
+    spareTimers_.pop_back();
+  }
   t->id = nextTimerId_++;
   t->owner = Ref<Component>(owner);
   t->ownerKey = owner;
@@ -813,7 +850,7 @@ void Host::RunTimers() {
     // stays in place while it runs.
     Guard(owner, "Invoke", t->fn);
   }
-  std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->cancelled; });
+  SweepInto(timers_, spareTimers_, [](const Timer& t) { return t.cancelled; });
   due.clear();
   dueTimers_.swap(due);
 }
@@ -875,7 +912,7 @@ void Host::DeliverMessages() {
       if (it == c->messages_.end()) continue;
       delivered = true;
       auto fn = it->second;
-      Guard(c, "Message", [&fn, &m] { fn(m.text); });
+      Guard(c, "Message", [&fn, &m] { (*fn)(m.text); });
     }
     if (!delivered)
       Console::Warning(fmt::format("SendMessage: '{}' has no receiver for method {}", m.object, m.method), o);

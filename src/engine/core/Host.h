@@ -211,9 +211,11 @@ class Host {
   int depth_ = 0;
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;  // ended entries, for the next routines
   int nextRoutineId_ = 1;
   bool endOfFramePhase_ = false;
   std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<std::unique_ptr<Timer>> spareTimers_;  // fired or cancelled timers, for the next ones
   std::vector<Timer*> dueTimers_;  // RunTimers' buffer
   int nextTimerId_ = 1;
   long long nextTimerSeq_ = 1;

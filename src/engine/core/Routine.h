@@ -26,6 +26,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -50,6 +51,11 @@ class Routine {
     ~promise_type() {
       if (child) child.destroy();
     }
+
+    // Frames come from kept blocks (per thread, by size), so a routine started for every shot
+    // or every sound costs no allocation once its kind has run before.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -87,13 +87,13 @@ bool Component::CallMethod(std::string_view method, const std::string& argument)
   auto it = messages_.find(method);
   if (it == messages_.end()) return false;
   auto handler = it->second;  // the handler may replace itself
-  Host::Current().Guard(this, "method", [&] { handler(argument); });
+  Host::Current().Guard(this, "method", [&] { (*handler)(argument); });
   return true;
 }
 
 void Component::RegisterMessage(std::string method, std::function<void(const std::string&)> handler) {
   if (!handler) return;
-  messages_[std::move(method)] = std::move(handler);
+  messages_[std::move(method)] = std::make_shared<const std::function<void(const std::string&)>>(std::move(handler));
 }
 void Component::UnregisterMessage(const std::string& method) { messages_.erase(method); }
 
@@ -267,6 +267,7 @@ void SceneObject::Attach(std::shared_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   Host::Current().OnAttached(raw);
 }
 

@@ -114,7 +114,8 @@ class Component : public Object {
   bool hasLateUpdate_ = true;
   int updateOrder_ = 0;
   long long seq_ = 0;
-  std::map<std::string, std::function<void(const std::string&)>, std::less<>> messages_;
+  // Shared, so that a call holds its handler (which may replace itself) without copying it.
+  std::map<std::string, std::shared_ptr<const std::function<void(const std::string&)>>, std::less<>> messages_;
 };
 
 class SceneObject : public Object {
@@ -205,6 +206,8 @@ class SceneObject : public Object {
 
   // Every component, in order, including ones whose destruction is pending.
   std::vector<Component*> components() const;
+  // Changes each time a component is added (for lookups kept over frames).
+  unsigned componentsVersion() const { return componentsVersion_; }
 
   // Internal: the host's owning pointers.
   const std::vector<std::shared_ptr<SceneObject>>& childrenOwned() const { return children_; }
@@ -244,6 +247,7 @@ class SceneObject : public Object {
   Transform* transform_ = nullptr;
   std::vector<std::shared_ptr<SceneObject>> children_;
   std::vector<std::shared_ptr<Component>> components_;
+  unsigned componentsVersion_ = 0;
   bool activeSelf_ = true;
   bool destroyQueued_ = false;
   int layer_ = 0;

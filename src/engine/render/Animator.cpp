@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -27,6 +29,42 @@ float ClipPlayer::normalizedTime() const {
 
 bool ClipPlayer::finished() const { return clip_ && !clip_->loop && time_ >= clip_->length; }
 
+namespace {
+// An event's method may add or destroy components, so each event walks a copy of the object's
+// components taken before the first call. The copies are kept from event to event, one per
+// nesting level (a method may advance another animator, whose events then fire inside it).
+class EventTargets {
+ public:
+  EventTargets() {
+    if (Depth() == Buffers().size()) Buffers().push_back(std::make_unique<std::vector<Component*>>());
+    list_ = Buffers()[Depth()++].get();
+  }
+  ~EventTargets() {
+    list_->clear();
+    --Depth();
+  }
+  EventTargets(const EventTargets&) = delete;
+  EventTargets& operator=(const EventTargets&) = delete;
+  std::vector<Component*>& Of(const SceneObject& object) {
+    list_->clear();
+    for (const auto& c : object.componentsOwned())
+      if (!c->IsDestroyed()) list_->push_back(c.get());
+    return *list_;
+  }
+
+ private:
+  static std::vector<std::unique_ptr<std::vector<Component*>>>& Buffers() {
+    static std::vector<std::unique_ptr<std::vector<Component*>>> buffers;
+    return buffers;
+  }
+  static size_t& Depth() {
+    static size_t depth = 0;
+    return depth;
+  }
+  std::vector<Component*>* list_;
+};
+}  // namespace
+
 void ClipPlayer::FireEvents(Component& owner, float from, float to, bool includeFrom) const {
   AnimationClipPtr clip = clip_;  // an event may start another clip
   SceneObject* object = owner.gameObject();
@@ -34,7 +72,8 @@ void ClipPlayer::FireEvents(Component& owner, float from, float to, bool include
     bool passed = includeFrom ? (e.time >= from && e.time <= to) : (e.time > from && e.time <= to);
     if (!passed || !object || object->IsDestroyed()) continue;
     bool taken = false;
-    for (Component* c : object->GetComponents<Component>())
+    EventTargets targets;
+    for (Component* c : targets.Of(*object))
       if (c->HasMethod(e.method)) taken = c->CallMethod(e.method, e.argument) || taken;
     if (!taken)
       Console::Warning(fmt::format("animation event {} of clip {}: no component of {} has that method",
@@ -83,6 +122,18 @@ void ClipPlayer::Advance(Component& owner, float dt) {
   if (clip_ == clip) Write(owner);
 }
 
+void ClipPlayer::FindTargets(const SceneObject& object) const {
+  const bool gone = (sprite_.address() && !sprite_.get()) || (graphic_.address() && !graphic_.get());
+  if (targetsOf_ == &object && targetsVersion_ == object.componentsVersion() && !gone) return;
+  targetsOf_ = &object;
+  targetsVersion_ = object.componentsVersion();
+  auto* sprite = object.GetComponent<SpriteRenderer>();
+  auto* graphic = sprite ? nullptr : object.GetComponent<ui::Graphic>();
+  sprite_.Reset(sprite);
+  graphic_.Reset(graphic);
+  image_.Reset(dynamic_cast<ui::Image*>(graphic));
+}
+
 void ClipPlayer::Write(Component& owner) const {
   if (!clip_) return;
   SceneObject* object = owner.gameObject();
@@ -90,12 +141,13 @@ void ClipPlayer::Write(Component& owner) const {
   const AnimationClip& clip = *clip_;
   float t = time_;
   if (clip.length > 0) t = clip.loop ? std::fmod(time_, clip.length) : std::min(time_, clip.length);
-  auto* sprite = object->GetComponent<SpriteRenderer>();
-  auto* graphic = sprite ? nullptr : object->GetComponent<ui::Graphic>();
+  FindTargets(*object);
+  SpriteRenderer* sprite = sprite_.get();
+  ui::Graphic* graphic = sprite ? nullptr : graphic_.get();
   if (SpritePtr frame = clip.FrameAt(t)) {
     if (sprite) {
       sprite->SetSprite(frame);
-    } else if (auto* image = dynamic_cast<ui::Image*>(graphic)) {
+    } else if (ui::Image* image = graphic ? image_.get() : nullptr) {
       image->SetSprite(frame);
     }
   }

@@ -31,6 +31,12 @@
 
 namespace engine {
 
+class SpriteRenderer;
+namespace ui {
+class Graphic;
+class Image;
+}  // namespace ui
+
 // Plays one clip onto an object: the shared part of both components.
 class ClipPlayer {
  public:
@@ -49,8 +55,16 @@ class ClipPlayer {
 
  private:
   void FireEvents(Component& owner, float from, float to, bool includeFrom) const;
+  // The object's sprite renderer, else its graphic (and that as an image): looked up again
+  // only when the object's component list grew or a found one is gone.
+  void FindTargets(const SceneObject& object) const;
 
   AnimationClipPtr clip_;
+  mutable const SceneObject* targetsOf_ = nullptr;
+  mutable unsigned targetsVersion_ = 0;
+  mutable Ref<SpriteRenderer> sprite_;
+  mutable Ref<ui::Graphic> graphic_;
+  mutable Ref<ui::Image> image_;
   float time_ = 0;     // seconds since the start
   bool fresh_ = true;  // events at time 0 are still due
 };
