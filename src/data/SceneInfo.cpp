@@ -8,69 +8,17 @@
 #include "data/GameTypes.h"
 #include "engine/core/Console.h"
 #include "engine/core/Host.h"
+#include "engine/core/KeptBlocks.h"
 #include "framework/Utility/Utility.h"
 
 namespace ZvData {
 
 namespace {
 // The records a shoal builds (a fish each, a formation) are shared with the fish that play
-// them and freed when the last holder lets go; their blocks are kept on a free list per thread
-// for the next shoal instead of going back to the heap (a full room builds 30 a second).
+// them and freed when the last holder lets go; their blocks are kept for the next shoal instead
+// of going back to the heap (a full room builds 30 a second).
 template <typename T>
-struct KeptBlocks {
-  static constexpr int kKept = 512;
-  struct Free {
-    Free* next;
-  };
-  Free* head = nullptr;
-  int count = 0;
-  ~KeptBlocks() {
-    gone = true;
-    while (head) {
-      Free* f = head;
-      head = f->next;
-      ::operator delete(f);
-    }
-  }
-  static inline thread_local bool gone = false;
-  static KeptBlocks* Get() {
-    if (gone) return nullptr;
-    thread_local KeptBlocks blocks;
-    return &blocks;
-  }
-};
-
-template <typename T>
-struct RecordAllocator {
-  using value_type = T;
-  static_assert(sizeof(T) >= sizeof(void*));
-  RecordAllocator() = default;
-  template <typename U>
-  RecordAllocator(const RecordAllocator<U>&) {}  // NOLINT: rebinding
-  T* allocate(std::size_t n) {
-    auto* kept = n == 1 ? KeptBlocks<T>::Get() : nullptr;
-    if (kept && kept->head) {
-      auto* f = kept->head;
-      kept->head = f->next;
-      --kept->count;
-      return reinterpret_cast<T*>(f);
-    }
-    return static_cast<T*>(::operator new(n * sizeof(T)));
-  }
-  void deallocate(T* p, std::size_t n) noexcept {
-    auto* kept = n == 1 ? KeptBlocks<T>::Get() : nullptr;
-    if (!kept || kept->count >= KeptBlocks<T>::kKept) {
-      ::operator delete(p);
-      return;
-    }
-    kept->head = ::new (static_cast<void*>(p)) typename KeptBlocks<T>::Free{kept->head};
-    ++kept->count;
-  }
-  template <typename U>
-  bool operator==(const RecordAllocator<U>&) const {
-    return true;
-  }
-};
+using RecordAllocator = engine::KeptAllocator<T>;
 
 std::function<std::int64_t()>& TickSource() {
   static std::function<std::int64_t()> source;

@@ -52,8 +52,8 @@ class Routine {
       if (child) child.destroy();
     }
 
-    // Frames come from kept blocks (per thread, by size), so a routine started for every shot
-    // or every sound costs no allocation once its kind has run before.
+    // Frames come from the kept blocks (engine/core/KeptBlocks.h), so a routine started for
+    // every shot or every sound costs no allocation once its kind has run before.
     static void* operator new(std::size_t size);
     static void operator delete(void* frame, std::size_t size) noexcept;
 

@@ -31,8 +31,8 @@
 // Steady state: stepping running tweens allocates nothing (the manager reuses its lists, the
 // write calls fit the function buffer), and neither does starting the ready-made tweens and
 // sequences once as many have run before: tweens, steps and the manager's index take their
-// memory from kept blocks (BlockPool.h). The manager indexes its tweens by the scene objects
-// they write to, so killing an object's tweens looks at that object's tweens only.
+// memory from kept blocks (engine/core/KeptBlocks.h). The manager indexes its tweens by the
+// scene objects they write to, so killing an object's tweens looks at that object's tweens only.
 //
 // Threading: main thread only. The manager walks its list by index and drops the ended tweens
 // only after the walk, so callbacks may start or kill tweens; a tween started in a callback
@@ -47,7 +47,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/tween/BlockPool.h"
+#include "engine/core/KeptBlocks.h"
 
 namespace engine {
 class Component;
@@ -182,7 +182,7 @@ class Tween {
   friend class TweenManager;
   friend class Sequence;
   // The scene objects this tween or one of its steps writes to (the manager's index keys).
-  using Keys = std::vector<const SceneObject*, detail::Recycling<const SceneObject*>>;
+  using Keys = std::vector<const SceneObject*, KeptAllocator<const SceneObject*>>;
   // Adds a key here and to every enclosing sequence, and indexes the outermost one.
   void NoteKey(const SceneObject* key);
   // The enclosing sequences' lists of step targets no longer tell it all.
@@ -264,7 +264,7 @@ class Sequence : public Tween {
     std::function<void()> call;  // for a callback
     bool fired = false;          // a callback ran in this loop
   };
-  using Steps = std::vector<Entry, detail::Recycling<Entry>>;
+  using Steps = std::vector<Entry, KeptAllocator<Entry>>;
   bool Adopt(const TweenHandle& tween);
   void Place(double at, Entry entry);
   void AddStepTarget(const Ref<Object>& target);
@@ -278,7 +278,7 @@ class Sequence : public Tween {
   // The targets of the steps and of their steps, each once, to tell whether one is gone without
   // visiting every step each phase. Exact while no step has ended on its own or was given a
   // target or steps after it joined (then the steps are visited).
-  std::vector<Ref<Object>, detail::Recycling<Ref<Object>>> stepTargets_;
+  std::vector<Ref<Object>, KeptAllocator<Ref<Object>>> stepTargets_;
   bool stepTargetsExact_ = true;
   std::size_t played_ = 0;  // the steps before this one are played out in this loop
   double length_ = 0;
@@ -315,10 +315,10 @@ class TweenManager {
   // Every tween handed to the manager that has not been swept yet (ended and nested ones stay
   // until the end of the next phase).
   std::vector<TweenHandle> tweens_;
-  using Bucket = std::vector<Tween*, detail::Recycling<Tween*>>;
+  using Bucket = std::vector<Tween*, KeptAllocator<Tween*>>;
   using ObjectIndex = std::unordered_map<const SceneObject*, Bucket, std::hash<const SceneObject*>,
                                     std::equal_to<const SceneObject*>,
-                                    detail::Recycling<std::pair<const SceneObject* const, Bucket>>>;
+                                    KeptAllocator<std::pair<const SceneObject* const, Bucket>>>;
   ObjectIndex byObject_;
   std::vector<Tween*> hits_;  // reused by KillTweensOf
   std::vector<const SceneObject*> walk_;
@@ -332,7 +332,7 @@ class TweenManager {
 // A tween or sequence in the kept memory (not yet running: hand it to TweenManager::Add).
 template <typename T = Tween, typename... Args>
 std::shared_ptr<T> MakeTween(Args&&... args) {
-  return std::allocate_shared<T>(detail::Recycling<T>{}, std::forward<Args>(args)...);
+  return std::allocate_shared<T>(KeptAllocator<T>{}, std::forward<Args>(args)...);
 }
 
 // A float tween from the getter's value to `endValue`.
