@@ -1,9 +1,10 @@
 #include "framework/EventSystem.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <stdexcept>
+
+#include "engine/core/NestedBuffer.h"
 
 namespace ZvLib {
 namespace {
@@ -39,22 +40,10 @@ void EventGroup::SendEvent(int32_t id, const std::any& param) {
   auto found = eventFuncDic_.find(id);
   if (found == eventFuncDic_.end() || found->second.empty()) return;
   // The list as it stood when delivery began, copied into a buffer kept per nesting level
-  // (events are sent every frame; a new list each time was an allocation each), or into a
-  // list of its own when the nesting goes deeper than the kept buffers.
-  constexpr std::size_t kKeptLevels = 8;
-  thread_local std::array<std::vector<OnEventFunc>, kKeptLevels> kept;
-  thread_local std::size_t depth = 0;
-  std::vector<OnEventFunc> own;
-  std::vector<OnEventFunc>& snapshot = depth < kKeptLevels ? kept[depth] : own;
+  // (events are sent every frame; a new list each time was an allocation each).
+  engine::NestedBuffer<OnEventFunc> buffer;
+  std::vector<OnEventFunc>& snapshot = buffer.list();
   snapshot.assign(found->second.begin(), found->second.end());
-  struct Level {
-    std::vector<OnEventFunc>& list;
-    Level(std::vector<OnEventFunc>& l) : list(l) { ++depth; }
-    ~Level() {
-      list.clear();  // the handlers' owners are not kept alive by the buffer
-      --depth;
-    }
-  } level{snapshot};
   for (const auto& h : snapshot)
     if (h.IsLive()) h(id, param);
 }

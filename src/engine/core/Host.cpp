@@ -15,6 +15,15 @@
 
 namespace engine {
 namespace {
+// An entry from the spares a sweep left (see SweepInto), or a new one.
+template <typename T>
+std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& spare) {
+  if (spare.empty()) return std::make_unique<T>();
+  std::unique_ptr<T> e = std::move(spare.back());
+  spare.pop_back();
+  return e;
+}
+
 
 // Read from any thread (SendMessage, input feeds); written on the main thread.
 std::atomic<Host*> g_current{nullptr};
@@ -581,13 +590,7 @@ RoutineHandle Host::StartRoutine(Component* owner, Routine routine) {
     Console::Warning(fmt::format("StartRoutine: '{}' is inactive; the routine is not started", owner->GetName()), owner);
     return {};
   }
-  std::unique_ptr<RoutineEntry> e;
-  if (spareRoutines_.empty()) {
-    e = std::make_unique<RoutineEntry>();
-  } else {
-    e = std::move(spareRoutines_.back());
-    spareRoutines_.pop_back();
-  }
+  std::unique_ptr<RoutineEntry> e = TakeSpare(spareRoutines_);
   e->id = nextRoutineId_++;
   e->owner = Ref<Component>(owner);
   e->ownerKey = owner;
@@ -771,13 +774,7 @@ void Host::SweepRoutines() {
 int Host::AddTimer(Component* owner, std::function<void()> fn, float delay, float rate, bool repeating,
                    std::string name) {
   if (!owner || owner->IsDestroyed() || !fn) return 0;
-  std::unique_ptr<Timer> t;
-  if (spareTimers_.empty()) {
-    t = std::make_unique<Timer>();
-  } else {
-    t = std::move(spareTimers_.back());
-    spareTimers_.pop_back();
-  }
+  std::unique_ptr<Timer> t = TakeSpare(spareTimers_);
   t->id = nextTimerId_++;
   t->owner = Ref<Component>(owner);
   t->ownerKey = owner;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Console.h"
+#include "engine/core/NestedBuffer.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
@@ -31,37 +32,20 @@ bool ClipPlayer::finished() const { return clip_ && !clip_->loop && time_ >= cli
 
 namespace {
 // An event's method may add or destroy components, so each event walks a copy of the object's
-// components taken before the first call. The copies are kept from event to event, one per
-// nesting level (a method may advance another animator, whose events then fire inside it).
+// components taken before the first call, kept per nesting level (a method may advance another
+// animator, whose events then fire inside it).
 class EventTargets {
  public:
-  EventTargets() {
-    if (Depth() == Buffers().size()) Buffers().push_back(std::make_unique<std::vector<Component*>>());
-    list_ = Buffers()[Depth()++].get();
-  }
-  ~EventTargets() {
-    list_->clear();
-    --Depth();
-  }
-  EventTargets(const EventTargets&) = delete;
-  EventTargets& operator=(const EventTargets&) = delete;
   std::vector<Component*>& Of(const SceneObject& object) {
-    list_->clear();
+    std::vector<Component*>& list = buffer_.list();
+    list.clear();
     for (const auto& c : object.componentsOwned())
-      if (!c->IsDestroyed()) list_->push_back(c.get());
-    return *list_;
+      if (!c->IsDestroyed()) list.push_back(c.get());
+    return list;
   }
 
  private:
-  static std::vector<std::unique_ptr<std::vector<Component*>>>& Buffers() {
-    static std::vector<std::unique_ptr<std::vector<Component*>>> buffers;
-    return buffers;
-  }
-  static size_t& Depth() {
-    static size_t depth = 0;
-    return depth;
-  }
-  std::vector<Component*>* list_;
+  NestedBuffer<Component*> buffer_;
 };
 }  // namespace
 
