@@ -23,6 +23,7 @@
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/testing/TestHost.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/UiRegistration.h"
 #include "framework/Manager.h"
 #include "framework/PoolManager.h"
@@ -233,6 +234,7 @@ void BM_CatchStorm(benchmark::State& state) {
     ++iterations;
   }
   state.counters["effect_objects"] = static_cast<double>(bench.last_.size());
+  state.counters["tweens_running"] = static_cast<double>(engine::tween::TweenManager::Instance().activeCount());
   bench.Run(150, false, warm);
   const double quietAfter = StormBench::Median(bench.Run(300, false, warm));
   quiet = (quiet + quietAfter) / 2;

@@ -1,8 +1,9 @@
 // The fish scene frame by frame: N fish of the sample world on their paths (straight, spline
 // and circling) with their body colliders and animators, stepped through the host's frame;
 // the fish's own step alone; allocations per steady-state frame; building a 60-fish shoal in
-// one frame; and the whole game scene of a full room: the scene template with four seated
-// players, 300 fish and 200 bullets kept in flight (nets opening on the fish they meet).
+// one frame; the whole game scene of a full room: the scene template with four seated
+// players, 300 fish and 200 bullets kept in flight (nets opening on the fish they meet); and
+// that room in a catch storm.
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
@@ -18,6 +19,8 @@
 #include "SceneBench.h"
 #include "data/DataGame.h"
 #include "game/fish/GameFishMove.h"
+#include "game/scene/EffectInterfaces.h"
+#include "game/scene/IdleCountdown.h"
 
 namespace {
 
@@ -126,6 +129,72 @@ BENCHMARK(BM_RoomFrame)
     ->Args({300, 200, 2})
     ->Args({300, 200, 0})
     ->Unit(benchmark::kMicrosecond);
+
+// The full room of BM_RoomFrame (300 fish, the four guns firing at their full rate) in a catch
+// storm: 20 catches a second, each as a fish's catch shows it through the scene's own effect
+// managers (3 coins flying to the catcher's seat, the score text, a coin column). The fish
+// stay on their paths, so the storm adds only the effects. The quiet reference is the same
+// room without catches, before the storm and after its effects have ended (the mean of both
+// medians); each iteration measures 300 storm frames after a 15 s warm-up of storm.
+void BM_RoomCatchStorm(benchmark::State& state) {
+  // The guns fire show-only shots, which the idle countdown does not count: keep it from
+  // showing a minute in (its text would be redrawn every half second).
+  const float idle = CountDownMgr::s_timeout;
+  CountDownMgr::s_timeout = 1e9f;
+  SceneBench bench(true);
+  bench.Build(bench.Schedule(0, 300));
+  bench.Step(2);
+  GameSceneMgr* scene = GameController::getSceneMgrStatic();
+  IGameController* controller = IGameController::Get();
+  if (!scene || !controller) std::abort();
+  int catches = 0;
+  long long frame = 0;
+  auto run = [&](int frames, bool storm, long long* allocs) {
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(frames));
+    for (int f = 0; f < frames; ++f) {
+      const auto t0 = std::chrono::steady_clock::now();
+      const long long before = fishbench::AllocCount();
+      bench.FireAtRate(0.2);
+      if (storm && frame++ % 3 != 2) {  // 2 catches every 3 frames
+        const int n = catches++;
+        const std::uint32_t uin = 1000 * static_cast<std::uint32_t>(1 + n % 4);
+        const engine::Vector3 at(static_cast<float>(n % 13) - 6.0f, static_cast<float>(n % 7) - 3.0f, 0);
+        ISeatInfo* seat = controller->getUserSeat(uin);
+        auto* cp = dynamic_cast<ICoinPoint*>(seat);
+        scene->CoinEffectMgr()->playEffect(at, cp ? cp->coinPoint() : seat->gunPoint(), 300, 10, "GoldCoin5");
+        scene->ScoreEffectMgr()->playEffect(at, uin, 300, "FishScore");
+        scene->CoinColumnMgr()->playEffect(uin, 300, 10);
+      }
+      bench.Step();
+      if (allocs) *allocs += fishbench::AllocCount() - before;
+      times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+  };
+  run(150, false, nullptr);  // pools of bullets and nets at their working size
+  long long quietAllocs = 0;
+  double quiet = run(300, false, &quietAllocs);
+  run(450, true, nullptr);
+  double storm = 0;
+  long long allocs = 0, frames = 0;
+  for (auto _ : state) {
+    storm += run(300, true, &allocs);
+    frames += 300;
+  }
+  storm /= static_cast<double>(state.iterations());
+  run(150, false, nullptr);  // the storm's effects end
+  quiet = (quiet + run(300, false, nullptr)) / 2;
+  state.counters["fish"] = static_cast<double>(bench.fishMgr_->fishCount());
+  state.counters["quiet_median_us"] = quiet;
+  state.counters["storm_median_us"] = storm;
+  state.counters["ratio"] = storm / quiet;
+  state.counters["quiet_allocs_per_frame"] = static_cast<double>(quietAllocs) / 300.0;
+  state.counters["storm_allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+  CountDownMgr::s_timeout = idle;
+}
+BENCHMARK(BM_RoomCatchStorm)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

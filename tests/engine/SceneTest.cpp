@@ -5,6 +5,7 @@
 
 #include "Probe.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 
 using engine::Ref;
@@ -62,6 +63,68 @@ TEST(SceneTree, LayersTagsAndWorldPosition) {
   EXPECT_NEAR(e.x, 30, 1e-3);
   EXPECT_NEAR(e.y, 40, 1e-3);
   EXPECT_NEAR(e.z, 50, 1e-3);
+}
+
+namespace {
+// The world pose worked out afresh through the parents (scale, turn, then move at each level).
+engine::Vector3 WorldThroughParents(const engine::Transform* t, engine::Vector3 local) {
+  for (; t; t = t->parent())
+    local = t->localPosition() + t->localRotation() * engine::Vector3::Scale(t->localScale(), local);
+  return local;
+}
+void ExpectNear(engine::Vector3 a, engine::Vector3 b, const char* what) {
+  EXPECT_NEAR(a.x, b.x, 1e-4) << what;
+  EXPECT_NEAR(a.y, b.y, 1e-4) << what;
+  EXPECT_NEAR(a.z, b.z, 1e-4) << what;
+}
+}  // namespace
+
+// World values are kept between changes: every change above a node that was read must show in
+// its next read, and its version must move for readers that keep a copy.
+TEST(SceneTree, WorldValuesFollowEveryChangeAboveANode) {
+  TestHost t;
+  SceneObject* root = SceneObject::Create("root");
+  SceneObject* mid = SceneObject::Create("mid", root);
+  SceneObject* leaf = SceneObject::Create("leaf", mid);
+  SceneObject* other = SceneObject::Create("other");
+  engine::Transform* lt = leaf->transform();
+  root->transform()->SetLocalPosition({1, 2, 0});
+  mid->transform()->SetLocalPosition({3, 0, 0});
+  lt->SetLocalPosition({0, 1, 0});
+  const engine::Vector3 p{0.5f, -1, 0};
+  auto check = [&](const char* what) {
+    ExpectNear(lt->position(), WorldThroughParents(lt, {}), what);
+    ExpectNear(lt->TransformPoint(p), WorldThroughParents(lt, p), what);
+    ExpectNear(lt->InverseTransformPoint(lt->TransformPoint(p)), p, what);
+  };
+  check("moved only");
+  std::uint32_t seen = lt->poseVersion();
+  const std::function<void()> changes[] = {
+      [&] { root->transform()->SetLocalEulerAngles({0, 0, 90}); },
+      [&] { mid->transform()->SetLocalScale({2, 3, 1}); },
+      [&] { root->transform()->SetLocalPosition({-4, 0, 0}); },
+      [&] { lt->SetParent(other->transform()); },
+      [&] { other->transform()->SetLocalEulerAngles({0, 0, 30}); },
+      [&] { lt->SetParent(mid->transform(), false); },
+  };
+  const char* names[] = {"root turned", "mid scaled", "root moved", "re-parented", "new parent turned", "back"};
+  for (int i = 0; i < 6; ++i) {
+    changes[i]();
+    EXPECT_NE(lt->poseVersion(), seen) << names[i];
+    check(names[i]);
+    seen = lt->poseVersion();
+  }
+  // Two changes above without a read in between: the version has moved all the same.
+  root->transform()->SetLocalPosition({0, 0, 0});
+  mid->transform()->SetLocalPosition({1, 1, 0});
+  EXPECT_NE(lt->poseVersion(), seen);
+  check("two changes unread");
+  EXPECT_NEAR(lt->rotation().eulerAngles().z, 90, 1e-3);
+  ExpectNear(lt->lossyScale(), {2, 3, 1}, "scale");
+  // A zero scale maps the inverse to 0 on that axis, for the node and below it.
+  mid->transform()->SetLocalScale({0, 1, 1});
+  EXPECT_NEAR(mid->transform()->InverseTransformPoint({5, 5, 0}).x, 0, 1e-6);
+  EXPECT_NEAR(lt->InverseTransformPoint({5, 5, 0}).x, -lt->localPosition().x, 1e-5);
 }
 
 TEST(Scenes, UnloadDestroysItsObjectsButKeepsDontDestroyOnLoad) {

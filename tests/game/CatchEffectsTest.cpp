@@ -12,6 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/UiRegistration.h"
 #include "framework/PoolManager.h"
 #include "game/effects/CoinEffects.h"
@@ -282,12 +283,15 @@ TEST_F(CatchEffects, CoinsHopInAGridAndFlyToTheTarget) {
 
 TEST_F(CatchEffects, ColumnsGrowStepAsideAlternatePlatesAndPushOutTheOldest) {
   std::vector<CoinColumnEffect*> made;
+  const std::size_t tweens = engine::tween::TweenManager::Instance().activeCount();
   for (int i = 0; i < 5; ++i) {
     columns_->playEffect(8, 100 + i, 1);  // leftTop: older columns step to the left
     made.push_back(columns_->columns(UserSeat::leftTop).front());
   }
   auto list = columns_->columns(UserSeat::leftTop);
   ASSERT_EQ(list.size(), 4u);
+  // Each column runs its growth and one move: a newer catch's move replaces the older one.
+  EXPECT_EQ(engine::tween::TweenManager::Instance().activeCount() - tweens, 8u);
   EXPECT_EQ(list.front(), made[4]);
   EXPECT_FALSE(made[0]->gameObject()->activeSelf());
   EXPECT_EQ(Shown(columns_), 4);

@@ -156,9 +156,12 @@ void Host::LogException(Component* c, const char* what, const char* message) {
 }
 
 void Host::Guard(Component* c, const char* what, const std::function<void()>& fn) {
+  // Keeps the component and its object alive through the call, should it destroy them. Inside
+  // another guarded call nothing is freed before that call returns (destroyed objects wait in
+  // the graveyard), so only the outermost call needs to.
   std::shared_ptr<Object> keep;
   std::shared_ptr<Object> keepObject;
-  if (c) {
+  if (c && depth_ == 0) {
     keep = c->weak_from_this().lock();
     if (c->gameObject()) keepObject = c->gameObject()->weak_from_this().lock();
   }
@@ -575,6 +578,7 @@ void Host::DestroyNow(Object* target) {
   --depth_;
   // A detached root keeps its parent pointer for the callbacks; clear it now.
   root->parent_ = nullptr;
+  if (root->transform_) root->transform_->PoseChanged();  // its world pose no longer has parents
 }
 
 void Host::DontDestroyOnLoad(SceneObject* object) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -118,6 +119,31 @@ class Component : public Object {
   std::map<std::string, std::shared_ptr<const std::function<void(const std::string&)>>, std::less<>> messages_;
 };
 
+// dynamic_cast<T*> of a component, remembering for each component class whether it is a T and
+// where its T part lies: a failing dynamic_cast compares type names up the class tree, and the
+// lookups by type (GetComponent, the layout pass) run for many objects every frame.
+template <typename T>
+T* ComponentCast(Component* c) {
+  if constexpr (std::is_same_v<T, Component> || std::is_same_v<T, Object>) {
+    return c;
+  } else {
+    if (!c) return nullptr;
+    struct Known {
+      const std::type_info* type;
+      std::ptrdiff_t offset;  // from the component to its T part
+      bool is;
+    };
+    thread_local std::vector<Known> known;
+    const std::type_info* type = &typeid(*c);
+    char* at = reinterpret_cast<char*>(c);
+    for (const Known& k : known)
+      if (k.type == type) return k.is ? reinterpret_cast<T*>(at + k.offset) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    known.push_back({type, t ? reinterpret_cast<char*>(t) - at : 0, t != nullptr});
+    return t;
+  }
+}
+
 class SceneObject : public Object {
  public:
   // A new, active object with a Transform: under `parent`, or at the root of the active scene.
@@ -170,7 +196,7 @@ class SceneObject : public Object {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->IsDestroyed()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -179,7 +205,7 @@ class SceneObject : public Object {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object first; inactive objects are skipped unless asked for.

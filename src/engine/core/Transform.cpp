@@ -15,6 +15,10 @@ Transform* Transform::parent() const {
 }
 
 void Transform::PoseChanged() {
+  // A stale transform has only stale ones under it (a world pose is worked out from its
+  // parent's), and their versions have moved since anyone last read them.
+  if (worldStale_) return;
+  worldStale_ = true;
   ++poseVersion_;
   SceneObject* o = gameObject();
   if (!o) return;
@@ -22,43 +26,98 @@ void Transform::PoseChanged() {
     if (Transform* t = o->GetChild(i)->transform()) t->PoseChanged();
 }
 
-Quaternion Transform::rotation() const {
-  Quaternion q = localRotation_;
-  for (Transform* p = parent(); p; p = p->parent())
-    if (!Unturned(p->localRotation_)) q = p->localRotation_ * q;
-  return q;
+namespace {
+Vector3 Divided(Vector3 v, Vector3 by) {
+  auto div = [](float a, float b) { return b == 0 ? 0.f : a / b; };
+  return {div(v.x, by.x), div(v.y, by.y), div(v.z, by.z)};
+}
+}  // namespace
+
+const Transform::World& Transform::world() const {
+  if (!worldStale_) return world_;
+  // Current from here on: the next change marks it again and moves its version.
+  worldStale_ = false;
+  World& w = world_;
+  const Transform* par = parent();
+  const bool turned = !Unturned(localRotation_);
+  const bool scaled = !Unscaled(localScale_);
+  if (!par && !turned && !scaled) {
+    w = World{};
+    w.translation = localPosition_;
+    w.inverseTranslation = -localPosition_;
+    return w;
+  }
+  // This transform's own map (scale, then turn) and its inverse.
+  Linear own, ownInverse;
+  if (turned || scaled) {
+    const Quaternion& q = localRotation_;
+    const Quaternion inv{-q.x, -q.y, -q.z, q.w};
+    const Vector3 s = localScale_;
+    const Vector3 unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vector3* cols[3] = {&own.c0, &own.c1, &own.c2};
+    Vector3* icols[3] = {&ownInverse.c0, &ownInverse.c1, &ownInverse.c2};
+    const float sc[3] = {s.x, s.y, s.z};
+    for (int i = 0; i < 3; ++i) {
+      *cols[i] = turned ? q * (unit[i] * sc[i]) : unit[i] * sc[i];
+      *icols[i] = Divided(turned ? inv * unit[i] : unit[i], s);
+    }
+  }
+  if (!par) {
+    w.plain = false;
+    w.linear = own;
+    w.inverseLinear = ownInverse;
+    w.translation = localPosition_;
+    w.inverseTranslation = ownInverse * -localPosition_;
+    w.rotation = localRotation_;
+    w.scale = localScale_;
+    return w;
+  }
+  const World& p = par->world();
+  if (p.plain && !turned && !scaled) {
+    w = World{};
+    w.translation = p.translation + localPosition_;
+    w.inverseTranslation = p.inverseTranslation - localPosition_;
+    return w;
+  }
+  w.plain = false;
+  if (p.plain) {
+    w.linear = own;
+    w.translation = p.translation + localPosition_;
+  } else {
+    w.linear = {p.linear * own.c0, p.linear * own.c1, p.linear * own.c2};
+    w.translation = p.linear * localPosition_ + p.translation;
+  }
+  // inverse: local = own^-1 * (parent^-1 * world - localPosition)
+  const Vector3 inParent = p.inverseTranslation - localPosition_;
+  if (turned || scaled) {
+    w.inverseLinear = p.plain ? ownInverse
+                              : Linear{ownInverse * p.inverseLinear.c0, ownInverse * p.inverseLinear.c1,
+                                       ownInverse * p.inverseLinear.c2};
+    w.inverseTranslation = ownInverse * inParent;
+  } else {
+    w.inverseLinear = p.inverseLinear;
+    w.inverseTranslation = inParent;
+  }
+  w.rotation = p.plain || Unturned(p.rotation) ? localRotation_ : p.rotation * localRotation_;
+  w.scale = Vector3::Scale(p.scale, localScale_);
+  return w;
 }
 
-Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (Transform* p = parent(); p; p = p->parent()) s = Vector3::Scale(p->localScale_, s);
-  return s;
-}
+Quaternion Transform::rotation() const { return world().rotation; }
+
+Vector3 Transform::lossyScale() const { return world().scale; }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  if (!Unscaled(localScale_)) local = Vector3::Scale(localScale_, local);
-  Vector3 p = localPosition_ + (Unturned(localRotation_) ? local : localRotation_ * local);
-  Transform* par = parent();
-  return par ? par->TransformPoint(p) : p;
+  const World& w = world();
+  return w.plain ? local + w.translation : w.linear * local + w.translation;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  Transform* par = parent();
-  Vector3 inParent = par ? par->InverseTransformPoint(world) : world;
-  Vector3 v = inParent - localPosition_;
-  if (!Unturned(localRotation_)) {
-    Quaternion inv{-localRotation_.x, -localRotation_.y, -localRotation_.z, localRotation_.w};
-    v = inv * v;
-  }
-  if (Unscaled(localScale_)) return v;
-  auto div = [](float a, float b) { return b == 0 ? 0.f : a / b; };
-  return {div(v.x, localScale_.x), div(v.y, localScale_.y), div(v.z, localScale_.z)};
+  const World& w = this->world();
+  return w.plain ? world + w.inverseTranslation : w.inverseLinear * world + w.inverseTranslation;
 }
 
-Vector3 Transform::position() const {
-  Transform* par = parent();
-  return par ? par->TransformPoint(localPosition_) : localPosition_;
-}
+Vector3 Transform::position() const { return world().translation; }
 
 void Transform::SetPosition(Vector3 world) {
   Transform* par = parent();

@@ -35,9 +35,12 @@ class Transform : public Component {
   // world pose (the physics bodies) reads it again only when this differs from its copy's.
   std::uint32_t poseVersion() const { return poseVersion_; }
   // Marks this transform and everything under it as moved (the setters and re-parenting do).
+  // A transform already marked has everything under it marked too, so the walk stops there.
   void PoseChanged();
 
-  // World values through the parents (scale is the lossy product of the scales).
+  // World values through the parents (scale is the lossy product of the scales). They are
+  // worked out once after a change and kept: a read walks up only as far as the first parent
+  // whose world pose is still current.
   Vector3 position() const;
   void SetPosition(Vector3 world);
   Quaternion rotation() const;
@@ -56,10 +59,27 @@ class Transform : public Component {
   void SetAsLastSibling();
 
  private:
+  // A linear map (rotation and scale) as its three columns.
+  struct Linear {
+    Vector3 c0{1, 0, 0}, c1{0, 1, 0}, c2{0, 0, 1};
+    Vector3 operator*(Vector3 v) const { return c0 * v.x + c1 * v.y + c2 * v.z; }
+  };
+  // The world pose: world point = linear * local point + translation, and its inverse.
+  struct World {
+    bool plain = true;  // neither this transform nor a parent turns or scales
+    Vector3 translation, inverseTranslation;
+    Linear linear, inverseLinear;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+  };
+  const World& world() const;
+
   Vector3 localPosition_;
+  std::uint32_t poseVersion_ = 0;
+  mutable bool worldStale_ = true;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
-  std::uint32_t poseVersion_ = 0;
+  mutable World world_;
 };
 
 }  // namespace engine

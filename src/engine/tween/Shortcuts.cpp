@@ -35,7 +35,14 @@ TweenHandle Make(T* target, Get get, Set set, Value to, int components, float du
   return TweenManager::Instance().Add(tween);
 }
 
-float& Axis(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+// Moves are the commonest tweens by far: they read and write the transform directly.
+TweenHandle MovePosition(Transform* t, Tween::Space space, int axis, Value to, float duration) {
+  if (!t) return nullptr;
+  auto tween = MakeTween(t, space, axis, to, duration);
+  tween->SetTarget(Ref<Object>(t));
+  return TweenManager::Instance().Add(tween);
+}
+
 float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 // One axis of a vector property, the others left as they are at each write.
@@ -101,31 +108,27 @@ void SetWorldRotation(Transform& t, Vector3 euler) {
 }  // namespace
 
 TweenHandle DOMove(Transform* t, Vector3 to, float duration) {
-  return Make(
-      t, [](Transform& x) { return Of(x.position()); },
-      [](Transform& x, const Value& v) { x.SetPosition(V3(v)); }, Of(to), 3, duration);
+  return MovePosition(t, Tween::Space::World, -1, Of(to), duration);
 }
 
 TweenHandle DOMoveX(Transform* t, float to, float duration) {
-  return AxisTween<&Transform::position, &Transform::SetPosition>(t, 0, to, duration);
+  return MovePosition(t, Tween::Space::World, 0, Value{to, 0, 0, 0}, duration);
 }
 
 TweenHandle DOMoveY(Transform* t, float to, float duration) {
-  return AxisTween<&Transform::position, &Transform::SetPosition>(t, 1, to, duration);
+  return MovePosition(t, Tween::Space::World, 1, Value{to, 0, 0, 0}, duration);
 }
 
 TweenHandle DOLocalMove(Transform* t, Vector3 to, float duration) {
-  return Make(
-      t, [](Transform& x) { return Of(x.localPosition()); },
-      [](Transform& x, const Value& v) { x.SetLocalPosition(V3(v)); }, Of(to), 3, duration);
+  return MovePosition(t, Tween::Space::Local, -1, Of(to), duration);
 }
 
 TweenHandle DOLocalMoveX(Transform* t, float to, float duration) {
-  return AxisTween<&Transform::localPosition, &Transform::SetLocalPosition>(t, 0, to, duration);
+  return MovePosition(t, Tween::Space::Local, 0, Value{to, 0, 0, 0}, duration);
 }
 
 TweenHandle DOLocalMoveY(Transform* t, float to, float duration) {
-  return AxisTween<&Transform::localPosition, &Transform::SetLocalPosition>(t, 1, to, duration);
+  return MovePosition(t, Tween::Space::Local, 1, Value{to, 0, 0, 0}, duration);
 }
 
 TweenHandle DOScale(Transform* t, Vector3 to, float duration) {

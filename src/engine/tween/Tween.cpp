@@ -6,6 +6,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/Host.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 
 namespace engine::tween {
 
@@ -29,17 +30,44 @@ float Evaluate(Ease ease, float t) {
 Tween::Tween() = default;
 
 Tween::Tween(Getter getter, Setter setter, float endValue, float duration)
-    : floatGetter_(std::move(getter)), floatSetter_(std::move(setter)), duration_(duration) {
+    : duration_(duration), floatGetter_(std::move(getter)), floatSetter_(std::move(setter)) {
   endGiven_ = end_ = {endValue, 0, 0, 0};
 }
 
 Tween::Tween(ValueGetter getter, ValueSetter setter, Value endValue, int components, float duration)
-    : getter_(std::move(getter)),
-      setter_(std::move(setter)),
+    : components_(std::clamp(components, 1, 4)),
+      duration_(duration),
       end_(endValue),
-      endGiven_(endValue),
-      components_(std::clamp(components, 1, 4)),
-      duration_(duration) {}
+      getter_(std::move(getter)),
+      setter_(std::move(setter)),
+      endGiven_(endValue) {}
+
+Tween::Tween(Transform* transform, Space space, int axis, Value endValue, float duration)
+    : moved_(transform),
+      space_(space),
+      axis_(static_cast<std::int8_t>(axis < 0 || axis > 2 ? -1 : axis)),
+      components_(axis_ < 0 ? 3 : 1),
+      duration_(duration),
+      end_(endValue),
+      endGiven_(endValue) {}
+
+Tween::Value Tween::ReadPosition() const {
+  const Vector3 p = space_ == Space::World ? moved_->position() : moved_->localPosition();
+  if (axis_ < 0) return {p.x, p.y, p.z, 0};
+  return {axis_ == 0 ? p.x : (axis_ == 1 ? p.y : p.z), 0, 0, 0};
+}
+
+void Tween::WritePosition(const Value& v) {
+  Vector3 p{v[0], v[1], v[2]};
+  if (axis_ >= 0) {
+    p = space_ == Space::World ? moved_->position() : moved_->localPosition();
+    (axis_ == 0 ? p.x : (axis_ == 1 ? p.y : p.z)) = v[0];
+  }
+  if (space_ == Space::World)
+    moved_->SetPosition(p);
+  else
+    moved_->SetLocalPosition(p);
+}
 
 namespace {
 // The scene object a target lives on: itself, or a component's object.
@@ -82,6 +110,10 @@ bool Tween::Guarded(const std::function<void()>& fn, const char* what) const {
 }
 
 void Tween::Write(const Value& v) {
+  if (moved_) {
+    if (!TargetLost()) WritePosition(v);
+    return;
+  }
   if (!setter_ && !floatSetter_) return;
   // A target gone in the middle of a phase (a step before destroyed it) is not written to.
   if (TargetLost()) return;
@@ -103,6 +135,7 @@ void Tween::DropValueCalls() {
   floatGetter_ = nullptr;
   floatSetter_ = nullptr;
   mixer_ = nullptr;
+  moved_ = nullptr;
 }
 
 int Tween::EffectiveLoops() const {
@@ -118,7 +151,9 @@ double Tween::TotalDuration() const {
 }
 
 void Tween::Begin() {
-  if ((getter_ || floatGetter_) && !TargetLost()) {
+  if (moved_ && !TargetLost()) {
+    start_ = ReadPosition();
+  } else if ((getter_ || floatGetter_) && !TargetLost()) {
     Value start = start_;
     ++inCall_;
     Host::Current().Guard(GuardOwner(), "Tween", [&] {

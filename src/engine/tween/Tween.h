@@ -52,6 +52,7 @@
 namespace engine {
 class Component;
 class SceneObject;
+class Transform;
 }
 
 namespace engine::tween {
@@ -77,6 +78,11 @@ class Tween {
 
   Tween(Getter getter, Setter setter, float endValue, float duration);
   Tween(ValueGetter getter, ValueSetter setter, Value endValue, int components, float duration);
+  // A transform's world or local position, all axes (`axis` < 0: x, y, z of the value) or one
+  // (its value in the first component). Read and written straight through the transform: no
+  // function objects, and no guard, as moving a transform runs nothing that can fail.
+  enum class Space : std::uint8_t { World, Local };
+  Tween(Transform* transform, Space space, int axis, Value endValue, float duration);
   virtual ~Tween() = default;
   Tween(const Tween&) = delete;
   Tween& operator=(const Tween&) = delete;
@@ -167,15 +173,15 @@ class Tween {
   // Moves the tween's own clock to `t` (seconds since its start, all loops).
   void GotoTime(double t);
 
+  // What every phase reads comes first, so a running tween is stepped from few cache lines.
   bool active_ = true;
   bool paused_ = false;
   bool completed_ = false;
   bool started_ = false;
   bool runDone_ = false;  // the run reached its end (a nested tween keeps its callbacks)
-  Sequence* sequence_ = nullptr;
-  std::function<void()> onComplete_;
-  Ref<Object> target_;
   bool hasTarget_ = false;
+  Sequence* sequence_ = nullptr;
+  Ref<Object> target_;
   Component* guardOwner_ = nullptr;  // the target as a component (callbacks run under its name)
 
  private:
@@ -187,9 +193,22 @@ class Tween {
   void NoteKey(const SceneObject* key);
   // The enclosing sequences' lists of step targets no longer tell it all.
   void StepChanged();
-  Keys keys_;
-  bool indexed_ = false;     // under the manager's index
+  Transform* moved_ = nullptr;  // the transform of a position tween, until the tween ends
+  Space space_ = Space::World;
+  std::int8_t axis_ = -1;
+  Ease ease_ = Ease::Linear;
+  bool unscaled_ = false;
+  bool relative_ = false;
   bool isSequence_ = false;
+  bool indexed_ = false;  // under the manager's index
+  int components_ = 1;
+  float duration_ = 0;
+  int loop_ = 0;
+  int loops_ = 1;
+  double elapsed_ = 0;
+  Value start_{};
+  Value end_{};
+  Keys keys_;
   std::uint64_t serial_ = 0;  // the order the manager got its tweens in
   void Step(float delta);
   void Write(const Value& v);
@@ -199,22 +218,18 @@ class Tween {
   int inCall_ = 0;
   Component* GuardOwner() const;
 
+  Value ReadPosition() const;
+  void WritePosition(const Value& v);
+
   ValueGetter getter_;
   ValueSetter setter_;
   Getter floatGetter_;  // a float tween's own calls (no wrapping)
   Setter floatSetter_;
   Mixer mixer_;
-  Value start_{};
-  Value end_{};
   Value endGiven_{};
-  int components_ = 1;
-  float duration_ = 0;
-  double elapsed_ = 0;
-  int loop_ = 0;
-  int loops_ = 1;
-  Ease ease_ = Ease::Linear;
-  bool unscaled_ = false;
-  bool relative_ = false;
+
+ protected:
+  std::function<void()> onComplete_;
 };
 
 using TweenHandle = std::shared_ptr<Tween>;

@@ -324,10 +324,10 @@ void Collect(SceneObject* o, Controllers& out) {
   for (const auto& owned : o->componentsOwned()) {
     Component* c = owned.get();
     if (c->IsDestroyed() || !c->enabled()) continue;
-    if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
+    if (auto* g = ComponentCast<LayoutGroup>(c)) {
       out.groups.push_back(g);
       any = true;
-    } else if (dynamic_cast<ContentSizeFitter*>(c)) {
+    } else if (ComponentCast<ContentSizeFitter>(c)) {
       any = true;
     }
   }

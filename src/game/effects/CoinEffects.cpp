@@ -157,6 +157,8 @@ void CoinColumnEffect::hide() {
   CancelInvoke();
   if (mySquence) mySquence->Kill();
   mySquence.reset();
+  if (slide) slide->Kill();
+  slide.reset();
   GameSceneMgr* scene = GameSceneMgr::Live();
   if (auto* mgr = dynamic_cast<ICoinColumnSeats*>(scene ? scene->CoinColumnMgr() : nullptr)) {
     mgr->removeEffect(seat, this);
@@ -198,10 +200,11 @@ void CoinColumnMgr::playEffect(std::uint32_t uin, std::int32_t catchScore, std::
   }
   const float s = IsLeftSeat(seat) ? -1.0f : 1.0f;
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (CoinColumnEffect* c = list[i].get())
-      engine::tween::DOMove(c->transform(),
-                            engine::Vector3(point.x + s * static_cast<float>(i) * 0.5f, point.y, point.z),
-                            0.5f);
+    if (CoinColumnEffect* c = list[i].get()) {
+      if (c->slide) c->slide->Kill();
+      c->slide = engine::tween::DOMove(
+          c->transform(), engine::Vector3(point.x + s * static_cast<float>(i) * 0.5f, point.y, point.z), 0.5f);
+    }
   column->play(uin, catchScore, gunLevel);
 }
 

@@ -78,6 +78,9 @@ class CoinColumnEffect : public BaseEffect {
   engine::ui::RectTransform* score = nullptr;
   UserSeat seat = UserSeat::Unknow;
   engine::tween::SequenceHandle mySquence;
+  // The move to its place in the seat's row: a newer catch's move replaces it (it starts where
+  // this one has brought the column).
+  engine::tween::TweenHandle slide;
 
   // The column height the last play aims at and the time it grows in (never below 0).
   float targetHeight() const { return _targetHeight; }
