@@ -127,6 +127,44 @@ TEST(SceneTree, WorldValuesFollowEveryChangeAboveANode) {
   EXPECT_NEAR(lt->InverseTransformPoint({5, 5, 0}).x, -lt->localPosition().x, 1e-5);
 }
 
+// The active-in-hierarchy state is kept on each object: every change of an object's own state
+// or of its place in the tree must reach everything below it.
+TEST(SceneTree, ActiveInHierarchyFollowsEveryChangeAbove) {
+  TestHost t;
+  SceneObject* a = SceneObject::Create("a");
+  SceneObject* b = SceneObject::Create("b", a);
+  SceneObject* c = SceneObject::Create("c", b);
+  SceneObject* other = SceneObject::Create("other");
+  auto expect = [&](bool ea, bool eb, bool ec, const char* what) {
+    EXPECT_EQ(a->activeInHierarchy(), ea) << what;
+    EXPECT_EQ(b->activeInHierarchy(), eb) << what;
+    EXPECT_EQ(c->activeInHierarchy(), ec) << what;
+  };
+  expect(true, true, true, "made");
+  a->SetActive(false);
+  expect(false, false, false, "root off");
+  SceneObject* late = SceneObject::Create("late", c);
+  EXPECT_FALSE(late->activeInHierarchy()) << "made under an inactive parent";
+  b->SetActive(false);
+  a->SetActive(true);
+  expect(true, false, false, "root on, middle off");
+  b->SetParent(other);
+  expect(true, false, false, "middle moved while off");
+  b->SetActive(true);
+  expect(true, true, true, "middle on");
+  EXPECT_TRUE(late->activeInHierarchy());
+  other->SetActive(false);
+  expect(true, false, false, "new parent off");
+  c->SetParent(a);
+  expect(true, false, true, "leaf moved out from under it");
+  EXPECT_TRUE(late->activeInHierarchy());
+  c->SetParent(nullptr);
+  c->SetActive(false);
+  c->SetParent(a);
+  expect(true, false, false, "a leaf off stays off wherever it goes");
+  EXPECT_FALSE(late->activeInHierarchy());
+}
+
 TEST(Scenes, UnloadDestroysItsObjectsButKeepsDontDestroyOnLoad) {
   Log log;
   TestHost t;

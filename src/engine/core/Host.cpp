@@ -578,6 +578,7 @@ void Host::DestroyNow(Object* target) {
   --depth_;
   // A detached root keeps its parent pointer for the callbacks; clear it now.
   root->parent_ = nullptr;
+  root->RefreshActiveInHierarchy();
   if (root->transform_) root->transform_->PoseChanged();  // its world pose no longer has parents
 }
 

@@ -106,6 +106,7 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
   SceneObject* raw = obj.get();
   if (parent && !parent->IsDestroyed()) {
     raw->parent_ = parent;
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
     raw->scene_ = parent->scene_;
     raw->layer_ = 0;
     parent->children_.push_back(std::move(obj));
@@ -148,16 +149,18 @@ SceneObject* SceneObject::Find(std::string_view nameOrPath) {
   return nullptr;
 }
 
-bool SceneObject::activeInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void SceneObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (const auto& c : children_) c->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active || IsDestroyed()) return;
   bool was = activeInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   bool now = activeInHierarchy();
   if (was != now) Host::Current().OnActivationChanged(this, now);
 }
@@ -251,6 +254,7 @@ bool SceneObject::SetParent(SceneObject* parent) {
     SetSceneRecursive(s);
     s->roots_.push_back(std::move(self));
   }
+  RefreshActiveInHierarchy();
   if (transform_) transform_->PoseChanged();  // the world pose now goes through other parents
   bool now = activeInHierarchy();
   if (was != now) Host::Current().OnActivationChanged(this, now);

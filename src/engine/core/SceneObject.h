@@ -170,7 +170,7 @@ class SceneObject : public Object {
   SceneObject* root();
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   int layer() const { return layer_; }
@@ -275,6 +275,11 @@ class SceneObject : public Object {
   std::vector<std::shared_ptr<Component>> components_;
   unsigned componentsVersion_ = 0;
   bool activeSelf_ = true;
+  // activeSelf of this object and of every parent, kept as those change (asked of every
+  // component every frame by the host's passes).
+  bool activeInHierarchy_ = true;
+  // Works it out again for this object, and for the objects under it where it changed.
+  void RefreshActiveInHierarchy();
   bool destroyQueued_ = false;
   int layer_ = 0;
   std::string tag_ = "Untagged";
