@@ -50,17 +50,23 @@ const Transform::World& Transform::world() const {
   // This transform's own map (scale, then turn) and its inverse.
   Linear own, ownInverse;
   if (turned || scaled) {
-    const Quaternion& q = localRotation_;
-    const Quaternion inv{-q.x, -q.y, -q.z, q.w};
-    const Vector3 s = localScale_;
-    const Vector3 unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    Vector3* cols[3] = {&own.c0, &own.c1, &own.c2};
-    Vector3* icols[3] = {&ownInverse.c0, &ownInverse.c1, &ownInverse.c2};
-    const float sc[3] = {s.x, s.y, s.z};
-    for (int i = 0; i < 3; ++i) {
-      *cols[i] = turned ? q * (unit[i] * sc[i]) : unit[i] * sc[i];
-      *icols[i] = Divided(turned ? inv * unit[i] : unit[i], s);
+    // The turn as the matrix of q * v; the inverse turn (q's conjugate) is its transpose.
+    Linear turn;
+    if (turned) {
+      const Quaternion& q = localRotation_;
+      const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+      const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+      const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+      turn.c0 = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+      turn.c1 = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+      turn.c2 = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
     }
+    const Vector3 s = localScale_;
+    own = {turn.c0 * s.x, turn.c1 * s.y, turn.c2 * s.z};
+    // Row i of the transpose is column i of the turn; each row is divided by its axis' scale.
+    ownInverse.c0 = Divided({turn.c0.x, turn.c1.x, turn.c2.x}, s);
+    ownInverse.c1 = Divided({turn.c0.y, turn.c1.y, turn.c2.y}, s);
+    ownInverse.c2 = Divided({turn.c0.z, turn.c1.z, turn.c2.z}, s);
   }
   if (!par) {
     w.plain = false;
