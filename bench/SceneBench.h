@@ -32,6 +32,7 @@
 #include "game/scene/GameController.h"
 #include "game/scene/GameSceneMgr.h"
 #include "game/scene/GameSceneRegistration.h"
+#include "game/scene/IdleCountdown.h"
 #include "game/shooting/GameBulletMgr.h"
 #include "game/shooting/SeatGun.h"
 #include "game/shooting/UserSeats.h"
@@ -79,6 +80,7 @@ class SceneBench {
     timeline.useTime(1.0f);
   }
   ~SceneBench() {
+    CountDownMgr::s_timeout = idleTimeout_;
     ZvLib::ServiceSource<IGameController>::Set({});
     ZvData::DataUser::Instance()->uin(0);
     ZvData::DataGame::Instance()->Clear();
@@ -168,9 +170,13 @@ class SceneBench {
   std::vector<SeatGunMgr*> guns_;
   int nextGun_ = 0;
   double fireClock_ = 0;
+  float idleTimeout_ = CountDownMgr::s_timeout;
 
  private:
   void BuildRoom() {
+    // The guns fire show-only shots, which the idle countdown does not count: keep it from
+    // showing a minute in (its text is redrawn every half second), as for a player who shoots.
+    CountDownMgr::s_timeout = 1e9f;
     ZvData::DataUser::Instance()->uin(1000);
     ZvLib::ServiceSource<IGameController>::Set([]() -> IGameController* { return GameController::Instance(); });
     std::uint32_t uin = 1000;

@@ -20,7 +20,6 @@
 #include "data/DataGame.h"
 #include "game/fish/GameFishMove.h"
 #include "game/scene/EffectInterfaces.h"
-#include "game/scene/IdleCountdown.h"
 
 namespace {
 
@@ -137,10 +136,6 @@ BENCHMARK(BM_RoomFrame)
 // room without catches, before the storm and after its effects have ended (the mean of both
 // medians); each iteration measures 300 storm frames after a 15 s warm-up of storm.
 void BM_RoomCatchStorm(benchmark::State& state) {
-  // The guns fire show-only shots, which the idle countdown does not count: keep it from
-  // showing a minute in (its text would be redrawn every half second).
-  const float idle = CountDownMgr::s_timeout;
-  CountDownMgr::s_timeout = 1e9f;
   SceneBench bench(true);
   bench.Build(bench.Schedule(0, 300));
   bench.Step(2);
@@ -192,7 +187,6 @@ void BM_RoomCatchStorm(benchmark::State& state) {
   state.counters["ratio"] = storm / quiet;
   state.counters["quiet_allocs_per_frame"] = static_cast<double>(quietAllocs) / 300.0;
   state.counters["storm_allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-  CountDownMgr::s_timeout = idle;
 }
 BENCHMARK(BM_RoomCatchStorm)->Iterations(10)->Unit(benchmark::kMillisecond);
 
