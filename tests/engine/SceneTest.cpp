@@ -72,6 +72,13 @@ engine::Vector3 WorldThroughParents(const engine::Transform* t, engine::Vector3 
     local = t->localPosition() + t->localRotation() * engine::Vector3::Scale(t->localScale(), local);
   return local;
 }
+// A chain root > mid > leaf beside another root (made in the current host).
+struct Chain {
+  SceneObject* root = SceneObject::Create("root");
+  SceneObject* mid = SceneObject::Create("mid", root);
+  SceneObject* leaf = SceneObject::Create("leaf", mid);
+  SceneObject* other = SceneObject::Create("other");
+};
 void ExpectNear(engine::Vector3 a, engine::Vector3 b, const char* what) {
   EXPECT_NEAR(a.x, b.x, 1e-4) << what;
   EXPECT_NEAR(a.y, b.y, 1e-4) << what;
@@ -83,11 +90,9 @@ void ExpectNear(engine::Vector3 a, engine::Vector3 b, const char* what) {
 // its next read, and its version must move for readers that keep a copy.
 TEST(SceneTree, WorldValuesFollowEveryChangeAboveANode) {
   TestHost t;
-  SceneObject* root = SceneObject::Create("root");
-  SceneObject* mid = SceneObject::Create("mid", root);
-  SceneObject* leaf = SceneObject::Create("leaf", mid);
-  SceneObject* other = SceneObject::Create("other");
-  engine::Transform* lt = leaf->transform();
+  const Chain k;
+  SceneObject *root = k.root, *mid = k.mid, *other = k.other;
+  engine::Transform* lt = k.leaf->transform();
   root->transform()->SetLocalPosition({1, 2, 0});
   mid->transform()->SetLocalPosition({3, 0, 0});
   lt->SetLocalPosition({0, 1, 0});
@@ -131,10 +136,8 @@ TEST(SceneTree, WorldValuesFollowEveryChangeAboveANode) {
 // or of its place in the tree must reach everything below it.
 TEST(SceneTree, ActiveInHierarchyFollowsEveryChangeAbove) {
   TestHost t;
-  SceneObject* a = SceneObject::Create("a");
-  SceneObject* b = SceneObject::Create("b", a);
-  SceneObject* c = SceneObject::Create("c", b);
-  SceneObject* other = SceneObject::Create("other");
+  const Chain k;
+  SceneObject *a = k.root, *b = k.mid, *c = k.leaf, *other = k.other;
   auto expect = [&](bool ea, bool eb, bool ec, const char* what) {
     EXPECT_EQ(a->activeInHierarchy(), ea) << what;
     EXPECT_EQ(b->activeInHierarchy(), eb) << what;
