@@ -70,6 +70,9 @@ TEST_P(GameServerKilled, TheClientLogsInAgainAndShowsTheServersBalance) {
   ASSERT_TRUE(run.Begin(c.presses));
   ASSERT_TRUE(run.StepUntil([&] { return c.killWhen() && Logins(run) == 1; })) << "on " << Where();
 
+  // The login the client was on at the kill: once it has seen the kill it starts a new one by
+  // itself.
+  const auto firstTry = ZvLib::LoginManager::Instance()->lastTryLoginAccount();
   run.server().Kill();
   {
     // What the server holds meanwhile: the client must show this, not what it had.
@@ -80,9 +83,11 @@ TEST_P(GameServerKilled, TheClientLogsInAgainAndShowsTheServersBalance) {
   ASSERT_TRUE(run.server().Restart()) << run.server().error();
 
   ASSERT_TRUE(run.StepUntil([&] {
-    // A silent first server is only left behind by the login watchdog.
-    if (c.silentLogin && Logins(run) == 1 && ZvLib::AutoLoginController::Instance() &&
-        ZvLib::AutoLoginController::Instance()->watching())
+    // A silent first server the client has not seen go is only left behind by the login
+    // watchdog. (The server's count of logins lags, so it alone cannot tell that a second
+    // login is already on its way.)
+    if (c.silentLogin && Logins(run) == 1 && ZvLib::LoginManager::Instance()->lastTryLoginAccount() == firstTry &&
+        ZvLib::AutoLoginController::Instance() && ZvLib::AutoLoginController::Instance()->watching())
       run.Jump(ZvLib::AutoLoginController::kWatchSeconds + 1.5);
     return DevClientRun::Scene() == c.backIn && Logins(run) >= 2 &&
            ZvLib::LoginManager::Instance()->status() == ZvLib::LoginStatus::Loggedin;
