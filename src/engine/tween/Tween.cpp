@@ -51,17 +51,24 @@ Tween::Tween(Transform* transform, Space space, int axis, Value endValue, float 
       end_(endValue),
       endGiven_(endValue) {}
 
+namespace {
+float& AxisOf(Vector3& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
+Vector3 PositionIn(const Transform* t, Tween::Space space) {
+  return space == Tween::Space::World ? t->position() : t->localPosition();
+}
+}  // namespace
+
 Tween::Value Tween::ReadPosition() const {
-  const Vector3 p = space_ == Space::World ? moved_->position() : moved_->localPosition();
+  Vector3 p = PositionIn(moved_, space_);
   if (axis_ < 0) return {p.x, p.y, p.z, 0};
-  return {axis_ == 0 ? p.x : (axis_ == 1 ? p.y : p.z), 0, 0, 0};
+  return {AxisOf(p, axis_), 0, 0, 0};
 }
 
 void Tween::WritePosition(const Value& v) {
   Vector3 p{v[0], v[1], v[2]};
   if (axis_ >= 0) {
-    p = space_ == Space::World ? moved_->position() : moved_->localPosition();
-    (axis_ == 0 ? p.x : (axis_ == 1 ? p.y : p.z)) = v[0];
+    p = PositionIn(moved_, space_);
+    AxisOf(p, axis_) = v[0];
   }
   if (space_ == Space::World)
     moved_->SetPosition(p);
