@@ -283,7 +283,7 @@ void Host::OnAttached(Component* c) {
   c->seq_ = nextSeq_++;
   if (c->gameObject()->IsDestroyed()) {
     // Added to an object whose destruction has taken effect: it never lives.
-    c->destroyed_ = true;
+    c->MarkDestroyed();
     return;
   }
   if (!dynamic_cast<Transform*>(c)) {
@@ -511,7 +511,7 @@ void Host::DestroyNow(Object* target) {
   prunePending_ = true;
   if (auto* c = dynamic_cast<Component*>(target)) {
     SceneObject* o = c->gameObject();
-    c->destroyed_ = true;
+    c->MarkDestroyed();
     StopAllRoutines(c);
     CancelTimers(c);
     if (c->enableCalled_) {
@@ -553,9 +553,9 @@ void Host::DestroyNow(Object* target) {
   if (owned) graveyard_.push_back(owned);
   std::vector<std::shared_ptr<Component>> comps;
   for (SceneObject* o : tree) {
-    o->destroyed_ = true;
+    o->MarkDestroyed();
     for (auto& c : o->components_) {
-      c->destroyed_ = true;
+      c->MarkDestroyed();
       comps.push_back(c);
     }
   }

@@ -10,6 +10,8 @@
 //   callback returns, so a component may destroy itself inside its own callback.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -21,7 +23,7 @@ class Object : public std::enable_shared_from_this<Object> {
   Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  virtual ~Object() = default;
+  virtual ~Object() { NoteGone(); }
 
   // For a component: its scene object's name.
   virtual const std::string& GetName() const { return name_; }
@@ -32,14 +34,26 @@ class Object : public std::enable_shared_from_this<Object> {
   // Unique per object for the whole run.
   int GetInstanceID() const { return instanceId_; }
 
+  // Moves on whenever any object's destruction takes effect or any object is freed. A Ref
+  // found alive stays alive while this is unchanged, so code that looks at many Refs every
+  // frame need look again only after it moved.
+  static std::uint64_t lifeEpoch() { return lifeEpoch_.load(std::memory_order_relaxed); }
+
  protected:
   friend class Host;
   friend class SceneObject;
+  void MarkDestroyed() {
+    destroyed_ = true;
+    NoteGone();
+  }
   std::string name_;
   bool destroyed_ = false;
 
  private:
   static int NextInstanceId();
+  static void NoteGone() { lifeEpoch_.fetch_add(1, std::memory_order_relaxed); }
+  // Starts above 0, so 0 can mean "never found alive".
+  inline static std::atomic<std::uint64_t> lifeEpoch_{1};
   int instanceId_ = NextInstanceId();
 };
 

@@ -30,24 +30,24 @@ float Evaluate(Ease ease, float t) {
 Tween::Tween() = default;
 
 Tween::Tween(Getter getter, Setter setter, float endValue, float duration)
-    : duration_(duration), floatGetter_(std::move(getter)), floatSetter_(std::move(setter)) {
+    : length_(duration), floatGetter_(std::move(getter)), floatSetter_(std::move(setter)) {
   endGiven_ = end_ = {endValue, 0, 0, 0};
 }
 
 Tween::Tween(ValueGetter getter, ValueSetter setter, Value endValue, int components, float duration)
-    : components_(std::clamp(components, 1, 4)),
-      duration_(duration),
+    : length_(duration),
+      components_(static_cast<std::int8_t>(std::clamp(components, 1, 4))),
       end_(endValue),
       getter_(std::move(getter)),
       setter_(std::move(setter)),
       endGiven_(endValue) {}
 
 Tween::Tween(Transform* transform, Space space, int axis, Value endValue, float duration)
-    : moved_(transform),
+    : length_(duration),
+      moved_(transform),
       space_(space),
       axis_(static_cast<std::int8_t>(axis < 0 || axis > 2 ? -1 : axis)),
-      components_(axis_ < 0 ? 3 : 1),
-      duration_(duration),
+      components_(static_cast<std::int8_t>(axis_ < 0 ? 3 : 1)),
       end_(endValue),
       endGiven_(endValue) {}
 
@@ -90,13 +90,17 @@ Tween& Tween::SetTarget(Ref<Object> target) {
   hasTarget_ = true;
   Object* t = target_.get();
   guardOwner_ = dynamic_cast<Component*>(t);
+  TargetsChanged();
   NoteKey(KeyOf(t));
   StepChanged();
   return *this;
 }
 
 void Tween::StepChanged() {
-  for (Sequence* s = sequence_; s; s = s->sequence_) s->stepTargetsExact_ = false;
+  for (Sequence* s = sequence_; s; s = s->sequence_) {
+    s->stepTargetsExact_ = false;
+    s->TargetsChanged();
+  }
 }
 
 void Tween::NoteKey(const SceneObject* key) {
@@ -109,7 +113,7 @@ void Tween::NoteKey(const SceneObject* key) {
   if (outer->indexed_) TweenManager::Instance().Index(outer, key);
 }
 
-Component* Tween::GuardOwner() const { return guardOwner_ && target_ ? guardOwner_ : nullptr; }
+Component* Tween::GuardOwner() const { return guardOwner_ && !TargetLost() ? guardOwner_ : nullptr; }
 
 bool Tween::Guarded(const std::function<void()>& fn, const char* what) const {
   Host::Current().Guard(GuardOwner(), what, fn);
@@ -142,6 +146,7 @@ void Tween::DropValueCalls() {
   floatGetter_ = nullptr;
   floatSetter_ = nullptr;
   mixer_ = nullptr;
+  mixed_ = false;
   moved_ = nullptr;
 }
 
@@ -181,13 +186,13 @@ void Tween::Begin() {
 }
 
 void Tween::Apply(double t, bool atEnd) {
-  if (atEnd || duration_ <= 0) {
+  if (atEnd || length_ <= 0) {
     Write(end_);
     return;
   }
-  float f = Evaluate(ease_, static_cast<float>(t / duration_));
+  float f = Evaluate(ease_, static_cast<float>(t / length_));
   Value v = end_;
-  if (mixer_) {
+  if (mixed_) {
     v = mixer_(start_, end_, f);
   } else {
     for (int i = 0; i < components_; ++i) v[i] = start_[i] + (end_[i] - start_[i]) * f;
@@ -256,7 +261,7 @@ void Tween::Step(float delta) {
 
 void Tween::NestedComplete() {
   completed_ = true;
-  if (onComplete_) {
+  if (hasOnComplete_ && onComplete_) {
     auto fn = onComplete_;  // the call may replace or drop it
     Guarded(fn, "Tween OnComplete");
   }
@@ -269,6 +274,7 @@ void Tween::Finish(bool runComplete) {
   auto complete = std::move(onComplete_);
   DropValueCalls();
   onComplete_ = nullptr;
+  hasOnComplete_ = false;
   if (runComplete) {
     completed_ = true;
     if (complete) Host::Current().Guard(GuardOwner(), "Tween OnComplete", complete);
@@ -333,10 +339,7 @@ bool Tween::Targets(const Object* object) const {
 
 // ---- Sequence ----
 
-Sequence::Sequence() {
-  duration_ = 0;
-  isSequence_ = true;
-}
+Sequence::Sequence() { isSequence_ = true; }
 
 bool Sequence::Adopt(const TweenHandle& tween) {
   if (!tween) return false;
@@ -362,21 +365,22 @@ bool Sequence::Adopt(const TweenHandle& tween) {
 }
 
 void Sequence::AddStepTarget(const Ref<Object>& target) {
+  TargetsChanged();
   const bool alive = static_cast<bool>(target);
   for (const auto& known : stepTargets_)
     if (known.address() == target.address() && alive && known) return;
   stepTargets_.push_back(target);
 }
 
-double Sequence::StepLength(const Entry& e) {
-  if (!e.tween) return 0;
-  double total = e.tween->TotalDuration();
-  return total < 0 ? e.tween->LoopDuration() : total;
+double Sequence::StepLength(const Tween* tween) {
+  if (!tween) return 0;
+  double total = tween->TotalDuration();
+  return total < 0 ? tween->LoopDuration() : total;
 }
 
 void Sequence::Place(double at, Entry entry) {
   entry.at = std::max(0.0, at);
-  double end = entry.at + StepLength(entry);
+  double end = entry.at + StepLength(entry.tween.get());
   auto pos = std::upper_bound(steps_.begin(), steps_.end(), entry.at,
                               [](double a, const Entry& e) { return a < e.at; });
   played_ = std::min(played_, static_cast<std::size_t>(pos - steps_.begin()));
@@ -384,10 +388,16 @@ void Sequence::Place(double at, Entry entry) {
   length_ = std::max(length_, end);
 }
 
+void Sequence::PlaceCall(double at, std::function<void()> fn) {
+  if (!fn) return;
+  calls_.push_back(std::move(fn));
+  Place(at, Entry{0, nullptr, static_cast<int>(calls_.size()) - 1, false});
+}
+
 Sequence& Sequence::Append(const TweenHandle& tween) {
   if (!Adopt(tween)) return *this;
   lastStart_ = length_;
-  Place(length_, Entry{0, tween, nullptr, false});
+  Place(length_, Entry{0, tween, -1, false});
   return *this;
 }
 
@@ -397,25 +407,25 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 
 Sequence& Sequence::AppendCallback(std::function<void()> fn) {
-  if (fn) Place(length_, Entry{0, nullptr, std::move(fn), false});
+  PlaceCall(length_, std::move(fn));
   return *this;
 }
 
 Sequence& Sequence::Insert(float atSeconds, const TweenHandle& tween) {
   if (!Adopt(tween)) return *this;
   lastStart_ = std::max(0.f, atSeconds);
-  Place(atSeconds, Entry{0, tween, nullptr, false});
+  Place(atSeconds, Entry{0, tween, -1, false});
   return *this;
 }
 
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
-  if (fn) Place(atSeconds, Entry{0, nullptr, std::move(fn), false});
+  PlaceCall(atSeconds, std::move(fn));
   return *this;
 }
 
 Sequence& Sequence::Join(const TweenHandle& tween) {
   if (!Adopt(tween)) return *this;
-  Place(lastStart_, Entry{0, tween, nullptr, false});
+  Place(lastStart_, Entry{0, tween, -1, false});
   return *this;
 }
 
@@ -428,15 +438,18 @@ void Sequence::Apply(double t, bool atEnd) {
     Entry& e = steps_[i];
     if (!atEnd && t < e.at) break;
     if (e.tween) {
-      if (!e.tween->active_ || e.tween->runDone_) continue;
-      TweenHandle step = e.tween;  // kept while it runs: a callback may clear the sequence
-      double len = StepLength(e);
-      step->GotoTime(atEnd ? len : std::min(t - e.at, len));
+      Tween* step = e.tween.get();
+      if (!step->active_ || step->runDone_) continue;
+      // A step that runs code is kept alive through it: that code may clear the sequence.
+      TweenHandle kept;
+      if (!step->RunsNoCode()) kept = e.tween;
+      const double length = StepLength(step);
+      step->GotoTime(atEnd ? length : std::min(t - e.at, length));
       if (!active_) return;
       if (step->runDone_) step->NestedComplete();
     } else if (!e.fired) {
       e.fired = true;
-      auto call = e.call;
+      auto call = calls_[static_cast<std::size_t>(e.call)];
       Guarded(call, "Sequence callback");
     }
     if (!active_) return;
@@ -458,8 +471,8 @@ void Sequence::Rewind(bool writeStart) {
   }
 }
 
-bool Sequence::TargetGone() const {
-  if (Tween::TargetGone()) return true;
+bool Sequence::TargetsGone() const {
+  if (Tween::TargetsGone()) return true;
   // Asked every phase: while every step is running, their targets are looked at once each.
   if (stepTargetsExact_) {
     for (const auto& target : stepTargets_)
@@ -474,6 +487,8 @@ bool Sequence::TargetGone() const {
 void Sequence::Finish(bool runComplete) {
   auto steps = std::move(steps_);
   steps_.clear();
+  auto calls = std::move(calls_);
+  calls_.clear();
   played_ = 0;
   for (auto& e : steps)
     if (e.tween && e.tween->active_) e.tween->Finish(false);

@@ -57,7 +57,7 @@ class Transform;
 
 namespace engine::tween {
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad };
+enum class Ease : std::uint8_t { Linear, InQuad, OutQuad, InOutQuad };
 
 // The eased fraction for t in [0, 1] (t is clamped).
 float Evaluate(Ease ease, float t);
@@ -93,6 +93,7 @@ class Tween {
     return *this;
   }
   Tween& OnComplete(std::function<void()> fn) {
+    hasOnComplete_ = static_cast<bool>(fn);
     onComplete_ = std::move(fn);
     return *this;
   }
@@ -115,6 +116,7 @@ class Tween {
     return *this;
   }
   Tween& SetMixer(Mixer mixer) {
+    mixed_ = static_cast<bool>(mixer);
     mixer_ = std::move(mixer);
     return *this;
   }
@@ -146,21 +148,38 @@ class Tween {
  protected:
   // For sequences: no value of their own.
   Tween();
-  virtual double LoopDuration() const { return duration_; }
+  double LoopDuration() const { return length_; }
   // Called once, at the first phase that reaches the tween.
   virtual void Begin();
   // Writes the state at `t` seconds into the current loop (0..LoopDuration()).
   virtual void Apply(double t, bool atEnd);
   // Between two loops and on Restart: back to the start of a loop.
   virtual void Rewind(bool writeStart);
-  virtual bool TargetGone() const { return hasTarget_ && !target_; }
+  // Whether the target, or a running step's, is gone. Looked at again only once an object was
+  // destroyed or freed since they were last found alive (Object::lifeEpoch).
+  bool TargetGone() const {
+    if (aliveAt_ == Object::lifeEpoch()) return false;
+    if (TargetsGone()) return true;
+    aliveAt_ = Object::lifeEpoch();
+    return false;
+  }
+  // The same, looked at now.
+  virtual bool TargetsGone() const { return hasTarget_ && !target_; }
+  // The set of targets changed: the next TargetGone looks again.
+  void TargetsChanged() { aliveAt_ = 0; }
   // Drops every callback; `complete` runs OnComplete first.
   virtual void Finish(bool runComplete);
   // A nested tween finished its run inside a sequence: its OnComplete runs, callbacks stay.
   void NestedComplete();
   bool Guarded(const std::function<void()>& fn, const char* what) const;
   // The target is set and gone: nothing may be read from it or written to it.
-  bool TargetLost() const { return hasTarget_ && !target_; }
+  bool TargetLost() const {
+    if (!hasTarget_ || aliveAt_ == Object::lifeEpoch()) return false;
+    if (!target_) return true;
+    // A plain tween's only target is its own; a sequence's steps have theirs.
+    if (!isSequence_) aliveAt_ = Object::lifeEpoch();
+    return false;
+  }
 
   // Total length of a run (all loops), or < 0 when it loops forever.
   double TotalDuration() const;
@@ -173,17 +192,6 @@ class Tween {
   // Moves the tween's own clock to `t` (seconds since its start, all loops).
   void GotoTime(double t);
 
-  // What every phase reads comes first, so a running tween is stepped from few cache lines.
-  bool active_ = true;
-  bool paused_ = false;
-  bool completed_ = false;
-  bool started_ = false;
-  bool runDone_ = false;  // the run reached its end (a nested tween keeps its callbacks)
-  bool hasTarget_ = false;
-  Sequence* sequence_ = nullptr;
-  Ref<Object> target_;
-  Component* guardOwner_ = nullptr;  // the target as a component (callbacks run under its name)
-
  private:
   friend class TweenManager;
   friend class Sequence;
@@ -193,42 +201,57 @@ class Tween {
   void NoteKey(const SceneObject* key);
   // The enclosing sequences' lists of step targets no longer tell it all.
   void StepChanged();
-  Transform* moved_ = nullptr;  // the transform of a position tween, until the tween ends
-  Space space_ = Space::World;
-  std::int8_t axis_ = -1;
-  Ease ease_ = Ease::Linear;
-  bool unscaled_ = false;
-  bool relative_ = false;
-  bool isSequence_ = false;
-  bool indexed_ = false;  // under the manager's index
-  int components_ = 1;
-  float duration_ = 0;
-  int loop_ = 0;
-  int loops_ = 1;
-  double elapsed_ = 0;
-  Value start_{};
-  Value end_{};
-  Keys keys_;
-  std::uint64_t serial_ = 0;  // the order the manager got its tweens in
   void Step(float delta);
   void Write(const Value& v);
   // Getter, setter and mixer go when the tween ends, but not while one of them is running
   // (a setter may kill its own tween): then the call that returns last drops them.
   void DropValueCalls();
-  int inCall_ = 0;
   Component* GuardOwner() const;
+  // Runs none of its owner's code when stepped: a position tween without a mixer or OnComplete.
+  bool RunsNoCode() const { return moved_ && !mixed_ && !hasOnComplete_; }
 
   Value ReadPosition() const;
   void WritePosition(const Value& v);
 
+  // What a phase reads of a running tween comes first, in about two cache lines: a storm of
+  // effects runs hundreds of sequences a frame, and their cost is the memory they touch.
+  bool active_ = true;
+  bool paused_ = false;
+  bool completed_ = false;
+  bool started_ = false;
+  bool runDone_ = false;  // the run reached its end (a nested tween keeps its callbacks)
+  bool hasTarget_ = false;
+  bool isSequence_ = false;
+  bool unscaled_ = false;
+  Sequence* sequence_ = nullptr;
+  mutable std::uint64_t aliveAt_ = 0;  // the life epoch the targets were last found alive in
+  double elapsed_ = 0;
+  double length_ = 0;  // one loop: a tween's duration, a sequence's end of its last step
+  int loop_ = 0;
+  int loops_ = 1;
+  Transform* moved_ = nullptr;  // the transform of a position tween, until the tween ends
+  Space space_ = Space::World;
+  std::int8_t axis_ = -1;
+  Ease ease_ = Ease::Linear;
+  std::int8_t components_ = 1;
+  bool relative_ = false;
+  bool mixed_ = false;          // mixer_ is set
+  bool hasOnComplete_ = false;  // onComplete_ is set
+  bool indexed_ = false;        // under the manager's index
+  Value start_{};
+  Value end_{};
+
+  Ref<Object> target_;
+  Component* guardOwner_ = nullptr;  // the target as a component (callbacks run under its name)
+  Keys keys_;
+  std::uint64_t serial_ = 0;  // the order the manager got its tweens in
+  int inCall_ = 0;
   ValueGetter getter_;
   ValueSetter setter_;
   Getter floatGetter_;  // a float tween's own calls (no wrapping)
   Setter floatSetter_;
   Mixer mixer_;
   Value endGiven_{};
-
- protected:
   std::function<void()> onComplete_;
 };
 
@@ -264,39 +287,39 @@ class Sequence : public Tween {
   size_t stepCount() const { return steps_.size(); }
 
  protected:
-  double LoopDuration() const override { return length_; }
   void Begin() override {}
   void Apply(double t, bool atEnd) override;
   void Rewind(bool writeStart) override;
-  bool TargetGone() const override;
+  bool TargetsGone() const override;
   void Finish(bool runComplete) override;
 
  private:
   friend class Tween;
   struct Entry {
     double at = 0;
-    TweenHandle tween;           // null for a callback
-    std::function<void()> call;  // for a callback
-    bool fired = false;          // a callback ran in this loop
+    TweenHandle tween;   // null for a callback
+    int call = -1;       // for a callback: its place in calls_
+    bool fired = false;  // a callback ran in this loop
   };
   using Steps = std::vector<Entry, KeptAllocator<Entry>>;
   bool Adopt(const TweenHandle& tween);
   void Place(double at, Entry entry);
+  void PlaceCall(double at, std::function<void()> fn);
   void AddStepTarget(const Ref<Object>& target);
-  static double StepLength(const Entry& e);
+  static double StepLength(const Tween* tween);
   // A step that has nothing more to do in this loop: its run done, ended, or its call made.
   static bool PlayedOut(const Entry& e) {
     return e.tween ? !e.tween->active_ || e.tween->runDone_ : e.fired;
   }
 
-  Steps steps_;  // by start time, then the order they were added
+  Steps steps_;             // by start time, then the order they were added
+  std::size_t played_ = 0;  // the steps before this one are played out in this loop
+  std::vector<std::function<void()>, KeptAllocator<std::function<void()>>> calls_;
   // The targets of the steps and of their steps, each once, to tell whether one is gone without
   // visiting every step each phase. Exact while no step has ended on its own or was given a
   // target or steps after it joined (then the steps are visited).
   std::vector<Ref<Object>, KeptAllocator<Ref<Object>>> stepTargets_;
   bool stepTargetsExact_ = true;
-  std::size_t played_ = 0;  // the steps before this one are played out in this loop
-  double length_ = 0;
   double lastStart_ = 0;
 };
 
