@@ -104,6 +104,37 @@ TEST_F(LayoutTest, HorizontalGroupAlignsFixedSizeChildren) {
   EXPECT_NEAR(a->sizeDelta().x + b->sizeDelta().x + 10, 400, 1e-3);
 }
 
+// A pass is skipped while no group or fitter is enabled anywhere: a fitter is laid out again
+// after its object went inactive and back, after it was switched off and on, and after
+// controllers elsewhere were destroyed.
+TEST_F(LayoutTest, AFitterIsLaidOutAgainAfterControllersCameAndWent) {
+  auto* fitter = group_->gameObject()->AddComponent<ContentSizeFitter>();
+  fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  group_->gameObject()->AddComponent<VerticalLayoutGroup>()->childForceExpandHeight = false;
+  auto* text = Child("t")->gameObject()->AddComponent<Text>();
+  text->SetText("some text");
+  text->SetFontSize(24);
+  auto fittedHeight = [&] {
+    group_->SetSizeDelta({200, 10});
+    Canvas::ForceUpdateCanvases();
+    return group_->rect().height;
+  };
+  const float fitted = fittedHeight();
+  ASSERT_GT(fitted, 10);
+  group_->gameObject()->SetActive(false);
+  group_->gameObject()->SetActive(true);
+  EXPECT_NEAR(fittedHeight(), fitted, 1e-3);
+  fitter->SetEnabled(false);
+  EXPECT_NEAR(fittedHeight(), 10, 1e-3);
+  fitter->SetEnabled(true);
+  EXPECT_NEAR(fittedHeight(), fitted, 1e-3);
+  auto* elsewhere = MakeRect(canvas_, "elsewhere", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+  elsewhere->gameObject()->AddComponent<ContentSizeFitter>();
+  elsewhere->gameObject()->AddComponent<GridLayoutGroup>();
+  engine::DestroyImmediate(elsewhere->gameObject());
+  EXPECT_NEAR(fittedHeight(), fitted, 1e-3);
+}
+
 TEST_F(LayoutTest, VerticalGroupOfTextsGrowsItsFitterToThePreferredHeight) {
   auto* v = group_->gameObject()->AddComponent<VerticalLayoutGroup>();
   v->childForceExpandHeight = false;

@@ -58,22 +58,22 @@ Vector3 PositionIn(const Transform* t, Tween::Space space) {
 }
 }  // namespace
 
-Tween::Value Tween::ReadPosition() const {
-  Vector3 p = PositionIn(moved_, space_);
-  if (axis_ < 0) return {p.x, p.y, p.z, 0};
-  return {AxisOf(p, axis_), 0, 0, 0};
+Tween::Value Tween::ReadPosition(const Transform* t, Space space, int axis) {
+  Vector3 p = PositionIn(t, space);
+  if (axis < 0) return {p.x, p.y, p.z, 0};
+  return {AxisOf(p, axis), 0, 0, 0};
 }
 
-void Tween::WritePosition(const Value& v) {
+void Tween::WritePosition(Transform* t, Space space, int axis, const Value& v) {
   Vector3 p{v[0], v[1], v[2]};
-  if (axis_ >= 0) {
-    p = PositionIn(moved_, space_);
-    AxisOf(p, axis_) = v[0];
+  if (axis >= 0) {
+    p = PositionIn(t, space);
+    AxisOf(p, axis) = v[0];
   }
-  if (space_ == Space::World)
-    moved_->SetPosition(p);
+  if (space == Space::World)
+    t->SetPosition(p);
   else
-    moved_->SetLocalPosition(p);
+    t->SetLocalPosition(p);
 }
 
 namespace {
@@ -122,7 +122,7 @@ bool Tween::Guarded(const std::function<void()>& fn, const char* what) const {
 
 void Tween::Write(const Value& v) {
   if (moved_) {
-    if (!TargetLost()) WritePosition(v);
+    if (!TargetLost()) WritePosition(moved_, space_, axis_, v);
     return;
   }
   if (!setter_ && !floatSetter_) return;
@@ -164,7 +164,7 @@ double Tween::TotalDuration() const {
 
 void Tween::Begin() {
   if (moved_ && !TargetLost()) {
-    start_ = ReadPosition();
+    start_ = ReadPosition(moved_, space_, axis_);
   } else if ((getter_ || floatGetter_) && !TargetLost()) {
     Value start = start_;
     ++inCall_;
@@ -332,8 +332,10 @@ bool Inside(const Object* inner, const Object* outer) {
 bool Tween::Targets(const Object* object) const {
   if (hasTarget_ && Inside(target_.get(), object)) return true;
   if (const auto* s = dynamic_cast<const Sequence*>(this))
-    for (const auto& e : s->steps_)
+    for (const auto& e : s->steps_) {
       if (e.tween && e.tween->Targets(object)) return true;
+      if (e.moves && Inside(e.target.get(), object)) return true;
+    }
   return false;
 }
 
@@ -372,7 +374,9 @@ void Sequence::AddStepTarget(const Ref<Object>& target) {
   stepTargets_.push_back(target);
 }
 
-double Sequence::StepLength(const Tween* tween) {
+double Sequence::StepLength(const Entry& e) {
+  if (e.moves) return e.length;
+  const Tween* tween = e.tween.get();
   if (!tween) return 0;
   double total = tween->TotalDuration();
   return total < 0 ? tween->LoopDuration() : total;
@@ -380,7 +384,7 @@ double Sequence::StepLength(const Tween* tween) {
 
 void Sequence::Place(double at, Entry entry) {
   entry.at = std::max(0.0, at);
-  double end = entry.at + StepLength(entry.tween.get());
+  double end = entry.at + StepLength(entry);
   auto pos = std::upper_bound(steps_.begin(), steps_.end(), entry.at,
                               [](double a, const Entry& e) { return a < e.at; });
   played_ = std::min(played_, static_cast<std::size_t>(pos - steps_.begin()));
@@ -391,14 +395,70 @@ void Sequence::Place(double at, Entry entry) {
 void Sequence::PlaceCall(double at, std::function<void()> fn) {
   if (!fn) return;
   calls_.push_back(std::move(fn));
-  Place(at, Entry{0, nullptr, static_cast<int>(calls_.size()) - 1, false});
+  Entry entry;
+  entry.call = static_cast<int>(calls_.size()) - 1;
+  Place(at, std::move(entry));
 }
 
-Sequence& Sequence::Append(const TweenHandle& tween) {
-  if (!Adopt(tween)) return *this;
-  lastStart_ = length_;
-  Place(length_, Entry{0, tween, -1, false});
+Sequence& Sequence::Put(Where where, float atSeconds, const TweenHandle& tween, bool given) {
+  Entry entry;
+  if (!given || !TakeMove(tween, entry)) {
+    if (!Adopt(tween)) return *this;
+    entry.tween = tween;
+  }
+  double at = lastStart_;
+  if (where == Where::End) {
+    at = lastStart_ = length_;
+  } else if (where == Where::At) {
+    at = atSeconds;
+    lastStart_ = std::max(0.f, atSeconds);
+  }
+  Place(at, std::move(entry));
   return *this;
+}
+
+bool Sequence::TakeMove(const TweenHandle& tween, Entry& entry) {
+  Tween* t = tween.get();
+  if (!t || !t->moved_ || !t->hasTarget_ || !t->active_ || t->started_ || t->sequence_ || t->mixed_ ||
+      t->hasOnComplete_ || t->loops_ != 1)
+    return false;
+  // Held by the caller's temporary and, once started, by the manager: nobody can look at it later.
+  if (tween.use_count() != 1 + (t->indexed_ ? 1 : 0)) return false;
+  entry.moves = true;
+  entry.space = t->space_;
+  entry.axis = t->axis_;
+  entry.components = t->components_;
+  entry.ease = t->ease_;
+  entry.length = static_cast<float>(t->length_);
+  entry.transform = t->moved_;
+  entry.end = t->end_;
+  entry.endGiven = t->endGiven_;
+  entry.relative = t->relative_;
+  entry.target = t->target_;
+  for (const SceneObject* key : t->keys_) NoteKey(key);
+  AddStepTarget(entry.target);
+  StepChanged();
+  // Its own object never runs: the manager drops it at its next sweep.
+  t->Finish(false);
+  return true;
+}
+
+void Sequence::PlayMove(Entry& e, double t) {
+  const bool lost = MoveLost(e);
+  if (!e.started) {
+    e.started = true;
+    if (!lost) e.start = ReadPosition(e.transform, e.space, e.axis);
+    if (e.relative)
+      for (int i = 0; i < e.components; ++i) e.end[i] = e.start[i] + e.endGiven[i];
+  }
+  Value v = e.end;
+  if (e.length <= 0 || t >= e.length) {
+    e.done = true;
+  } else {
+    const float f = Evaluate(e.ease, static_cast<float>(t / e.length));
+    for (int i = 0; i < e.components; ++i) v[i] = e.start[i] + (e.end[i] - e.start[i]) * f;
+  }
+  if (!lost) WritePosition(e.transform, e.space, e.axis, v);
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
@@ -411,21 +471,8 @@ Sequence& Sequence::AppendCallback(std::function<void()> fn) {
   return *this;
 }
 
-Sequence& Sequence::Insert(float atSeconds, const TweenHandle& tween) {
-  if (!Adopt(tween)) return *this;
-  lastStart_ = std::max(0.f, atSeconds);
-  Place(atSeconds, Entry{0, tween, -1, false});
-  return *this;
-}
-
 Sequence& Sequence::InsertCallback(float atSeconds, std::function<void()> fn) {
   PlaceCall(atSeconds, std::move(fn));
-  return *this;
-}
-
-Sequence& Sequence::Join(const TweenHandle& tween) {
-  if (!Adopt(tween)) return *this;
-  Place(lastStart_, Entry{0, tween, -1, false});
   return *this;
 }
 
@@ -437,13 +484,15 @@ void Sequence::Apply(double t, bool atEnd) {
   for (size_t i = played_; i < count && i < steps_.size(); ++i) {
     Entry& e = steps_[i];
     if (!atEnd && t < e.at) break;
-    if (e.tween) {
+    if (e.moves) {
+      if (!e.done) PlayMove(e, atEnd ? e.length : std::min(t - e.at, static_cast<double>(e.length)));
+    } else if (e.tween) {
       Tween* step = e.tween.get();
       if (!step->active_ || step->runDone_) continue;
       // A step that runs code is kept alive through it: that code may clear the sequence.
       TweenHandle kept;
       if (!step->RunsNoCode()) kept = e.tween;
-      const double length = StepLength(step);
+      const double length = StepLength(e);
       step->GotoTime(atEnd ? length : std::min(t - e.at, length));
       if (!active_) return;
       if (step->runDone_) step->NestedComplete();
@@ -460,7 +509,10 @@ void Sequence::Rewind(bool writeStart) {
   played_ = 0;
   // Latest first, so a value written by several steps ends at the earliest step's start.
   for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
-    if (it->tween) {
+    if (it->moves) {
+      if (writeStart && it->started && !MoveLost(*it)) WritePosition(it->transform, it->space, it->axis, it->start);
+      it->done = false;
+    } else if (it->tween) {
       Tween& step = *it->tween;
       if (step.active_) step.Rewind(writeStart);
       step.ResetClock();
@@ -479,8 +531,10 @@ bool Sequence::TargetsGone() const {
       if (!target) return true;
     return false;
   }
-  for (const auto& e : steps_)
+  for (const auto& e : steps_) {
     if (e.tween && e.tween->active_ && e.tween->TargetGone()) return true;
+    if (e.moves && !e.target) return true;
+  }
   return false;
 }
 
@@ -549,6 +603,25 @@ TweenHandle TweenManager::Add(TweenHandle tween) {
   return tween;
 }
 
+namespace {
+void Prefetch(const void* p) { __builtin_prefetch(p); }
+}  // namespace
+
+void TweenManager::PrefetchHead(const Tween* t) {
+  Prefetch(t);
+  Prefetch(reinterpret_cast<const char*>(t) + 64);
+}
+
+void TweenManager::PrefetchRun(const Tween* t) {
+  if (!t->isSequence_ || !t->active_) return;
+  const auto* s = static_cast<const Sequence*>(t);
+  if (s->played_ < s->steps_.size()) {
+    const auto* e = s->steps_.data() + s->played_;
+    Prefetch(e);
+    Prefetch(reinterpret_cast<const char*>(e) + 64);
+  }
+}
+
 void TweenManager::Update() {
   // By index over the tweens there were when the phase began: tweens started by callbacks are
   // appended (and first run next phase); nothing leaves the list before the sweep below.
@@ -557,6 +630,10 @@ void TweenManager::Update() {
   const float unscaled = Time::unscaledDeltaTime();
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
+    // Each tween lies apart in memory and its step waits on those loads: ask early for the
+    // tweens coming up, then for what the next ones will read through them.
+    if (i + 4 < count) PrefetchHead(tweens_[i + 4].get());
+    if (i + 2 < count) PrefetchRun(tweens_[i + 2].get());
     Tween* t = tweens_[i].get();
     if (!t->IsNested()) t->Step(t->unscaled_ ? unscaled : scaled);
   }

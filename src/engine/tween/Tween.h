@@ -210,8 +210,9 @@ class Tween {
   // Runs none of its owner's code when stepped: a position tween without a mixer or OnComplete.
   bool RunsNoCode() const { return moved_ && !mixed_ && !hasOnComplete_; }
 
-  Value ReadPosition() const;
-  void WritePosition(const Value& v);
+  // A transform's position in `space`, all axes (`axis` < 0) or one (in the first component).
+  static Value ReadPosition(const Transform* t, Space space, int axis);
+  static void WritePosition(Transform* t, Space space, int axis, const Value& v);
 
   // What a phase reads of a running tween comes first, in about two cache lines: a storm of
   // effects runs hundreds of sequences a frame, and their cost is the memory they touch.
@@ -262,12 +263,18 @@ class Sequence : public Tween {
  public:
   Sequence();
 
-  Sequence& Append(const TweenHandle& tween);
+  // A step handed over as a temporary (or moved in) that nobody else holds may be run by the
+  // sequence itself, without its own tween object, when it is a plain position tween (one
+  // loop, no mixer, no OnComplete): what shows is the same.
+  Sequence& Append(const TweenHandle& tween) { return Put(Where::End, 0, tween, false); }
+  Sequence& Append(TweenHandle&& tween) { return Put(Where::End, 0, Given(tween), true); }
   Sequence& AppendInterval(float seconds);
   Sequence& AppendCallback(std::function<void()> fn);
-  Sequence& Insert(float atSeconds, const TweenHandle& tween);
+  Sequence& Insert(float atSeconds, const TweenHandle& tween) { return Put(Where::At, atSeconds, tween, false); }
+  Sequence& Insert(float atSeconds, TweenHandle&& tween) { return Put(Where::At, atSeconds, Given(tween), true); }
   Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
-  Sequence& Join(const TweenHandle& tween);
+  Sequence& Join(const TweenHandle& tween) { return Put(Where::WithLast, 0, tween, false); }
+  Sequence& Join(TweenHandle&& tween) { return Put(Where::WithLast, 0, Given(tween), true); }
   Sequence& OnComplete(std::function<void()> fn) {
     Tween::OnComplete(std::move(fn));
     return *this;
@@ -295,21 +302,47 @@ class Sequence : public Tween {
 
  private:
   friend class Tween;
+  friend class TweenManager;
+  // A step: a tween, a callback, or a move the sequence runs itself (what a running step
+  // reads comes first).
   struct Entry {
     double at = 0;
-    TweenHandle tween;   // null for a callback
-    int call = -1;       // for a callback: its place in calls_
+    TweenHandle tween;   // a tween step, or null
+    int call = -1;       // a callback: its place in calls_
     bool fired = false;  // a callback ran in this loop
+    bool moves = false;  // a move: the fields below
+    bool started = false;
+    bool done = false;   // the move's run is done in this loop
+    Space space = Space::World;
+    std::int8_t axis = -1;
+    std::int8_t components = 1;
+    Ease ease = Ease::Linear;
+    float length = 0;
+    Transform* transform = nullptr;
+    Value start{};
+    Value end{};
+    Value endGiven{};
+    bool relative = false;
+    Ref<Object> target;
   };
   using Steps = std::vector<Entry, KeptAllocator<Entry>>;
+  enum class Where { End, At, WithLast };
+  static TweenHandle Given(TweenHandle& tween) { return std::move(tween); }
+  Sequence& Put(Where where, float atSeconds, const TweenHandle& tween, bool given);
+  // Takes a plain position tween that nobody else holds into `entry` as a move.
+  bool TakeMove(const TweenHandle& tween, Entry& entry);
+  void PlayMove(Entry& e, double t);
+  // A move's target is gone: nothing is read from it or written to it.
+  bool MoveLost(const Entry& e) const { return aliveAt_ != Object::lifeEpoch() && !e.target; }
   bool Adopt(const TweenHandle& tween);
   void Place(double at, Entry entry);
   void PlaceCall(double at, std::function<void()> fn);
   void AddStepTarget(const Ref<Object>& target);
-  static double StepLength(const Tween* tween);
+  static double StepLength(const Entry& e);
   // A step that has nothing more to do in this loop: its run done, ended, or its call made.
   static bool PlayedOut(const Entry& e) {
-    return e.tween ? !e.tween->active_ || e.tween->runDone_ : e.fired;
+    if (e.tween) return !e.tween->active_ || e.tween->runDone_;
+    return e.moves ? e.done : e.fired;
   }
 
   Steps steps_;             // by start time, then the order they were added
@@ -347,6 +380,9 @@ class TweenManager {
   void Index(Tween* tween, const SceneObject* key);
   void Unindex(Tween* tween);
   void DropAll();
+  // Loads ahead of the phase: a tween's first lines, then its current step.
+  static void PrefetchHead(const Tween* t);
+  static void PrefetchRun(const Tween* t);
   // The tweens of `object` (itself and everything below it) into `out`, by the index.
   void Candidates(const SceneObject* object, std::vector<Tween*>& out);
 

@@ -316,6 +316,13 @@ struct Controllers {
   std::vector<SceneObject*> objects;  // objects with a group or a fitter, pre-order
 };
 
+// Layout groups and fitters that are enabled on active objects, anywhere. A pass has nothing to
+// do while there are none (the game scene has none; its canvases need no walk each frame).
+int& LiveControllers() {
+  static int live = 0;
+  return live;
+}
+
 void Collect(SceneObject* o, Controllers& out) {
   if (!o->activeInHierarchy()) return;
   bool any = false;
@@ -336,8 +343,13 @@ void Collect(SceneObject* o, Controllers& out) {
 }
 }  // namespace
 
+void LayoutGroup::OnEnable() { ++LiveControllers(); }
+void LayoutGroup::OnDisable() { --LiveControllers(); }
+void ContentSizeFitter::OnEnable() { ++LiveControllers(); }
+void ContentSizeFitter::OnDisable() { --LiveControllers(); }
+
 void RunLayoutPass(RectTransform* root) {
-  if (!root || !root->gameObject()) return;
+  if (!root || !root->gameObject() || LiveControllers() <= 0) return;
   // Every canvas runs a pass each frame: the lists are kept between passes (per thread),
   // and a pass started from inside another takes lists of its own.
   thread_local Controllers kept;

@@ -39,6 +39,9 @@ class LayoutGroup : public Component, public ILayoutElement {
   float flexibleWidth() override { return total_[0].flexible; }
   float flexibleHeight() override { return total_[1].flexible; }
 
+  void OnEnable() override;
+  void OnDisable() override;
+
  protected:
   // Active children with a RectTransform, in sibling order.
   std::vector<RectTransform*> RectChildren() const;
@@ -108,6 +111,9 @@ class ContentSizeFitter : public Component {
   FitMode verticalFit = FitMode::Unconstrained;
 
   void SetLayout(int axis);
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 // What the layout elements of an object report (the largest value; 0 or -1 without any).
