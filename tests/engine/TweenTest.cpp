@@ -531,3 +531,48 @@ TEST_F(TweenTest, AStepPlacedBeforePlayedOutStepsStillPlaysAndLoopsReplayAll) {
 }
 
 }  // namespace
+
+namespace {
+
+// A position step handed over as a temporary is run by its sequence itself; one the caller
+// keeps stays a tween of its own. Both play alike, frame by frame: loops replay from the start
+// first read, a relative end is taken from that start, Restart and Kill(true) write what the
+// tween would.
+TEST_F(TweenTest, MovesRunByTheSequencePlayAsKeptStepsDo) {
+  enum Ending { PlayOut, Restart, KillComplete };
+  for (Ending ending : {PlayOut, Restart, KillComplete}) {
+    std::vector<engine::Vector3> path[2];
+    for (int kept = 0; kept < 2; ++kept) {
+      engine::Transform* t = SceneObject::Create("mover")->transform();
+      t->SetPosition({1, 1, 0});
+      auto seq = engine::tween::NewSequence();
+      auto add = [&](TweenHandle h, int how) {
+        TweenHandle keep = kept ? h : nullptr;
+        if (how == 0) seq->Append(kept ? keep : std::move(h));
+        if (how == 1) seq->Join(kept ? keep : std::move(h));
+        if (how == 2) seq->Insert(0.25f, kept ? keep : std::move(h));
+      };
+      add(engine::tween::DOMoveY(t, 3.f, 0.5f), 0);
+      TweenHandle right = engine::tween::DOMoveX(t, 2.f, 0.5f);
+      right->SetRelative().SetEase(Ease::OutQuad);
+      add(std::move(right), 0);
+      add(engine::tween::DOLocalMoveY(t, -1.f, 0.25f), 1);
+      add(engine::tween::DOMoveX(t, -1.f, 0.25f), 2);
+      seq->SetLoops(2);
+      for (int f = 0; f < 10; ++f) {
+        host_.Step();
+        if (ending == Restart && f == 3) seq->Restart();
+        if (ending == KillComplete && f == 5) seq->Kill(true);
+        path[kept].push_back(t->position());
+      }
+    }
+    ASSERT_EQ(path[0].size(), path[1].size());
+    for (std::size_t f = 0; f < path[0].size(); ++f) {
+      EXPECT_NEAR(path[0][f].x, path[1][f].x, 1e-5) << ending << " frame " << f;
+      EXPECT_NEAR(path[0][f].y, path[1][f].y, 1e-5) << ending << " frame " << f;
+    }
+    EXPECT_NE(path[1][1].y, path[1][0].y) << ending;  // it moved
+  }
+}
+
+}  // namespace
