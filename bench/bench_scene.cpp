@@ -15,8 +15,14 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "SceneBench.h"
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 #include "data/DataGame.h"
 #include "game/fish/GameFishMove.h"
 #include "game/scene/EffectInterfaces.h"
@@ -135,6 +141,9 @@ BENCHMARK(BM_RoomFrame)
 // stay on their paths, so the storm adds only the effects. The quiet reference is the same
 // room without catches, before the storm and after its effects have ended (the mean of both
 // medians); each iteration measures 300 storm frames after a 15 s warm-up of storm.
+//
+// For a profiler, FISH_STORM_PHASE=quiet or =storm plays that phase alone: 600 frames to warm
+// up, then 1800 frames (under callgrind with --collect-atstart=no, only these are collected).
 void BM_RoomCatchStorm(benchmark::State& state) {
   SceneBench bench(true);
   bench.Build(bench.Schedule(0, 300));
@@ -168,6 +177,18 @@ void BM_RoomCatchStorm(benchmark::State& state) {
     std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
     return times[times.size() / 2];
   };
+  if (const char* phase = std::getenv("FISH_STORM_PHASE")) {
+    const bool storm = std::string_view(phase) == "storm";
+    run(600, storm, nullptr);
+    CALLGRIND_TOGGLE_COLLECT;
+    double median = 0;
+    for (int i = 0; i < 6; ++i) median += run(300, storm, nullptr) / 6;
+    CALLGRIND_TOGGLE_COLLECT;
+    for (auto _ : state) {
+    }
+    state.counters[storm ? "storm_median_us" : "quiet_median_us"] = median;
+    return;
+  }
   run(150, false, nullptr);  // pools of bullets and nets at their working size
   long long quietAllocs = 0;
   double quiet = run(300, false, &quietAllocs);
