@@ -76,6 +76,18 @@ void Tween::WritePosition(Transform* t, Space space, int axis, const Value& v) {
     t->SetLocalPosition(p);
 }
 
+Tween::Value Tween::Between(const Value& from, const Value& to, int components, float f) {
+  Value v = to;
+  for (int i = 0; i < components; ++i) v[i] = from[i] + (to[i] - from[i]) * f;
+  return v;
+}
+
+Tween::Value Tween::Past(const Value& start, const Value& by, int components) {
+  Value end = by;
+  for (int i = 0; i < components; ++i) end[i] = start[i] + by[i];
+  return end;
+}
+
 namespace {
 // The scene object a target lives on: itself, or a component's object.
 const SceneObject* KeyOf(const Object* target) {
@@ -181,8 +193,7 @@ void Tween::Begin() {
       return;
     }
   }
-  if (relative_)
-    for (int i = 0; i < components_; ++i) end_[i] = start_[i] + endGiven_[i];
+  if (relative_) end_ = Past(start_, endGiven_, components_);
 }
 
 void Tween::Apply(double t, bool atEnd) {
@@ -191,13 +202,7 @@ void Tween::Apply(double t, bool atEnd) {
     return;
   }
   float f = Evaluate(ease_, static_cast<float>(t / length_));
-  Value v = end_;
-  if (mixed_) {
-    v = mixer_(start_, end_, f);
-  } else {
-    for (int i = 0; i < components_; ++i) v[i] = start_[i] + (end_[i] - start_[i]) * f;
-  }
-  Write(v);
+  Write(mixed_ ? mixer_(start_, end_, f) : Between(start_, end_, components_, f));
 }
 
 void Tween::Rewind(bool writeStart) {
@@ -448,16 +453,11 @@ void Sequence::PlayMove(Entry& e, double t) {
   if (!e.started) {
     e.started = true;
     if (!lost) e.start = ReadPosition(e.transform, e.space, e.axis);
-    if (e.relative)
-      for (int i = 0; i < e.components; ++i) e.end[i] = e.start[i] + e.endGiven[i];
+    if (e.relative) e.end = Past(e.start, e.endGiven, e.components);
   }
-  Value v = e.end;
-  if (e.length <= 0 || t >= e.length) {
-    e.done = true;
-  } else {
-    const float f = Evaluate(e.ease, static_cast<float>(t / e.length));
-    for (int i = 0; i < e.components; ++i) v[i] = e.start[i] + (e.end[i] - e.start[i]) * f;
-  }
+  e.done = e.length <= 0 || t >= e.length;
+  const Value v =
+      e.done ? e.end : Between(e.start, e.end, e.components, Evaluate(e.ease, static_cast<float>(t / e.length)));
   if (!lost) WritePosition(e.transform, e.space, e.axis, v);
 }
 

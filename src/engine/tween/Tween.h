@@ -213,6 +213,9 @@ class Tween {
   // A transform's position in `space`, all axes (`axis` < 0) or one (in the first component).
   static Value ReadPosition(const Transform* t, Space space, int axis);
   static void WritePosition(Transform* t, Space space, int axis, const Value& v);
+  // Straight per component from `from` to `to` at fraction `f`; the end `by` past the start.
+  static Value Between(const Value& from, const Value& to, int components, float f);
+  static Value Past(const Value& start, const Value& by, int components);
 
   // What a phase reads of a running tween comes first, in about two cache lines: a storm of
   // effects runs hundreds of sequences a frame, and their cost is the memory they touch.
