@@ -37,6 +37,7 @@
 #include "resources/LoadSceneManager.h"
 #include "resources/SoundManager.h"
 #include "support/DevServer.h"
+#include "support/Pace.h"
 #include "ui/WindowManager.h"
 #include "ui/ZvButton.h"
 
@@ -92,6 +93,7 @@ class HallOnDevServer : public ::testing::Test {
     CloseStores();
     OpenStores();
     host_ = std::make_unique<engine::testing::TestHost>();
+    pace_.Start(host_->clock().Now());
     ZvLib::MainController::ResetForTests();
     ZvLib::MainController::SetClientStarter([this] {
       ZvLib::IConfigManager* config = ZvLib::ConfigManager::Instance();
@@ -106,16 +108,18 @@ class HallOnDevServer : public ::testing::Test {
     return ZvLib::BeginClientRun({"EnterGame"});
   }
 
+  // Paced against real time (see Pace.h): the client's time-outs never outrun the server.
   bool StepUntil(const std::function<bool()>& done,
                  std::chrono::seconds deadline = std::chrono::seconds(60)) {
     const auto until = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < until) {
       host_->Step();
       if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      pace_.Wait(host_->clock().Now() - pace_.virtualStart());
     }
     return false;
   }
+  fishtest::Pace pace_;
   static SCENE Scene() {
     ZvLib::ISceneManager* scenes = ZvLib::LoadSceneManager::Instance();
     return scenes ? scenes->curScene() : SCENE::NONE;

@@ -36,6 +36,7 @@
 #include "platform/payment/Tuzi.h"
 #include "resources/LoadSceneManager.h"
 #include "support/DevServer.h"
+#include "support/Pace.h"
 #include "ui/ZvButton.h"
 
 namespace {
@@ -101,15 +102,17 @@ class ShopFlow : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
+  // Paced against real time (see Pace.h): the client's time-outs never outrun the server.
   bool StepUntil(const std::function<bool()>& done, std::chrono::seconds deadline = std::chrono::seconds(30)) {
     const auto until = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < until) {
       host_->Step();
       if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      pace_.Wait(host_->clock().Now() - pace_.virtualStart());
     }
     return false;
   }
+  fishtest::Pace pace_;
   std::string ServerLog() const {
     std::string all;
     for (const auto& line : server_->LogLines()) all += line + "\n";

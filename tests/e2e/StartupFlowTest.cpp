@@ -36,6 +36,7 @@
 #include "protocol/Messages.h"
 #include "resources/LoadSceneManager.h"
 #include "support/LoopbackPeer.h"
+#include "support/Pace.h"
 #include "ui/WindowManager.h"
 #include "ui/ZvButton.h"
 #include "ui/ZvText.h"
@@ -166,16 +167,18 @@ class StartupFlow : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
+  // Paced against real time (see Pace.h): the client's time-outs never outrun the server.
   bool StepUntil(const std::function<bool()>& done,
                  std::chrono::seconds deadline = std::chrono::seconds(30)) {
     const auto until = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < until) {
       host_->Step();
       if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      pace_.Wait(host_->clock().Now() - pace_.virtualStart());
     }
     return false;
   }
+  fishtest::Pace pace_;
   static ZvLib::SCENE Scene() {
     ZvLib::ISceneManager* scenes = ZvLib::LoadSceneManager::Instance();
     return scenes ? scenes->curScene() : ZvLib::SCENE::NONE;

@@ -212,8 +212,7 @@ bool DevClientRun::Begin(std::vector<std::string> presses, Device device) {
       {"DeviceMacAddr", ""},   {"DevicePhone", ""}};
   activity_->SetString("GetClientParam", client.dump());
   activity_->SetString("GetDeviceParam", dev.dump());
-  realStart_ = std::chrono::steady_clock::now();
-  virtualStart_ = host_->clock().Now();
+  pace_.Start(host_->clock().Now());
   return ZvLib::BeginClientRun(presses);
 }
 
@@ -224,15 +223,7 @@ void DevClientRun::Step() {
     pendingJump_ = false;
   }
   box_.Install();
-  // Keep virtual time within kPace times real time: the network threads get the real time
-  // they need before any time-out of the client can pass.
-  const double virtualElapsed = host_->clock().Now() - virtualStart_ - jumped_;
-  const auto realNeeded = std::chrono::duration<double>(virtualElapsed / kPace);
-  const auto realElapsed = std::chrono::steady_clock::now() - realStart_;
-  if (realElapsed < realNeeded)
-    std::this_thread::sleep_for(realNeeded - realElapsed);
-  else
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  pace_.Wait(host_->clock().Now() - pace_.virtualStart() - jumped_);
 }
 
 bool DevClientRun::StepUntil(const std::function<bool()>& done, std::chrono::seconds deadline) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "DevServer.h"
+#include "Pace.h"
 #include "data/MessageBox.h"
 #include "engine/android/FakeActivity.h"
 #include "engine/core/Console.h"
@@ -78,8 +79,7 @@ class DevClientRun {
  public:
   using Device = RunDevice;
   static constexpr std::chrono::seconds kDeadline{60};
-  // Virtual seconds allowed per real second.
-  static constexpr double kPace = 4.0;
+  static constexpr double kPace = Pace::kPace;
 
   explicit DevClientRun(devserver::DevConfig config = {},
                         DevServerRunner::Mode mode = DevServerRunner::Mode::InProcess);
@@ -131,8 +131,7 @@ class DevClientRun {
   std::shared_ptr<engine::android::FakeActivity> activity_;
   RecordingMessageBox box_;
   std::shared_ptr<int[]> loginEvents_;
-  std::chrono::steady_clock::time_point realStart_;
-  double virtualStart_ = 0;
+  Pace pace_;
   double jumped_ = 0;
   bool pendingJump_ = false;
   double usualMaxDelta_ = 0;  // the host's cap of a frame's game time, restored after a long frame

@@ -1,0 +1,38 @@
+// Keeps a test host's virtual clock within a few times real time while it talks to a server
+// over real sockets: the network threads get the real time they need before any time-out of
+// the client (a login watchdog, a request time-out) can pass in virtual time.
+#pragma once
+
+#include <chrono>
+#include <thread>
+
+namespace fishtest {
+
+class Pace {
+ public:
+  // Virtual seconds allowed per real second.
+  static constexpr double kPace = 4.0;
+
+  // Counts from now and from this virtual time.
+  void Start(double virtualNow) {
+    realStart_ = std::chrono::steady_clock::now();
+    virtualStart_ = virtualNow;
+  }
+  // Sleeps until real time has caught up with `virtualElapsed` seconds since Start (a short
+  // pause at least, so the network threads always get a turn).
+  void Wait(double virtualElapsed) const {
+    const auto realNeeded = std::chrono::duration<double>(virtualElapsed / kPace);
+    const auto realElapsed = std::chrono::steady_clock::now() - realStart_;
+    if (realElapsed < realNeeded)
+      std::this_thread::sleep_for(realNeeded - realElapsed);
+    else
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  double virtualStart() const { return virtualStart_; }
+
+ private:
+  std::chrono::steady_clock::time_point realStart_ = std::chrono::steady_clock::now();
+  double virtualStart_ = 0;
+};
+
+}  // namespace fishtest
