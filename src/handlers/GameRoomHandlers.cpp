@@ -9,7 +9,7 @@
 #include "config/LanguageManager.h"
 #include "data/DataGame.h"
 #include "data/DataUser.h"
-#include "data/GameController.h"
+#include "data/GameSceneServices.h"
 #include "data/RoomServices.h"
 #include "engine/core/Console.h"
 #include "framework/Events.h"

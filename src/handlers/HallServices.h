@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ServiceSource.h"
+#include "framework/ServiceSource.h"
 #include "framework/EventSystem.h"
 #include "protocol/Messages.h"
 #include "handlers/LoginEnums.h"

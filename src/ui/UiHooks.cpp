@@ -1,4 +1,4 @@
-#include "ui/ActivityGameManager.h"
+#include "ui/IActivityGameManager.h"
 #include "ui/UiSound.h"
 
 namespace ZvLib {

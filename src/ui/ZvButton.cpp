@@ -6,7 +6,7 @@
 #include "framework/Extension.h"
 #include "framework/ZvDebug.h"
 #include "framework/Events.h"
-#include "ui/ActivityGameManager.h"
+#include "ui/IActivityGameManager.h"
 #include "ui/RedDotManager.h"
 #include "ui/UITools.h"
 #include "ui/UiSound.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Text.h"
 
 class ZvHreText : public engine::ui::Text, public engine::ui::IPointerClickHandler {

@@ -17,7 +17,7 @@
 #include "config/dict/DictManager.h"
 #include "data/DataGame.h"
 #include "data/DataUser.h"
-#include "data/GameController.h"
+#include "data/GameSceneServices.h"
 #include "data/RoomServices.h"
 #include "engine/testing/TestHost.h"
 #include "framework/Events.h"

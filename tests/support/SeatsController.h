@@ -6,7 +6,7 @@
 #include <map>
 
 #include "data/DataGame.h"
-#include "data/GameController.h"
+#include "data/GameSceneServices.h"
 #include "data/RoomUser.h"
 
 namespace fishtest {

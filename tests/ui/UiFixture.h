@@ -8,7 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/testing/TestHost.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Graphic.h"
 
 namespace uitest {

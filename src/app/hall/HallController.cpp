@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "data/DataUser.h"
-#include "data/GameController.h"
+#include "data/GameSceneServices.h"
 #include "data/MessageBox.h"
 #include "framework/Events.h"
 #include "framework/Extension.h"

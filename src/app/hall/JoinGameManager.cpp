@@ -3,7 +3,7 @@
 #include "app/startup/LoadingIdle.h"
 #include "config/LanguageManager.h"
 #include "data/DataUser.h"
-#include "data/GameController.h"
+#include "data/GameSceneServices.h"
 #include "data/MessageBox.h"
 #include "framework/IMainController.h"
 #include "framework/ServiceSource.h"

@@ -6,7 +6,7 @@
 
 #include "data/DataGame.h"
 #include "data/RoomServices.h"
-#include "data/ServiceSource.h"
+#include "framework/ServiceSource.h"
 #include "engine/ui/Graphic.h"
 #include "framework/Extension.h"
 #include "ui/WaitWindow.h"

@@ -16,7 +16,7 @@
 #include "net/PacketManager.h"
 #include "net/http/URLManager.h"
 #include "protocol/MsgType.h"
-#include "ui/ActivityGameManager.h"
+#include "ui/IActivityGameManager.h"
 #include "ui/TipsManager.h"
 #include "ui/WindowManager.h"
 

@@ -10,7 +10,7 @@
 // Sorting: a root canvas, or a nested one with overrideSorting, starts its own drawing batch
 // ordered by (sorting layer value, sortingOrder); the rest of the UI draws in hierarchy order
 // inside its batch. Overlay batches draw after (over) every camera. Hit testing walks the
-// same order backwards (EventSystem.h).
+// same order backwards (UiEventSystem.h).
 //
 // Each frame, in the host's render phase (before the end-of-frame routines), every active
 // root canvas runs the layout pass of its tree (layout groups, content size fitters) and

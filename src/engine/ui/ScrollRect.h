@@ -9,7 +9,7 @@
 // add to them.
 #pragma once
 
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEvent.h"
 

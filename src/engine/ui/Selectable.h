@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIEvent.h"
 

@@ -5,7 +5,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/GameController.h"
+#include "data/GameSceneServices.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector.h"
 #include "framework/ZvBehaviour.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "data/GameController.h"
+#include "data/GameSceneServices.h"
 #include "data/SceneInfo.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/GameController.h"
+#include "data/GameSceneServices.h"
 #include "data/SceneInfo.h"
 #include "framework/ZvBehaviour.h"
 #include "game/fish/GameFish.h"

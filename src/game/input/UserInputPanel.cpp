@@ -1,7 +1,7 @@
 #include "game/input/UserInputPanel.h"
 
 #include "engine/input/Input.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiEventSystem.h"
 #include "framework/EventSystem.h"
 #include "framework/ServiceSource.h"
 #include "game/input/SettingManager.h"

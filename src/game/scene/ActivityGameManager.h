@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/ComponentManagerBase.h"
-#include "ui/ActivityGameManager.h"
+#include "ui/IActivityGameManager.h"
 
 namespace ZvLib {
 

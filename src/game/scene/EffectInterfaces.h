@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/GameController.h"
+#include "data/GameSceneServices.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Vector.h"
 #include "framework/ISettingManager.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "data/GameController.h"
+#include "data/GameSceneServices.h"
 #include "engine/render/Camera.h"
 #include "framework/ControllerBase.h"
 #include "game/scene/EffectInterfaces.h"

@@ -5,7 +5,7 @@
 #include "data/DataGame.h"
 #include "data/RoomServices.h"
 #include "data/DataSwitch.h"
-#include "data/ServiceSource.h"
+#include "framework/ServiceSource.h"
 #include "engine/core/Time.h"
 #include "framework/Events.h"
 #include "framework/Extension.h"

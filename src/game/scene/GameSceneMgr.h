@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/GameController.h"
+#include "data/GameSceneServices.h"
 #include "data/SceneInfo.h"
 #include "framework/ZvBehaviour.h"
 #include "game/scene/EffectInterfaces.h"

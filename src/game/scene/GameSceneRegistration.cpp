@@ -1,6 +1,6 @@
 #include "game/scene/GameSceneRegistration.h"
 
-#include "data/GameController.h"
+#include "data/GameSceneServices.h"
 #include "engine/io/ComponentRegistry.h"
 #include "game/effects/CoinEffects.h"
 #include "game/fish/FishParts.h"

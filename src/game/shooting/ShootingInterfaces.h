@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "data/GameController.h"
+#include "data/GameSceneServices.h"
 #include "engine/math/Vector.h"
 
 class Bullet;

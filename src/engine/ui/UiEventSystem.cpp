@@ -1,4 +1,4 @@
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiEventSystem.h"
 
 #include <algorithm>
 

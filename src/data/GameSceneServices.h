@@ -12,7 +12,7 @@
 
 #include "data/GameTypes.h"
 #include "data/RoomUser.h"
-#include "data/ServiceSource.h"
+#include "framework/ServiceSource.h"
 #include "engine/math/Vector.h"
 
 class IGameFish {
