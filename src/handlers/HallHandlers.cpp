@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "config/LanguageManager.h"
+#include "data/CoinMath.h"
 #include "data/DataMail.h"
 #include "data/DataNewBroadcast.h"
 #include "data/DataNotice.h"
@@ -176,10 +177,11 @@ bool RecvRankList::OnRecv() {
 
 bool RecvPresentCoin::OnRecv() {
   FishStructs::protoPresentCoinResponse msg(msgdata);
-  // Only a gift the server accepted (result 0) took coins; a refusal leaves the balance.
+  // Only a gift the server accepted (result 0) took coins; a refusal leaves the balance. The
+  // balance stays within the 64-bit range whatever the answer's value.
   if (msg.result == 0) {
     if (ZvLib::IAccountManger* account = ZvLib::LoginServices::accountManager())
-      account->SetCoin(ZvData::DataUser::Instance()->coin() - msg.value);
+      account->SetCoin(ZvData::SaturatingSub(ZvData::DataUser::Instance()->coin(), msg.value));
   }
   ZvLib::EventSystem::SendEvent(Event_UI::EVT_PRESENT_PROPS_RET, static_cast<std::int32_t>(msg.result));
   return true;

@@ -46,6 +46,7 @@ class ILogManager {
  public:
   virtual ~ILogManager() = default;
   virtual void LoginFailed(const std::string& text) = 0;
+  virtual void LoginSucc() {}
   virtual void BindSucc() = 0;
   virtual void onDisconnect(const std::string& text) = 0;
 };

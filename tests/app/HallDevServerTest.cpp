@@ -226,6 +226,7 @@ TEST_F(HallDevServer, APushedMailLightsTheDotAndItsClaimRaisesTheBalance) {
   EXPECT_EQ(CountReceived("10095"), 1);
   auto* sure = Extension::FindChild<ZvButton>(mail->transform(), "window/MailInfoPanel/Window/BtnSure");
   ASSERT_NE(sure, nullptr);
+  const int lists = CountReceived("10097");
   sure->Press();
   EXPECT_TRUE(StepUntil([&] { return ZvData::DataUser::Instance()->coin() == before + 2500; }))
       << "balance " << ZvData::DataUser::Instance()->coin();
@@ -234,6 +235,29 @@ TEST_F(HallDevServer, APushedMailLightsTheDotAndItsClaimRaisesTheBalance) {
   ASSERT_NE(context, nullptr);
   EXPECT_TRUE(StepUntil([&] { return context->text() == ZvLib::LanguageManager::getValue(130335); }))
       << context->text();
+
+  // The claim answer asks for the list again; the server still lists the claimed mail, which
+  // opens again with nothing left to claim.
+  engine::SceneObject* detail = Extension::FindChildObj(mail->transform(), "window/MailInfoPanel/Window");
+  ASSERT_NE(detail, nullptr);
+  EXPECT_TRUE(StepUntil([&] { return CountReceived("10095") == 2 && detail->activeSelf(); }))
+      << "the claimed mail did not open again (" << CountReceived("10095") << " reads)";
+  EXPECT_EQ(CountReceived("10097"), lists + 1);
+  PressMessageBoxConfirm();
+  ASSERT_TRUE(StepUntil([] { return !MessageNotify::Instance()->gameObject()->activeInHierarchy(); }));
+
+  // A second claim of it gets "nothing to claim": no message, but the list again.
+  sure->Press();
+  ASSERT_TRUE(StepUntil([&] { return CountReceived("10097") == lists + 2; })) << "no list after the answer";
+  host_->Step();
+  EXPECT_FALSE(MessageNotify::Instance()->gameObject()->activeInHierarchy()) << context->text();
+  // A claim that fails says so.
+  MailManager::Instance()->SendMailRewardReq(987654);
+  EXPECT_TRUE(StepUntil([&] {
+    return MessageNotify::Instance()->gameObject()->activeInHierarchy() &&
+           context->text() == ZvLib::LanguageManager::getValue(130334);
+  })) << context->text();
+  EXPECT_EQ(CountReceived("10097"), lists + 3);
 }
 
 // A gift to another account asks first, then lowers the balance and shows in the given
@@ -266,9 +290,19 @@ TEST_F(HallDevServer, AGiftLowersTheBalanceAndShowsInBothAccountsRecords) {
   // Coins leave only after the player confirms receiver and amount (the press itself sends nothing).
   host_->Step();
   EXPECT_TRUE(store->Gifts(OwnUin(), 0).empty());
+  // Every balance the client shows on the way is the final one: the answer's value is what the
+  // gift took, and the account update behind it agrees.
+  std::vector<std::int64_t> balances;
+  auto coins = ZvLib::OnEventFunc::Make(this, this, [&](std::int32_t, const std::any&) {
+    balances.push_back(ZvData::DataUser::Instance()->coin());
+  });
+  ZvLib::EventSystem::Register(Event_Commen::recvCoinChange, coins);
   PressMessageBoxConfirm();
-  ASSERT_TRUE(StepUntil([&] { return ZvData::DataUser::Instance()->coin() < before; })) << "balance kept";
-  EXPECT_EQ(ZvData::DataUser::Instance()->coin(), before - 20000);
+  ASSERT_TRUE(StepUntil([&] { return ZvData::DataUser::Instance()->coin() == before - 20000; }))
+      << "balance " << ZvData::DataUser::Instance()->coin();
+  ASSERT_TRUE(StepUntil([&] { return balances.size() >= 2; })) << "no account update after the answer";
+  ZvLib::EventSystem::UnRegisterEvent(Event_Commen::recvCoinChange, coins);
+  for (std::int64_t shown : balances) EXPECT_EQ(shown, before - 20000);
   const auto given = store->Gifts(OwnUin(), 0);
   const auto received = store->Gifts(friendAccount.uin, 1);
   ASSERT_EQ(given.size(), 1u);

@@ -1,12 +1,14 @@
 // The hall's feature windows over the hall, built from their templates. Mail: the list answer
 // fills the rows and opens the first mail, the read answer fills the reward slots, and the
 // button removes the mail and shows the empty-box notice. Rank: medals, places and the own row.
+// Bank: the rules' texts and the Give button's rule, the record tabs and the earlier receivers.
 #include <gtest/gtest.h>
 
 #include "support/HallSetup.h"
 
 #include <vector>
 
+#include "app/hall/BankWindow.h"
 #include "app/hall/HallController.h"
 #include "app/hall/HallWiring.h"
 #include "app/hall/MailWindow.h"
@@ -20,9 +22,12 @@
 #include "engine/io/Template.h"
 #include "engine/render/Screen.h"
 #include "engine/testing/TestHost.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/Events.h"
 #include "framework/Extension.h"
+#include "framework/GlobalTool.h"
+#include "framework/ZvFormat.h"
 #include "framework/Manager.h"
 #include "framework/testing/FakeMainController.h"
 #include "ui/ScreenInfo.h"
@@ -40,6 +45,7 @@ class HallWindowFlow : public ::testing::Test {
     fishtest::InstallHallManagers();
     WindowManager::RegistWindow("MailWindow", "UIPanel/MailWindow");
     WindowManager::RegistWindow("RankWindow", "UIPanel/RankWindow");
+    WindowManager::RegistWindow("BankWindow", "UIPanel/BankWindow");
     ZvData::DataUser::Instance()->nick("Tester");
     ZvData::DataMail::Instance()->Clear();
     std::vector<std::string> errors;
@@ -166,6 +172,130 @@ TEST_F(HallWindowFlow, RankShowsMedalsPlacesAndTheOwnPlace) {
   EXPECT_FALSE(own->gameObject()->activeSelf());
   EXPECT_EQ(RankItemCell::MedalOf(2), "Image_Medal02");
   EXPECT_EQ(RankItemCell::MedalOf(4), "");
+}
+
+// ---- Bank ---------------------------------------------------------------------------------
+
+class BankFlow : public HallWindowFlow {
+ protected:
+  void OpenBank() {
+    ASSERT_NE(WindowManager::AddWindow<WindowBase>("BankWindow", "", CreateWinMode::CloseCurWin), nullptr);
+    host_.Step(2);
+    window_ = engine::SceneObject::Find("BankWindow");
+    ASSERT_NE(window_, nullptr);
+  }
+  void Records(ZvData::PresentRecodeType type, const std::vector<std::uint32_t>& uins) {
+    ZvData::PresentPropsInfo info;
+    info.recordType = type;
+    for (std::uint32_t uin : uins) {
+      ZvData::PresentPropsRecordInfo r;
+      r.uin = uin;
+      r.nick = "n" + std::to_string(uin);
+      r.recordType = type;
+      info.infoList.push_back(r);
+    }
+    ZvLib::EventSystem::SendEvent(Event_UI::EVT_PRESENT_PROPS_RECORD_RET, info);
+    host_.Step(2);
+  }
+  template <typename Row>
+  std::vector<Row*> Shown(const char* content) {
+    std::vector<Row*> rows;
+    for (Row* row : Part(content)->GetComponentsInChildren<Row>())
+      if (row->gameObject()->activeInHierarchy()) rows.push_back(row);
+    return rows;
+  }
+  static ZvData::PresentPropsCondition Rules(std::uint32_t totalRecharge, std::int64_t fewest) {
+    ZvData::PresentPropsCondition cond;
+    cond.totalRecharge = totalRecharge;
+    cond.reverse1 = fewest;
+    cond.reverse2 = 250;
+    cond.presentLimitEveryTime = 1000000;
+    return cond;
+  }
+};
+
+TEST_F(BankFlow, TheRulesFillTheirTextsAndGiveNeedsTheRechargeAndTheFewestCoins) {
+  ZvData::DataUser* user = ZvData::DataUser::Instance();
+  user->totalRechge(600);
+  user->coin(50000);
+  OpenBank();
+  auto* give = Extension::FindChild<ZvButton>(window_->transform(), "window/BankGivePanel/GiveInfo/BtnGive");
+  ASSERT_NE(give, nullptr);
+  ZvLib::EventSystem::SendEvent(Event_UI::recvPresentBarbetteCondNotify, Rules(600, 10000));
+  host_.Step(1);
+  using ZvLib::LanguageManager;
+  const std::string want[4] = {
+      ZvLib::FormatText(LanguageManager::getValue(200428003), 600),
+      ZvLib::FormatText(LanguageManager::getValue(200428004),
+                        GlobalTool::formateMoney(1000000, GlobalTool::TypeChinessForShort)),
+      ZvLib::FormatText(LanguageManager::getValue(200428005), 10000),
+      ZvLib::FormatText(LanguageManager::getValue(200428006), BankGivePanel::PercentText(250)),
+  };
+  for (int i = 0; i < 4; ++i) {
+    const std::string path = "window/BankGivePanel/GiveInfo/GiveExplain" + std::to_string(i);
+    EXPECT_EQ(Extension::FindChild<engine::ui::Text>(window_->transform(), path)->text(), want[i]) << i;
+  }
+
+  // The rules' answer and every coin change decide anew; both conditions must hold.
+  struct Case {
+    std::uint32_t recharge;
+    std::int64_t coins;
+    bool enabled;
+  };
+  const std::vector<Case> cases = {
+      {600, 50000, true}, {599, 50000, false}, {600, 9999, false}, {600, 10000, true}, {0, 1000000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.recharge) + " " + std::to_string(c.coins));
+    user->totalRechge(c.recharge);
+    ZvLib::AccountManger::Get().SetCoin(c.coins);
+    host_.Step(1);
+    EXPECT_EQ(give->IsInteractable(), c.enabled) << "after the coin change";
+    ZvLib::EventSystem::SendEvent(Event_UI::recvPresentBarbetteCondNotify, Rules(600, 10000));
+    host_.Step(1);
+    EXPECT_EQ(give->IsInteractable(), c.enabled) << "after the rules";
+  }
+  user->totalRechge(0);
+  user->coin(0);
+}
+
+TEST_F(BankFlow, EachRecordTabShowsItsOwnKindAndTheHistoryOnlyGivenGifts) {
+  OpenBank();
+  using Type = ZvData::PresentRecodeType;
+  engine::SceneObject* noReceived = Part("window/BankRecordPanel/ReceivedView/Text");
+  engine::SceneObject* noSent = Part("window/BankRecordPanel/SendView/Text");
+  ASSERT_TRUE(noReceived && noSent);
+  EXPECT_TRUE(noReceived->activeSelf());
+  EXPECT_TRUE(noSent->activeSelf());
+
+  Records(Type::Type_Receive_Gold, {7, 9});
+  EXPECT_FALSE(noReceived->activeSelf());
+  EXPECT_TRUE(noSent->activeSelf());
+  EXPECT_EQ(Shown<GiveRecordItemCell>("window/BankRecordPanel/ReceivedView/Content").size(), 2u);
+  // A kind of neither tab changes nothing.
+  Records(Type::Type_Receive, {});
+  EXPECT_FALSE(noReceived->activeSelf());
+  Records(Type::Type_Receive_Gold, {});
+  EXPECT_TRUE(noReceived->activeSelf());
+
+  // The earlier receivers come only from the given gifts, each once.
+  auto* history = Extension::FindChild<ZvButton>(window_->transform(),
+                                                 "window/BankGivePanel/GiveInfo/GiveID/BtnGiveIDHistory");
+  ASSERT_NE(history, nullptr);
+  history->selfOnClick();
+  host_.Step(1);
+  const char* list = "window/BankGivePanel/GiveInfo/GiveID/GiveIDHistoryList/Viewport/Content";
+  ASSERT_TRUE(Part("window/BankGivePanel/GiveInfo/GiveID/GiveIDHistoryList")->activeInHierarchy());
+  Records(Type::Type_Receive_Gold, {5, 6});
+  EXPECT_TRUE(Shown<GiveIDItemCell>(list).empty());
+  Records(Type::Type_Give_Gold, {7, 9, 7, 3});
+  std::vector<std::string> ids;
+  for (GiveIDItemCell* row : Shown<GiveIDItemCell>(list)) {
+    auto* id = Extension::FindChild<engine::ui::Text>(row->transform(), "BtnBack/Text");
+    ids.push_back(id ? id->text() : "<no id text>");
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"7", "9", "3"}));
+  EXPECT_FALSE(noSent->activeSelf());
 }
 
 }  // namespace

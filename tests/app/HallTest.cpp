@@ -18,15 +18,19 @@
 #include "app/hall/SettingWindow.h"
 #include "app/startup/LoadingIdle.h"
 #include "data/DataGame.h"
+#include "data/DataRoomList.h"
 #include "data/DataSwitch.h"
 #include "data/DataUser.h"
 #include "engine/io/Prefs.h"
 #include "engine/testing/TestHost.h"
 #include "engine/ui/Selectable.h"
+#include "framework/Events.h"
 #include "framework/GlobalTool.h"
 #include "framework/Manager.h"
 #include "framework/Utility/SettingTool.h"
 #include "framework/testing/FakeMainController.h"
+#include "handlers/LoginEnums.h"
+#include "platform/eventlog/EventLog.h"
 #include "resources/SoundManager.h"
 #include "ui/ZvButton.h"
 
@@ -218,6 +222,51 @@ TEST_F(HallScene, FeatureSwitchesDecideWhichHallButtonsShow) {
   }
 }
 
+// The add-coin button reports its tracking event as it opens the shop.
+TEST_F(HallScene, TheAddCoinButtonIsTracked) {
+  ZvData::DataSwitch::Instance()->add(static_cast<std::uint32_t>(SwitchDefine::SHOP_BUTTON), 1);
+  engine::SceneObject* top = engine::SceneObject::Create("TopPanel");
+  engine::SceneObject* coin = engine::SceneObject::Create("GoldCoin", engine::SceneObject::Create("TopList", top));
+  auto* add = engine::SceneObject::Create("btnAdd", coin)->AddComponent<ZvButton>();
+  top->AddComponent<HallTopPanel>();
+  host_.Step();
+  ASSERT_TRUE(add->gameObject()->activeSelf());
+  auto* tracker = static_cast<ZvLib::TrackEventManager*>(ZvLib::TrackEventManager::Instance());
+  ASSERT_NE(tracker, nullptr);
+  tracker->TrackEventSimple(1);
+  add->selfOnClick();
+  EXPECT_NE(tracker->last().json.find("\"event_id\":9010006"), std::string::npos) << tracker->last().json;
+  engine::DestroyImmediate(top);
+}
+
+// Room entries beyond a shorter list hide, so a room the server no longer lists cannot be
+// entered from a stale entry.
+TEST_F(HallScene, RoomEntriesBeyondAShorterListHide) {
+  ZvData::DataUser::Instance()->isNewUser(false);
+  engine::SceneObject* panel = engine::SceneObject::Create("RoomList");
+  std::vector<engine::SceneObject*> entries;
+  for (int i = 1; i <= 4; ++i) {
+    entries.push_back(engine::SceneObject::Create("RoomItem" + std::to_string(i), panel));
+    entries.back()->AddComponent<RoomListItem>();
+  }
+  panel->AddComponent<HallRoomListPanel>();
+  host_.Step();
+  ZvData::DataRoomList* rooms = ZvData::DataRoomList::Instance();
+  for (std::size_t count : {4u, 2u, 3u}) {
+    SCOPED_TRACE(count);
+    rooms->Clear();
+    for (std::uint32_t id = 1; id <= count; ++id) {
+      auto room = std::make_shared<ZvData::RoomItem>();
+      room->id = id;
+      rooms->AddRoomItem(room);
+    }
+    ZvLib::EventSystem::SendEvent(Event_Hall::recvRoomList);
+    for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i]->activeSelf(), i < count) << i;
+  }
+  rooms->Clear();
+  engine::DestroyImmediate(panel);
+}
+
 }  // namespace
 
 namespace {
@@ -246,7 +295,7 @@ TEST(HallNick, TheNickRulesGiveTheirReasons) {
 // confirmation.
 TEST(HallAccount, AConfirmedNickChangeAppliesTheAskedNickOnce) {
   using Kind = UserInfoUpdateOperateCodeType;
-  auto& account = ZvLib::HallAccountSink::Get();
+  auto& account = ZvLib::AccountManger::Get();
   ZvData::DataUser::Instance()->nick("Old");
   account.UpdateUserInfo("Newer", Kind::UpdatNickNew, "");
   EXPECT_EQ(ZvData::DataUser::Instance()->nick(), "Old");
@@ -322,7 +371,7 @@ namespace {
 // "code|password" keeps nothing. The digest depends on phone, password and nothing else.
 TEST(HallAccount, APhoneBindingKeepsThePhoneAndPasswordOnlyWhenWellFormed) {
   using Kind = UserInfoUpdateOperateCodeType;
-  auto& account = ZvLib::HallAccountSink::Get();
+  auto& account = ZvLib::AccountManger::Get();
   account.UpdateUserInfo("13800000000", Kind::BindPhone, "1234|secretpw");
   EXPECT_EQ(account.Pending(Kind::BindPhone), "13800000000|secretpw");
   account.OnUpdateUserInfo(Kind::BindPhone);
@@ -330,10 +379,10 @@ TEST(HallAccount, APhoneBindingKeepsThePhoneAndPasswordOnlyWhenWellFormed) {
   account.UpdateUserInfo("13800000000", Kind::BindPhone, "1234|a|b");
   EXPECT_TRUE(account.Pending(Kind::BindPhone).empty());
 
-  const std::string digest = ZvLib::HallAccountSink::GetEncodePasswd("13800000000", "secretpw");
+  const std::string digest = ZvLib::AccountManger::GetEncodePasswd("13800000000", "secretpw");
   EXPECT_EQ(digest.size(), 32u);
-  EXPECT_EQ(digest, ZvLib::HallAccountSink::GetEncodePasswd("13800000000", "secretpw"));
-  EXPECT_NE(digest, ZvLib::HallAccountSink::GetEncodePasswd("13800000001", "secretpw"));
+  EXPECT_EQ(digest, ZvLib::AccountManger::GetEncodePasswd("13800000000", "secretpw"));
+  EXPECT_NE(digest, ZvLib::AccountManger::GetEncodePasswd("13800000001", "secretpw"));
   EXPECT_EQ(digest.find("secretpw"), std::string::npos);
 }
 

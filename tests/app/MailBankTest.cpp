@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "app/hall/BankWindow.h"
+#include "app/hall/HallController.h"
 #include "app/hall/MailWindow.h"
+#include "app/hall/ReportWindow.h"
 #include "data/DataMail.h"
+#include "data/DataUser.h"
+#include "framework/Events.h"
 #include "framework/Manager.h"
+#include "handlers/HallHandlers.h"
 #include "ui/RedDotManager.h"
 
 namespace {
@@ -196,6 +202,68 @@ TEST(BankGive, ReceiversAndTheirIds) {
   for (const char* bad : {"-5", "12x", "4294967296"}) {
     EXPECT_FALSE(BankGivePanel::ParseReceiver(bad, &empty)) << bad;
     EXPECT_FALSE(empty) << bad;
+  }
+}
+
+// The gift answer and the records' page sums take the servers' numbers at either end of the
+// 64-bit range: a result past an end stays at that end. An accepted gift takes `value` from the
+// balance; a refusal takes nothing, whatever `value` says, and its code still reaches the panel.
+TEST(HallArithmetic, GiftAnswersAndPageSumsStayInRange) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  ZvLib::AccountManger::RegisterService();
+  struct Gift {
+    std::int32_t result;
+    std::int64_t coin, value, want;
+  };
+  const std::vector<Gift> gifts = {
+      {0, 50000, 20000, 30000},  {0, kMin, 1, kMin},       {0, kMin + 5, kMax, kMin},
+      {0, kMax, -1, kMax},       {0, 0, kMin, kMax},       {0, -1, kMax, kMin},
+      {0, kMin, kMin, 0},        {0, kMax, kMax, 0},       {10000050, 500, 20000, 500},
+      {10000047, kMin, kMax, kMin}, {-1, 7, kMin, 7},
+  };
+  std::vector<std::int32_t> results;
+  auto listener = ZvLib::OnEventFunc::Make(&results, &results, [&](std::int32_t, const std::any& p) {
+    if (const auto* r = std::any_cast<std::int32_t>(&p)) results.push_back(*r);
+  });
+  ZvLib::EventSystem::Register(Event_UI::EVT_PRESENT_PROPS_RET, listener);
+  for (const Gift& g : gifts) {
+    SCOPED_TRACE(std::to_string(g.result) + " " + std::to_string(g.coin) + " - " + std::to_string(g.value));
+    ZvData::DataUser::Instance()->coin(g.coin);
+    FishStructs::protoPresentCoinResponse answer;
+    answer.result = g.result;
+    answer.value = g.value;
+    const std::vector<std::uint8_t> frame = answer.packData();
+    results.clear();
+    ZvPacket::RecvPresentCoin handler;
+    static_cast<ZvLib::IRecvMsg&>(handler).OnRecv(FishStructs::MsgType::PRESENT_COIN_RESPONSE, frame);
+    EXPECT_EQ(ZvData::DataUser::Instance()->coin(), g.want);
+    EXPECT_EQ(results, std::vector<std::int32_t>{g.result});
+  }
+  ZvLib::EventSystem::UnRegisterEvent(Event_UI::EVT_PRESENT_PROPS_RET, listener);
+  ZvData::DataUser::Instance()->coin(0);
+
+  struct Page {
+    std::vector<std::int64_t> values;  // each game's cost, catch and gain alike
+    std::int64_t want;
+  };
+  const std::vector<Page> pages = {
+      {{}, 0},           {{100, 250}, 350},     {{kMax, 1}, kMax},         {{kMin, -1}, kMin},
+      {{kMax, 1, kMin}, -1}, {{kMin, kMin, kMax}, -1}, {{-5, 3}, -2},
+  };
+  for (const Page& p : pages) {
+    FishStructs::protoFishMatchResultResponseV2 msg;
+    for (std::int64_t v : p.values) {
+      FishStructs::FISH_MATCH_V2 game;
+      game.nCost = game.nSocre = game.nGain = v;
+      msg.vecMatchInfo.push_back(game);
+    }
+    ZvData::ReportListModel model;
+    model.SetReportListData(msg);
+    const auto sums = model.GetPageSums();
+    EXPECT_EQ(sums.cost, p.want) << p.values.size();
+    EXPECT_EQ(sums.score, p.want) << p.values.size();
+    EXPECT_EQ(sums.gain, p.want) << p.values.size();
   }
 }
 

@@ -249,7 +249,7 @@ TEST_F(SettingsProfile, TheJoystickPanelWithoutASettingManagerStillWorksAndClose
 }
 
 TEST_F(SettingsProfile, TheHeadWindowShowsTheCurrentPictureAndAsksOnlyForAnother) {
-  ZvLib::HallAccountSink& account = ZvLib::HallAccountSink::Get();
+  ZvLib::AccountManger& account = ZvLib::AccountManger::Get();
   ZvData::DataUser::Instance()->pic("头像3");
   engine::SceneObject* window = Open("SystemHeadSelectWindow");
   ASSERT_NE(window, nullptr);

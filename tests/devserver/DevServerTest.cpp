@@ -442,7 +442,8 @@ TEST(DevServerHall, FiftyConcurrentGiftsMoveCoinsExactlyOnce) {
       gift.coin = 100;
       senders[k]->Send(gift);
       auto answer = senders[k]->Expect<protoPresentCoinResponse>();
-      if (answer && answer->result == 0 && answer->value == 9900) ++ok;
+      // The answer carries the coins taken, not the balance left.
+      if (answer && answer->result == 0 && answer->value == 100) ++ok;
     });
   }
   for (auto& t : threads) t.join();
@@ -462,7 +463,13 @@ TEST(DevServerHall, FiftyConcurrentGiftsMoveCoinsExactlyOnce) {
   for (int k = 0; k < kSenders; ++k) {
     auto answer = senders[0]->Expect<protoPresentCoinResponse>();
     ASSERT_TRUE(answer);
-    accepted += answer->result == 0 ? 1 : 0;
+    if (answer->result == 0) {
+      ++accepted;
+      EXPECT_EQ(answer->value, 300);
+    } else {
+      EXPECT_EQ(answer->result, 10000050);
+      EXPECT_EQ(answer->value, 0);
+    }
   }
   EXPECT_EQ(accepted, 9900 / 300);
   EXPECT_EQ(s.server.store()->Get(uins[0])->coin, 9900 % 300);
@@ -473,6 +480,40 @@ TEST(DevServerHall, FiftyConcurrentGiftsMoveCoinsExactlyOnce) {
   auto sent = senders[0]->Expect<protoPresentRecordResponse>();
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->infoList.size(), static_cast<std::size_t>(1 + accepted));
+}
+
+// Each refusal carries one of the gift codes the client has a text for, takes nothing, and moves
+// no coins.
+TEST(DevServerHall, RefusedGiftsAnswerTheClientsCodesAndTakeNothing) {
+  Started s;
+  ASSERT_TRUE(s.ok) << s.server.error();
+  std::uint32_t giver = 0, receiver = 0;
+  auto c = Guest(s.server, "device-refused-giver", &giver);
+  Guest(s.server, "device-refused-receiver", &receiver);
+  struct Case {
+    const char* what;
+    std::uint32_t target;
+    std::int64_t coin;
+    std::int32_t result;
+  };
+  const Case cases[] = {
+      {"nothing", receiver, 0, 10000048},          {"negative", receiver, -5, 10000048},
+      {"above the limit", receiver, 100000001, 10000049}, {"more than the balance", receiver, 10001, 10000050},
+      {"no such player", 0x7fffffff, 100, 10000047},      {"oneself", giver, 100, 10000047},
+  };
+  for (const Case& k : cases) {
+    protoPresentCoinRequest gift;
+    gift.uin = giver;
+    gift.targetUin = k.target;
+    gift.coin = k.coin;
+    c->Send(gift);
+    auto answer = c->Expect<protoPresentCoinResponse>();
+    ASSERT_TRUE(answer) << k.what;
+    EXPECT_EQ(answer->result, k.result) << k.what;
+    EXPECT_EQ(answer->value, 0) << k.what;
+  }
+  EXPECT_EQ(s.server.store()->Get(giver)->coin, 10000);
+  EXPECT_EQ(s.server.store()->Get(receiver)->coin, 10000);
 }
 
 TEST(DevServerHall, RestartKeepsBalancesAndRecords) {

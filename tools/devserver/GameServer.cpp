@@ -49,6 +49,30 @@ enum AuthCode : std::int32_t {
   kAuthNoAccount = 13,
   kAuthUpdate = 20,
 };
+// The gift rules the server announces, and the refusals of a gift the client knows: a gift
+// outside the rules (an unknown or own receiver included), too small, too large, or more than
+// the balance.
+constexpr std::int64_t kGiftMost = 100000000;
+constexpr std::int32_t kGiftRefused = 10000047;
+constexpr std::int32_t kGiftTooSmall = 10000048;
+constexpr std::int32_t kGiftTooLarge = 10000049;
+constexpr std::int32_t kGiftTooFewCoins = 10000050;
+
+std::int32_t GiftAnswerCode(GiftResult result) {
+  switch (result) {
+    case GiftResult::Ok:
+      return 0;
+    case GiftResult::BadAmount:
+      return kGiftTooSmall;
+    case GiftResult::NotEnoughCoins:
+      return kGiftTooFewCoins;
+    case GiftResult::NoSuchTarget:
+    case GiftResult::SameAccount:
+      break;
+  }
+  return kGiftRefused;
+}
+
 // Reasons of the close message 9999.
 constexpr std::int32_t kCloseOtherPlaceLogin = 1004;
 constexpr std::int32_t kCloseIllegalProtocol = 1007;
@@ -736,7 +760,7 @@ void GameServer::Impl::Hall(const std::shared_ptr<Session>& s, std::uint32_t id,
       protoPresentCondResponse answer;
       answer.type = m.type;
       answer.vip = account ? account->vip : 0;
-      answer.presentLimitEveryTime = 100000000;
+      answer.presentLimitEveryTime = kGiftMost;
       answer.totalRecharge = account ? account->totalRecharge : 0;
       return s->Send(answer);
     }
@@ -744,13 +768,17 @@ void GameServer::Impl::Hall(const std::shared_ptr<Session>& s, std::uint32_t id,
       auto m = ParseExact<protoPresentCoinRequest>(frame);
       protoPresentCoinResponse answer;
       if (m.uin != s->uin) return s->Refuse("gift in another player's name");
+      if (m.coin > kGiftMost) {
+        answer.result = kGiftTooLarge;
+        return s->Send(answer);
+      }
       const GiftResult result = store.Gift(s->uin, m.targetUin, m.coin);
-      answer.result = static_cast<std::int32_t>(result);
-      auto account = store.Get(s->uin);
-      answer.value = account ? account->coin : 0;
+      answer.result = GiftAnswerCode(result);
+      // The coins taken from the giver's balance; the new balance follows as an account update.
+      answer.value = result == GiftResult::Ok ? m.coin : 0;
       s->Send(answer);
       if (result == GiftResult::Ok) {
-        if (account) PushBalance(s->uin, account->coin);
+        if (auto account = store.Get(s->uin)) PushBalance(s->uin, account->coin);
         if (auto target = store.Get(m.targetUin)) PushBalance(target->uin, target->coin);
       }
       return;

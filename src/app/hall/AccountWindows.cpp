@@ -96,7 +96,7 @@ void NameModifyWindow::Submit() {
     return;
   }
   asked_ = true;
-  ZvLib::HallAccountSink::Get().UpdateUserInfo(nick, UserInfoUpdateOperateCodeType::UpdatNickNew, "");
+  ZvLib::AccountManger::Get().UpdateUserInfo(nick, UserInfoUpdateOperateCodeType::UpdatNickNew, "");
 }
 
 void NameModifyWindow::OnAccountChanged(std::int32_t, const std::any& kind) {
@@ -133,7 +133,7 @@ void SystemHeadSelectWindow::onAwake() {
     if (!heads_[i]) continue;
     // Switching a picture on makes it the choice that Confirm asks for.
     heads_[i]->onValueChanged.AddListener([i](bool on) {
-      if (on) ZvLib::HallAccountSink::Get().TempHeadName(HeadName(i + 1));
+      if (on) ZvLib::AccountManger::Get().TempHeadName(HeadName(i + 1));
     });
   }
   ZvButton::initButton(w, "btnConfirm", [this] { Confirm(); });
@@ -143,12 +143,12 @@ void SystemHeadSelectWindow::onAwake() {
 
 void SystemHeadSelectWindow::onShow() {
   const std::string& pic = ZvData::DataUser::Instance()->pic();
-  ZvLib::HallAccountSink::Get().TempHeadName(pic);
+  ZvLib::AccountManger::Get().TempHeadName(pic);
   if (engine::ui::Toggle* toggle = heads_[ToggleOf(pic) - 1].get()) toggle->SetIsOnWithoutNotify(true);
 }
 
 void SystemHeadSelectWindow::Confirm() {
-  ZvLib::HallAccountSink& account = ZvLib::HallAccountSink::Get();
+  ZvLib::AccountManger& account = ZvLib::AccountManger::Get();
   const std::string chosen = account.TempHeadName();
   if (chosen.empty()) {
     ZvLib::NotifyBox::ShowMessage(kNoChoiceText, nullptr);

@@ -384,7 +384,8 @@ void BankRecordPanel::OnSetData(std::int32_t, const std::any& param) {
 // ---- Rows ---------------------------------------------------------------------------------
 
 void GiveIDItemCell::onAwake() {
-  idTxt_.Reset(Extension::FindChild<engine::ui::Text>(_transform(), "Text"));
+  // The id is the label of the row's button, which covers the whole row.
+  idTxt_.Reset(Extension::FindChild<engine::ui::Text>(_transform(), "BtnBack/Text"));
   ZvButton::initButton(_transform(), "BtnBack", [this] {
     if (!data_) return;
     if (IBankManager* bank = Bank()) bank->ReqUserNickname(data_->uin);

@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include "app/login/LoginManager.h"
+#include "config/ClientInfo.h"
 #include "data/DataUser.h"
 #include "data/GameSceneServices.h"
 #include "data/MessageBox.h"
@@ -12,6 +14,7 @@
 #include "framework/Extension.h"
 #include "framework/GlobalTool.h"
 #include "framework/Manager.h"
+#include "framework/Utility/SettingTool.h"
 #include "framework/ZvDebug.h"
 #include "handlers/LoginRequests.h"
 #include "net/http/HttpEnvironment.h"
@@ -47,44 +50,77 @@ void HallController::onDestroy() {
 
 namespace ZvLib {
 
-HallAccountSink& HallAccountSink::Get() {
-  static HallAccountSink sink;
-  return sink;
+namespace {
+
+ILoginManagerFull* Logins() { return LoginManager::Instance(); }
+
+bool LoginTypeIs(std::initializer_list<LoginType> types) {
+  const auto current = static_cast<LoginType>(ClientInfo::Instance()->loginType());
+  for (LoginType t : types)
+    if (current == t) return true;
+  return false;
 }
 
-void HallAccountSink::RecvInfo(const FishStructs::LoginRespone& msg) {
+}  // namespace
+
+void AccountManger::RegisterService() {
+  ServiceSource<IAccountManger>::Set([]() -> IAccountManger* { return &Get(); },
+                                     []() -> IAccountManger* { return IsCreatedInstance() ? &Get() : nullptr; });
+}
+
+void AccountManger::OnLogout() {
+  pending_.clear();
+  isVerify_ = false;
+  ManagerBase::OnLogout();
+}
+
+// The handler raises the login events once the whole answer is taken.
+void AccountManger::RecvInfo(const FishStructs::LoginRespone& msg) {
   ZvData::DataUser* user = ZvData::DataUser::Instance();
   user->uin(msg.uin);
-  user->nick(msg.nick);
-  user->coin(msg.coin);
-  user->bankCoin(msg.bank_coin);
+  user->deviceId(msg.device_id);
   user->account(msg.account);
   user->source(msg.source);
-  user->vipLevel(msg.vip);
+  user->nick(msg.nick);
+  user->diamond(msg.money);
+  user->coin(msg.coin);
+  user->lottery(msg.ticket);
+  user->signin(msg.signin);
+  user->bankCoin(msg.bank_coin);
   user->mobile(msg.mobile);
-  EventSystem::SendEvent(Event_Commen::recvUpdateAccountInfo);
+  user->trumpetCount(msg.trumpet);
+  user->email(msg.mail);
+  user->vipLevel(msg.vip);
+  user->totalRechge(msg.total_recharge);
+  user->finfishGuide(msg.newbie_flag);
 }
-bool HallAccountSink::IsSelf(std::uint32_t uin) {
+bool AccountManger::IsSelf(std::uint32_t uin) {
   return uin != 0 && uin == ZvData::DataUser::Instance()->uin();
 }
-void HallAccountSink::SetCoin(std::int64_t coin) {
+void AccountManger::SetCoin(std::int64_t coin) {
   ZvData::DataUser::Instance()->coin(coin);
   EventSystem::SendEvent(Event_Commen::recvCoinChange);
 }
-void HallAccountSink::SetBankCoin(std::int64_t bankCoin) { ZvData::DataUser::Instance()->bankCoin(bankCoin); }
-void HallAccountSink::SetIcon(const std::string& icon) {
+void AccountManger::SetBankCoin(std::int64_t bankCoin) { ZvData::DataUser::Instance()->bankCoin(bankCoin); }
+void AccountManger::SetIcon(const std::string& icon) {
   if (!icon.empty()) ZvData::DataUser::Instance()->pic(icon);
 }
-void HallAccountSink::SetAccessToken(const std::string& token) {
+void AccountManger::SetAccessToken(const std::string& token) {
+  if (token.empty()) return;
   ZvData::DataUser::Instance()->AccessToken(token);
+  if (ILogManager* log = LoginServices::logManager()) log->LoginSucc();
 }
-void HallAccountSink::SetUserCurrencyRespone(const FishStructs::UserCurrencyRespone& msg) {
-  ZvData::DataUser::Instance()->coin(msg.coin);
+void AccountManger::SetUserCurrencyRespone(const FishStructs::UserCurrencyRespone& msg) {
+  ZvData::DataUser* user = ZvData::DataUser::Instance();
+  user->coin(msg.coin);
+  user->lottery(msg.ticket);
+  user->diamond(msg.money);
+  user->trumpetCount(msg.trumpet);
   EventSystem::SendEvent(Event_Commen::recvUpdateAccountInfo);
 }
 
-void HallAccountSink::UpdateUserInfo(const std::string& data, UserInfoUpdateOperateCodeType type,
-                                     const std::string& value) {
+void AccountManger::UpdateUserInfo(const std::string& data, UserInfoUpdateOperateCodeType type,
+                                   const std::string& value) {
   using Kind = UserInfoUpdateOperateCodeType;
   std::string sentData = data;
   std::string sentValue = value;
@@ -98,8 +134,8 @@ void HallAccountSink::UpdateUserInfo(const std::string& data, UserInfoUpdateOper
     }
   } else if (type == Kind::UpdatePassword) {
     pending_[type] = value;
-    const std::string& phone = ZvData::DataUser::Instance()->mobile();
-    if (!phone.empty()) {
+    if (AlreadyBind()) {
+      const std::string& phone = ZvData::DataUser::Instance()->mobile();
       sentData = GetEncodePasswd(phone, data);
       sentValue = GetEncodePasswd(phone, value);
     }
@@ -109,16 +145,42 @@ void HallAccountSink::UpdateUserInfo(const std::string& data, UserInfoUpdateOper
   ZvPacket::ReqUpdateUserInfo().req(sentData, type, sentValue);
 }
 
-std::string HallAccountSink::GetEncodePasswd(const std::string& phone, const std::string& password) {
+std::string AccountManger::GetEncodePasswd(const std::string& phone, const std::string& password) {
   return ZvLib::HttpEnvironment::Md5Hex(phone + password + ZvBuild::kProfileSecret);
 }
 
-std::string HallAccountSink::Pending(UserInfoUpdateOperateCodeType type) const {
+std::string AccountManger::Pending(UserInfoUpdateOperateCodeType type) const {
   auto it = pending_.find(type);
   return it == pending_.end() ? std::string() : it->second;
 }
 
-void HallAccountSink::OnUpdateUserInfo(UserInfoUpdateOperateCodeType kind) {
+// pending: "phone|password". A guest becomes a phone account in both login records; a
+// record of another kind keeps what it is.
+void AccountManger::ApplyBindPhone(const std::string& pending) {
+  if (pending.empty()) return;  // nothing was asked: a bound phone stays
+  ZvData::DataUser* user = ZvData::DataUser::Instance();
+  const std::size_t bar = pending.find('|');
+  const std::string phone = pending.substr(0, bar);
+  if (LoginTypeIs({LoginType::Type_Wechat})) {
+    user->mobile(phone);
+    return;
+  }
+  if (bar == std::string::npos || pending.find('|', bar + 1) != std::string::npos) return;
+  ILoginManagerFull* logins = Logins();
+  const auto record = logins ? logins->curSuccLoginAccount() : nullptr;
+  if (!record || record->accountType() != ACCOUNT_TYPE::GUEST) return;
+  const std::string password = pending.substr(bar + 1);
+  user->mobile(phone);
+  for (const auto& r : {record, logins->lastTryLoginAccount()}) {
+    if (!r) continue;
+    r->accountType(ACCOUNT_TYPE::MOBILE);
+    r->account(phone);
+    r->passwd(password);
+  }
+  record->save();
+}
+
+void AccountManger::OnUpdateUserInfo(UserInfoUpdateOperateCodeType kind) {
   using Kind = UserInfoUpdateOperateCodeType;
   ZvData::DataUser* user = ZvData::DataUser::Instance();
   switch (kind) {
@@ -132,17 +194,47 @@ void HallAccountSink::OnUpdateUserInfo(UserInfoUpdateOperateCodeType kind) {
       pending_.erase(Kind::UpdatNickNew);
       break;
     }
+    case Kind::UpdatePassword: {
+      ILoginManagerFull* logins = Logins();
+      if (const auto record = logins ? logins->curSuccLoginAccount() : nullptr) {
+        record->passwd(Pending(kind));
+        record->save();
+      }
+      break;
+    }
+    case Kind::BindPhone:
+      ApplyBindPhone(Pending(kind));
+      break;
     case Kind::UpdateHead:
       if (const std::string pic = Pending(kind); !pic.empty()) user->pic(pic);
-      pending_.erase(kind);
+      EventSystem::SendEvent(Event_Commen::recvUpdateAccountInfo);
       EventSystem::SendEvent(Event_UI::recvUserChangeHead);
       break;
     default:
-      pending_.erase(kind);
       break;
   }
+  pending_.erase(kind);
   EventSystem::SendEvent(Event_Commen::recvUpdateAccountInfo, kind);
 }
-std::string HallAccountSink::getHeadImage() { return ZvData::DataUser::Instance()->pic(); }
+
+bool AccountManger::CanBindMobile() {
+  if (LoginTypeIs({LoginType::Type_SDK, LoginType::Type_Sdk_Guest})) return false;
+  return !AlreadyBind();
+}
+bool AccountManger::AlreadyBind() { return !ZvData::DataUser::Instance()->mobile().empty(); }
+bool AccountManger::CanChgPasswd() {
+  return !LoginTypeIs({LoginType::Type_SDK, LoginType::Type_Sdk_Guest, LoginType::Type_Wechat});
+}
+
+std::string AccountManger::HeadImageKey() {
+  return HEAD_IMAGE_URL + std::to_string(ZvData::DataUser::Instance()->uin());
+}
+void AccountManger::saveHeadImage(const std::string& url) {
+  if (!url.empty()) Utility::SettingTool::Save(HeadImageKey(), url);
+}
+std::string AccountManger::getHeadImage() {
+  const std::string key = HeadImageKey();
+  return Utility::SettingTool::HasKey(key) ? Utility::SettingTool::ReadString(key, "") : std::string();
+}
 
 }  // namespace ZvLib

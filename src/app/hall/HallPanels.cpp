@@ -15,6 +15,7 @@
 #include "framework/ZvFormat.h"
 #include "handlers/HallRequests.h"
 #include "handlers/LoginEnums.h"
+#include "platform/eventlog/EventLog.h"
 #include "ui/RedDotManager.h"
 #include "ui/UITools.h"
 #include "ui/ZvButton.h"
@@ -114,9 +115,13 @@ void HallTopPanel::onAwake() {
     if (text) text->SetText("");
   if (engine::SceneObject* level = Extension::FindChildObj(t, "UserInfo/UserLevel")) level->SetActive(false);
   ZvButton::initButton(t, "UserInfo/PortraitBG", [] { Open("AccountWindow"); });
-  // The tracking record of this button has no sender in this client.
   ZvButton::initButton(
-      t, "TopList/GoldCoin/btnAdd", [] { Open("MallWindow"); },
+      t, "TopList/GoldCoin/btnAdd",
+      [] {
+        if (ZvLib::ITrackEventManager* tracker = ZvLib::TrackEventManager::Instance())
+          tracker->TrackEventSimple(kAddCoinTrackEvent);
+        Open("MallWindow");
+      },
       ZvData::DataSwitch::Instance()->SwitchFlag(SwitchDefine::SHOP_BUTTON, false));
   Register(Event_Commen::recvUpdateAccountInfo, ZvLib::OnEventFunc::Of<&HallTopPanel::OnAccount>(this));
   Register(Event_Commen::recvCoinChange, ZvLib::OnEventFunc::Of<&HallTopPanel::OnCoin>(this));

@@ -51,6 +51,8 @@ class HallTopPanel : public ZvLib::ZvBehaviour {
   static constexpr const char* kHeadAtlas = "Atlas/AccountInfo/AccountInfo";
   // The picture of a head name the atlas does not hold.
   static constexpr const char* kSystemHead = "系统头像";
+  // The tracking event of the add-coin button.
+  static constexpr std::int32_t kAddCoinTrackEvent = 9010006;
   bool IsLevelText = true;
 
   void Refresh();

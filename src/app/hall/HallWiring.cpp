@@ -77,6 +77,7 @@ void RegisterHallComponents() {
 }
 
 void InstallHallServices() {
+  AccountManger::RegisterService();
   JoinGameManager::RegisterService();
   MailManager::RegisterService();
   RankManager::RegisterService();

@@ -297,6 +297,7 @@ void MailInfoPanel::OnBtnSureClick() {
   const std::int32_t id = mailInfo_.id;
   if (IMailService* mail = MailManager::Instance()) mail->SendMailRewardReq(id);
   if (window_) window_->SetActive(false);
+  if (auto* window = sceneObject()->GetComponentInParent<MailWindow>()) window->DetailHidden();
   ZvData::DataMail::Instance()->RemoveMail(id);
   ZvLib::EventSystem::SendEvent(Event_UI::recvMailList);
 }

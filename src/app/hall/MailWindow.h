@@ -62,6 +62,8 @@ class MailWindow : public WindowBase {
   // Asks the server for the mail's content unless that mail is already the open one, so
   // re-showing the selected row or refreshing the list does not ask again.
   void OpenMail(std::uint32_t mailId);
+  // The detail was put away: the next opening of any mail, the same one too, asks again.
+  void DetailHidden() { openMail_.reset(); }
 
  protected:
   void OnInitView() override;

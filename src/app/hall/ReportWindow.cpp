@@ -5,6 +5,7 @@
 
 #include "app/hall/BankWindow.h"
 #include "config/LanguageManager.h"
+#include "data/CoinMath.h"
 #include "data/DataGame.h"
 #include "data/DataRoomList.h"
 #include "data/DataSwitch.h"
@@ -49,6 +50,16 @@ void ReportListModel::SetReportListData(const FishStructs::protoFishMatchResultR
   _totalProfit = msg.nTotalGain;
   _totalPage = msg.nTotalPage;
   _curPage = msg.nPage;
+}
+
+ReportListModel::PageSums ReportListModel::GetPageSums() const {
+  PageSums sums;
+  for (const auto& r : _reportListData) {
+    sums.cost = SaturatingAdd(sums.cost, r.nCost);
+    sums.score = SaturatingAdd(sums.score, r.nSocre);
+    sums.gain = SaturatingAdd(sums.gain, r.nGain);
+  }
+  return sums;
 }
 
 void ReportDetailModel::SetReportDetailData(const FishStructs::protoFishMatchInfoResponse& msg) {
@@ -228,15 +239,10 @@ void ReportWindow::RefreshListData(std::int32_t, const std::any&) {
   _curNpage = page.GetCurPage();
   SetText(txtPage_, std::to_string(std::uint64_t{_curNpage} + 1) + "/" +
                         (_maxNpage == 0 ? std::string("1") : std::to_string(_maxNpage)));
-  std::int64_t cost = 0, score = 0, gain = 0;
-  for (const auto& r : page.GetReportList()) {
-    cost += r.nCost;
-    score += r.nSocre;
-    gain += r.nGain;
-  }
-  SetText(pageBullet_, Grouped(cost));
-  SetText(pageFish_, Grouped(score));
-  SetText(pageProfit_, Grouped(gain));
+  const ZvData::ReportListModel::PageSums sums = page.GetPageSums();
+  SetText(pageBullet_, Grouped(sums.cost));
+  SetText(pageFish_, Grouped(sums.score));
+  SetText(pageProfit_, Grouped(sums.gain));
   const auto& list = page.GetReportList();
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     ReportItemCell* row = rows_[i].get();

@@ -33,6 +33,11 @@ class ReportListModel {
   std::int64_t GetTotalProfit() const { return _totalProfit; }
   std::uint32_t GetTotalPage() const { return _totalPage; }
   std::uint32_t GetCurPage() const { return _curPage; }
+  // The sums over the games of this page; each stays at the end of the 64-bit range it passes.
+  struct PageSums {
+    std::int64_t cost = 0, score = 0, gain = 0;
+  };
+  PageSums GetPageSums() const;
 
  private:
   std::vector<FishStructs::FISH_MATCH_V2> _reportListData;

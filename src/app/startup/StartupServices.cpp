@@ -43,7 +43,6 @@ void InstallStartupServices() {
   static ServerRequests requests;
   PlatformServices::SetRequests(&requests);
   ZvPacket::RegisterToolkitServices();
-  LoginServices::SetAccountManager(&HallAccountSink::Get());
   InstallHallServices();
 }
 
