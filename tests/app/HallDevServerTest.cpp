@@ -201,8 +201,12 @@ TEST_F(HallDevServer, TheUpdateServersNoticesShowInOrderWithAWorkingLink) {
 }
 
 // A mail pushed while the player is in the hall lights the mail button's dot; opening the box
-// opens the mail, and claiming it credits the coins, which the balance shows.
+// opens the mail, and claiming it credits the coins, which the balance shows. The claimed mail,
+// listed again, opens again; claiming it again and a failed claim answer as they should.
 TEST_F(HallDevServer, APushedMailLightsTheDotAndItsClaimRaisesTheBalance) {
+  // A returning player (no welcome mail, no first-visit trip to the practice room): the pushed
+  // mail is the only one in the box.
+  server_.store()->Create(devserver::AccountKind::Guest, "hall0e2e0device", "", 10000);
   ReachHall();
   const std::int64_t before = ZvData::DataUser::Instance()->coin();
   server_.server()->SendMail(OwnUin(), "Reef office", "Refund", "Your refund", 2500);
