@@ -278,6 +278,10 @@ TEST_F(BankFlow, EachRecordTabShowsItsOwnKindAndTheHistoryOnlyGivenGifts) {
   Records(Type::Type_Receive_Gold, {});
   EXPECT_TRUE(noReceived->activeSelf());
 
+  // The send tab's answer reaches the closed history list too.
+  Records(Type::Type_Give_Gold, {1});
+  EXPECT_FALSE(noSent->activeSelf());
+
   // The earlier receivers come only from the given gifts, each once.
   auto* history = Extension::FindChild<ZvButton>(window_->transform(),
                                                  "window/BankGivePanel/GiveInfo/GiveID/BtnGiveIDHistory");
@@ -287,7 +291,6 @@ TEST_F(BankFlow, EachRecordTabShowsItsOwnKindAndTheHistoryOnlyGivenGifts) {
   const char* list = "window/BankGivePanel/GiveInfo/GiveID/GiveIDHistoryList/Viewport/Content";
   ASSERT_TRUE(Part("window/BankGivePanel/GiveInfo/GiveID/GiveIDHistoryList")->activeInHierarchy());
   Records(Type::Type_Receive_Gold, {5, 6});
-  EXPECT_TRUE(Shown<GiveIDItemCell>(list).empty());
   Records(Type::Type_Give_Gold, {7, 9, 7, 3});
   std::vector<std::string> ids;
   for (GiveIDItemCell* row : Shown<GiveIDItemCell>(list)) {
@@ -295,7 +298,9 @@ TEST_F(BankFlow, EachRecordTabShowsItsOwnKindAndTheHistoryOnlyGivenGifts) {
     ids.push_back(id ? id->text() : "<no id text>");
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"7", "9", "3"}));
-  EXPECT_FALSE(noSent->activeSelf());
+  // Answers of another kind leave the list as it is.
+  Records(Type::Type_Receive_Gold, {5, 6});
+  EXPECT_EQ(Shown<GiveIDItemCell>(list).size(), 3u);
 }
 
 }  // namespace

@@ -314,6 +314,9 @@ void BankGivePanel::OnSetIDHistoryList(std::int32_t, const std::any& param) {
   const auto* info = std::any_cast<ZvData::PresentPropsInfo>(&param);
   if (!info || !window_ || !window_->activeInHierarchy()) return;
   if (info->recordType != ZvData::PresentRecodeType::Type_Give_Gold || !giveIDHistoryList_) return;
+  // Given gifts asked for by the record tab arrive while the list is closed: a table filled while
+  // hidden would not lay itself out again, and opening the list asks afresh anyway.
+  if (!giveIDHistory_ || !giveIDHistory_->activeInHierarchy()) return;
   std::vector<std::any> rows;
   for (auto& r : UniqueReceivers(info->infoList)) rows.emplace_back(r);
   giveIDHistoryList_->ShowTable(rows, false);
