@@ -261,7 +261,7 @@ TEST_F(HallDevServer, APushedMailLightsTheDotAndItsClaimRaisesTheBalance) {
     return MessageNotify::Instance()->gameObject()->activeInHierarchy() &&
            context->text() == ZvLib::LanguageManager::getValue(130334);
   })) << context->text();
-  EXPECT_EQ(CountReceived("10097"), lists + 3);
+  EXPECT_TRUE(StepUntil([&] { return CountReceived("10097") == lists + 3; })) << "no list after the failure";
 }
 
 // A gift to another account asks first, then lowers the balance and shows in the given
