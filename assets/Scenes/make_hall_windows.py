@@ -83,10 +83,9 @@ def mail():
         table_list("MailList", (-280, -30), (300, 440), 96, "window/MailList",
                    [{"type": "ToggleGroup", "allowSwitchOff": False}]),
         info]))
-    # The selected row is outlined in gold: the toggle shows its graphic while on.
+    # The selected row is lit in gold: the toggle shows its graphic while on.
     selected = {"name": "Selected", "layer": "UI", "rect": full_rect(),
-                "components": [{"type": "Image", "color": "#FFD050FF", "imageType": "Sliced", "raycastTarget": False,
-                                "sprite": {"atlas": "Atlas/Hall/Hall", "name": "inset"}}]}
+                "components": [{"type": "Image", "color": "#FFD05060", "raycastTarget": False}]}
     write_window("UIItem", "MailItem", item("MailItem", "MailItemPanel", (300, 96), [
         selected,
         text("MailTitle", (0, 24), (280, 34), "", 24, "#FFFFFFFF", "MiddleLeft"),
