@@ -99,8 +99,8 @@ def bank():
     base = "window/BankGivePanel/GiveInfo"
     give = node("BankGivePanel", (-210, -40), (460, 460), [{"type": "BankGivePanel"}], [
         node("GiveInfo", (0, 0), (460, 460), [{"type": "Image", "color": "#0A2440C0"}], [
-            text("TipsLabel", (-105, 200), (200, 40), "My coins", 24, "#A0D0FFFF", "MiddleRight"),
-            text("Tips", (95, 200), (200, 40), "", 26, "#FFE070FF", "MiddleLeft"),
+            text("TipsLabel", (-112, 200), (200, 40), "My coins", 24, "#A0D0FFFF", "MiddleRight"),
+            text("Tips", (102, 200), (200, 40), "", 26, "#FFE070FF", "MiddleLeft"),
             node("GiveID", (0, 140), (420, 60), None, [
                 input_field("InputID", (-110, 0), (200, 56), base + "/GiveID/InputID", "Enter the receiver's ID"),
                 node("BtnNick", (75, 0), (170, 56), None, [text("ZvText", (0, 0), (170, 56), "", 20)]),
@@ -112,8 +112,8 @@ def bank():
             node("Number", (0, 70), (420, 60), None, [
                 input_field("InputGold", (-25, 0), (370, 56), base + "/Number/InputGold", "Enter the amount")]),
             node("Service", (0, 20), (420, 40), None, [
-                text("Label", (-105, 0), (200, 36), "Fee", 24, "#A0D0FFFF", "MiddleRight"),
-                text("PerPriceText", (95, 0), (200, 36), "0", 24, "#FFE070FF", "MiddleLeft")]),
+                text("Label", (-112, 0), (200, 36), "Fee", 24, "#A0D0FFFF", "MiddleRight"),
+                text("PerPriceText", (102, 0), (200, 36), "0", 24, "#FFE070FF", "MiddleLeft")]),
             text("GiveExplain0", (0, -30), (420, 30), "", 20), text("GiveExplain1", (0, -60), (420, 30), "", 20),
             text("GiveExplain2", (0, -90), (420, 30), "", 20), text("GiveExplain3", (0, -120), (420, 30), "", 20),
             hall_button("BtnReset", (-100, -190), "Reset", "ZvButton", "btn_blue", (160, 60)),

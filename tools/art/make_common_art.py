@@ -2,7 +2,7 @@
 """Draws the pictures every window shares and the players' head pictures:
 
 - assets/Atlas/Common/Common2.{png,atlas.json}: the currency icons (coins, diamonds, lottery
-  tickets, experience), the rank's medals for places 1 to 3 (with the place's digit), the
+  tickets, experience), the red dot of news, the busy ring, the rank's medals for places 1 to 3 (with the place's digit), the
   yellow and purple buttons, the title plate and frame, and the tab pictures of the toggles
   (left, middle and right tab, each plain and selected).
 - assets/Atlas/AccountInfo/AccountInfo.{png,atlas.json}: the system head and the six heads a
@@ -90,6 +90,22 @@ def star(d, cx, cy, r, fill, edge):
     pts = [(cx + r * (1 if k % 2 == 0 else 0.45) * math.sin(k * math.pi / 5),
             cy - r * (1 if k % 2 == 0 else 0.45) * math.cos(k * math.pi / 5)) for k in range(10)]
     d.polygon(pts, fill=fill, outline=edge)
+
+
+def red_dot(img, d, w, h):
+    d.ellipse([0, 0, w - 1, h - 1], fill=(255, 255, 255, 255))
+    d.ellipse([w * 0.1, h * 0.1, w * 0.9, h * 0.9], fill=(225, 35, 35, 255))
+    d.ellipse([w * 0.25, h * 0.18, w * 0.55, h * 0.42], fill=(255, 150, 150, 200))
+
+
+def busy_ring(img, d, w, h):
+    """A ring of dots fading round the circle: the sign of a wait."""
+    cx, cy, r, dot = w / 2, h / 2, w * 0.36, w * 0.08
+    for i in range(12):
+        a = i * math.tau / 12
+        x, y = cx + math.sin(a) * r, cy - math.cos(a) * r
+        alpha = int(60 + 195 * i / 11)
+        d.ellipse([x - dot, y - dot, x + dot, y + dot], fill=(255, 230, 140, alpha))
 
 
 # ---- medals: the place's digit on a metal disc hanging from a ribbon ----
@@ -249,6 +265,8 @@ def common_parts():
         ("Image_Medal01", medal(1, (250, 200, 50, 255)), None),
         ("Image_Medal02", medal(2, (200, 210, 225, 255)), None),
         ("Image_Medal03", medal(3, (210, 140, 80, 255)), None),
+        ("red_dot", smooth((32, 32), red_dot), None),
+        ("busy_ring", smooth((64, 64), busy_ring), None),
         ("btn_yellow", button((235, 175, 30, 255)), [22, 22, 22, 22]),
         ("btn_purple", button((150, 90, 210, 255)), [22, 22, 22, 22]),
         ("title_bg", plate((40, 110, 180, 255), (170, 225, 255, 255), 14), [20, 20, 20, 20]),
