@@ -102,7 +102,7 @@ def bank():
             text("TipsLabel", (-112, 200), (200, 40), "My coins", 24, "#A0D0FFFF", "MiddleRight"),
             text("Tips", (102, 200), (200, 40), "", 26, "#FFE070FF", "MiddleLeft"),
             node("GiveID", (0, 140), (420, 60), None, [
-                input_field("InputID", (-110, 0), (200, 56), base + "/GiveID/InputID", "Enter the receiver's ID"),
+                input_field("InputID", (-110, 0), (200, 56), base + "/GiveID/InputID", "Receiver ID"),
                 node("BtnNick", (75, 0), (170, 56), None, [text("ZvText", (0, 0), (170, 56), "", 20)]),
                 image("BtnGiveIDHistory", (185, 0), (50, 50), "#3C96E6FF", [
                     text("On", (0, 0), (50, 50), "▲", 26), text("Off", (0, 0), (50, 50), "▼", 26)], [{"type": "ZvButton"}]),

@@ -56,9 +56,9 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {LanguageTypeDefine::LAN_zh_cn, "银行", "收到的", "手续费", "输入接收人ID",
+    {LanguageTypeDefine::LAN_zh_cn, "银行", "收到的", "手续费", "接收人ID",
      "确定赠送 5000 金币吗？\n接收人：Lily（ID 100002）\n手续费：125 金币"},
-    {LanguageTypeDefine::LAN_en_us, "Bank", "Received", "Fee", "Enter the receiver's ID",
+    {LanguageTypeDefine::LAN_en_us, "Bank", "Received", "Fee", "Receiver ID",
      "Give 5000 coins?\nReceiver: Lily (ID 100002)\nFee: 125 coins"},
 };
 
