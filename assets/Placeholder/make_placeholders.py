@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the placeholder atlases: plain coloured shapes, a plate with its digit, for
+"""Writes the placeholder atlases: plain coloured shapes without words, for
 the pictures the client looks up by name but that have no artwork yet. Standard library only;
 run from anywhere, it rewrites the files listed in ATLASES under assets/Atlas/.
 
@@ -12,15 +12,12 @@ import zlib
 
 ASSETS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# (atlas path, [(sprite name, label, width, height, shape, rgb)])
+# (atlas path, [(sprite name, label, width, height, shape, rgb)]); the score plates carry no
+# label, since the score is written over them.
 ATLASES = [
     ("Atlas/GameScene/Game2", [
-        ("Image_Ratedisplay1", "1", 128, 40, "plate", (0xD8, 0xA0, 0x20)),
-        ("Image_Ratedisplay3", "3", 128, 40, "plate", (0x30, 0x90, 0xC8)),
-    ]),
-    ("Atlas/GameScene/Gun", [
-        ("LockEffect_1", "", 128, 128, "ring", (0xF0, 0x40, 0x40)),
-        ("LockEffect_other", "", 128, 128, "ring", (0xF0, 0xC0, 0x40)),
+        ("Image_Ratedisplay1", "", 128, 40, "plate", (0xD8, 0xA0, 0x20)),
+        ("Image_Ratedisplay3", "", 128, 40, "plate", (0x30, 0x90, 0xC8)),
     ]),
 ]
 

@@ -13,11 +13,14 @@ Buttons, plates and tabs carry borders so that they stretch as sliced images. Ne
 
     /usr/bin/python3 tools/art/make_common_art.py
 """
-import json
 import math
 import os
+import sys
 
 from PIL import Image, ImageDraw, ImageFont
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_fish_art import pack  # noqa: E402
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 SS = 4  # drawn this many times larger, then scaled down for smooth edges
@@ -223,60 +226,33 @@ def system_head():
     return round_cut(smooth((96, 96), draw))
 
 
-# ---- packing ----
-
-def pack(parts, path, width):
-    """Places the pictures in rows; sprite rectangles count from the sheet's bottom."""
-    x = y = row = 0
-    places = []
-    for name, img, border in parts:
-        if x + img.width > width:
-            x, y, row = 0, y + row + 2, 0
-        places.append((name, img, border, x, y))
-        x += img.width + 2
-        row = max(row, img.height)
-    height = y + row
-    sheet = Image.new("RGBA", (width, height), (0, 0, 0, 0))
-    sprites = []
-    for name, img, border, px, py in places:
-        sheet.paste(img, (px, py))
-        sprite = {"name": name, "rect": [px, height - py - img.height, img.width, img.height], "pivot": [0.5, 0.5]}
-        if border:
-            sprite["border"] = border
-        sprites.append(sprite)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    sheet.save(path + ".png", optimize=True)
-    with open(path + ".atlas.json", "w", encoding="utf-8") as f:
-        json.dump({"format": "atlas/1", "image": os.path.basename(path) + ".png", "sprites": sprites}, f,
-                  ensure_ascii=False, indent=1)
-        f.write("\n")
-
-
 def common_parts():
+    """(name, picture, fields) entries; buttons, plates and tabs carry their borders."""
     icon = (64, 64)
     tabs = []
     for name, left, right in (("Button_Title", True, False), ("Button_Title2", False, False), ("Button_Title3", False, True)):
-        tabs += [(name, tab(False, left, right), [24, 20, 24, 20]), (name + "_on", tab(True, left, right), [24, 20, 24, 20])]
+        border = {"border": [24, 20, 24, 20]}
+        tabs += [(name, tab(False, left, right), border), (name + "_on", tab(True, left, right), border)]
     return [
-        ("Icon_Gold", smooth(icon, icon_gold), None),
-        ("Icon_Diamonds", smooth(icon, icon_diamonds), None),
-        ("Icon_Lottery", smooth(icon, icon_lottery), None),
-        ("Icon_Exp", smooth(icon, icon_exp), None),
-        ("Image_Medal01", medal(1, (250, 200, 50, 255)), None),
-        ("Image_Medal02", medal(2, (200, 210, 225, 255)), None),
-        ("Image_Medal03", medal(3, (210, 140, 80, 255)), None),
-        ("red_dot", smooth((32, 32), red_dot), None),
-        ("busy_ring", smooth((64, 64), busy_ring), None),
-        ("btn_yellow", button((235, 175, 30, 255)), [22, 22, 22, 22]),
-        ("btn_purple", button((150, 90, 210, 255)), [22, 22, 22, 22]),
-        ("title_bg", plate((40, 110, 180, 255), (170, 225, 255, 255), 14), [20, 20, 20, 20]),
-        ("title_frame", plate((8, 28, 58, 220), (255, 205, 80, 255), 10), [16, 16, 16, 16]),
+        ("Icon_Gold", smooth(icon, icon_gold)),
+        ("Icon_Diamonds", smooth(icon, icon_diamonds)),
+        ("Icon_Lottery", smooth(icon, icon_lottery)),
+        ("Icon_Exp", smooth(icon, icon_exp)),
+        ("Image_Medal01", medal(1, (250, 200, 50, 255))),
+        ("Image_Medal02", medal(2, (200, 210, 225, 255))),
+        ("Image_Medal03", medal(3, (210, 140, 80, 255))),
+        ("red_dot", smooth((32, 32), red_dot)),
+        ("busy_ring", smooth((64, 64), busy_ring)),
+        ("btn_yellow", button((235, 175, 30, 255)), {"border": [22, 22, 22, 22]}),
+        ("btn_purple", button((150, 90, 210, 255)), {"border": [22, 22, 22, 22]}),
+        ("title_bg", plate((40, 110, 180, 255), (170, 225, 255, 255), 14), {"border": [20, 20, 20, 20]}),
+        ("title_frame", plate((8, 28, 58, 220), (255, 205, 80, 255), 10), {"border": [16, 16, 16, 16]}),
     ] + tabs
 
 
 def main():
     pack(common_parts(), os.path.join(ASSETS, "Atlas", "Common", "Common2"), 512)
-    heads = [("系统头像", system_head(), None)] + [(name, head(*rest), None) for name, *rest in HEADS]
+    heads = [("系统头像", system_head())] + [(name, head(*rest)) for name, *rest in HEADS]
     pack(heads, os.path.join(ASSETS, "Atlas", "AccountInfo", "AccountInfo"), 512)
 
 
