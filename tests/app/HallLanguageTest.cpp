@@ -1,5 +1,5 @@
-// The hall's words in the chosen language: the labels and hints the bank's template carries
-// and the gift confirmation it builds, in each shipped language.
+// The hall's words in the chosen language (the labels and hints the bank's template carries and
+// the gift confirmation it builds, in each shipped language) and its selected tabs and rows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,8 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
 #include "engine/testing/TestHost.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "framework/Extension.h"
 #include "support/HallSetup.h"
@@ -82,6 +84,47 @@ TEST_F(HallLanguage, TheBanksLabelsAndTheGiftQuestionFollowTheChosenLanguage) {
     EXPECT_EQ(BankGivePanel::ConfirmText("Lily", 100002, 5000, 125), c.confirm);
     engine::DestroyImmediate(bank);
   }
+}
+
+// The selected tab of the bank's records and the selected mail row are lit: each toggle shows
+// its "Selected" picture while on, and only then.
+TEST_F(HallLanguage, TheSelectedTabAndMailRowAreLit) {
+  using engine::ui::Image;
+  using engine::ui::Toggle;
+  auto lit = [](engine::SceneObject* root, const std::string& toggle) {
+    auto* picture = ZvLib::Extension::FindChild<Image>(root->transform(), toggle + "/Selected");
+    return picture ? picture->rendererAlpha() : -1.f;
+  };
+  std::vector<std::string> errors;
+  auto bankTpl = engine::Resources::LoadTemplate("UIPanel/BankWindow");
+  ASSERT_TRUE(bankTpl);
+  engine::SceneObject* bank = engine::Instantiate(*bankTpl, nullptr, &errors);
+  ASSERT_NE(bank, nullptr);
+  bank->GetComponent<WindowBase>()->show();
+  host_.Step(2);
+  const std::string tabs = "window/BankRecordPanel/ToggGroup/";
+  EXPECT_EQ(lit(bank, tabs + "ToggReceived"), 1.f);
+  EXPECT_EQ(lit(bank, tabs + "ToggSend"), 0.f);
+  ZvLib::Extension::FindChild<Toggle>(bank->transform(), tabs + "ToggSend")->SetIsOn(true);
+  host_.Step(1);
+  EXPECT_EQ(lit(bank, tabs + "ToggReceived"), 0.f);
+  EXPECT_EQ(lit(bank, tabs + "ToggSend"), 1.f);
+  engine::DestroyImmediate(bank);
+
+  auto rowTpl = engine::Resources::LoadTemplate("UIItem/MailItem");
+  ASSERT_TRUE(rowTpl);
+  engine::SceneObject* row = engine::Instantiate(*rowTpl, nullptr, &errors);
+  ASSERT_NE(row, nullptr);
+  host_.Step(1);
+  auto* toggle = row->GetComponent<Toggle>();
+  ASSERT_NE(toggle, nullptr);
+  auto* selected = ZvLib::Extension::FindChild<Image>(row->transform(), "Selected");
+  ASSERT_NE(selected, nullptr);
+  toggle->SetIsOnWithoutNotify(false);
+  EXPECT_EQ(selected->rendererAlpha(), 0.f);
+  toggle->SetIsOnWithoutNotify(true);
+  EXPECT_EQ(selected->rendererAlpha(), 1.f);
+  engine::DestroyImmediate(row);
 }
 
 }  // namespace
