@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the placeholder atlases: plain coloured shapes labelled with the sprite's name, for
+"""Writes the placeholder atlases: plain coloured shapes without words, for
 the pictures the client looks up by name but that have no artwork yet. Standard library only;
 run from anywhere, it rewrites the files listed in ATLASES under assets/Atlas/.
 
@@ -12,26 +12,12 @@ import zlib
 
 ASSETS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# (atlas path, [(sprite name, label, width, height, shape, rgb)])
-# Head pictures keep the names the account data uses; the labels are in Latin letters because
-# the bundled font has no CJK glyphs.
+# (atlas path, [(sprite name, label, width, height, shape, rgb)]); the score plates carry no
+# label, since the score is written over them.
 ATLASES = [
-    ("Atlas/AccountInfo/AccountInfo", [
-        ("系统头像", "SYSTEM", 96, 96, "disc", (0x70, 0x78, 0x88)),
-        ("头像1", "HEAD 1", 96, 96, "disc", (0xE0, 0x60, 0x50)),
-        ("头像2", "HEAD 2", 96, 96, "disc", (0xE0, 0xA0, 0x30)),
-        ("头像3", "HEAD 3", 96, 96, "disc", (0x50, 0xB0, 0x50)),
-        ("头像4", "HEAD 4", 96, 96, "disc", (0x40, 0x90, 0xD0)),
-        ("头像5", "HEAD 5", 96, 96, "disc", (0x90, 0x60, 0xD0)),
-        ("头像6", "HEAD 6", 96, 96, "disc", (0xD0, 0x50, 0xA0)),
-    ]),
     ("Atlas/GameScene/Game2", [
-        ("Image_Ratedisplay1", "RATE 1", 128, 40, "plate", (0xD8, 0xA0, 0x20)),
-        ("Image_Ratedisplay3", "RATE 3", 128, 40, "plate", (0x30, 0x90, 0xC8)),
-    ]),
-    ("Atlas/GameScene/Gun", [
-        ("LockEffect_1", "LOCK 1", 128, 128, "ring", (0xF0, 0x40, 0x40)),
-        ("LockEffect_other", "LOCK OTHER", 128, 128, "ring", (0xF0, 0xC0, 0x40)),
+        ("Image_Ratedisplay1", "", 128, 40, "plate", (0xD8, 0xA0, 0x20)),
+        ("Image_Ratedisplay3", "", 128, 40, "plate", (0x30, 0x90, 0xC8)),
     ]),
 ]
 
@@ -81,6 +67,8 @@ def draw_sprite(name, label, w, h, shape, rgb):
             elif shape == "plate":
                 edge = x < 3 or y < 3 or x >= w - 3 or y >= h - 3
                 px[y][x] = (*(dark if edge else rgb), 255)
+    if not label:
+        return px
     # The label, as large as fits, centred (below the centre for the ring so the cross shows).
     room = (w - 8) if shape != "ring" else int(r * 1.3)  # inside the ring below its cross
     scale = max(1, min(room // (6 * len(label)), (h - 8) // 8, 3))

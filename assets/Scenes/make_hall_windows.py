@@ -43,14 +43,36 @@ def item(name, cls, size, children, extra=None):
                                              "components": (extra or []) + [{"type": cls}], "children": children}}
 
 
-def input_field(name, pos, size, ref):
-    return image(name, pos, size, "#FFFFFFE0", [text("Text", (0, 0), (size[0] - 20, size[1]), "", 26, "#202020FF", "MiddleLeft")],
-                 [{"type": "InputField", "contentType": "IntegerNumber", "textComponent": {"$ref": ref + "/Text", "component": "Text"}}])
+def input_field(name, pos, size, ref, placeholder=None):
+    """A number field; `placeholder` is the grey hint it shows while empty."""
+    kids = [text("Text", (0, 0), (size[0] - 20, size[1]), "", 26, "#202020FF", "MiddleLeft")]
+    field = {"type": "InputField", "contentType": "IntegerNumber", "textComponent": {"$ref": ref + "/Text", "component": "Text"}}
+    if placeholder:
+        kids.insert(0, text("Placeholder", (0, 0), (size[0] - 20, size[1]), placeholder, 20, "#808890FF", "MiddleLeft"))
+        field["placeholder"] = {"$ref": ref + "/Placeholder", "component": "ZvText"}
+    return image(name, pos, size, "#FFFFFFE0", kids, [field])
+
+
+COMMON_ATLAS = "Atlas/Common/Common2"
+
+
+def tab(name, pos, size, label, extra, left):
+    """A tab of the record panel: its picture, the bright selected picture the toggle shows while
+    on, and its label over both."""
+    picture = "Button_Title" if left else "Button_Title3"
+    on = {"name": "Selected", "layer": "UI", "rect": full_rect(),
+          "components": [{"type": "Image", "imageType": "Sliced", "raycastTarget": False,
+                          "sprite": {"atlas": COMMON_ATLAS, "name": picture + "_on"}}]}
+    node_ = {"name": name, "layer": "UI", "rect": rect(pos, size),
+             "components": [{"type": "Image", "imageType": "Sliced", "sprite": {"atlas": COMMON_ATLAS, "name": picture}}] + extra,
+             "children": [on, text("Label", (0, 0), size, label, 22)]}
+    return node_
 
 
 def mail():
-    slots = [image("NormalReward%d" % i, (-165 + 110 * i, 0), (96, 96), "#FFFFFFFF",
-                   [text("ZvText", (0, -36), (96, 28), "", 22, "#FFE070FF")]) for i in range(4)]
+    slots = [image("NormalReward%d" % i, (-165 + 110 * i, 8), (80, 80), "#FFFFFFFF",
+                   [image("CountPlate", (0, -52), (100, 28), "#000000B0"),
+                    text("ZvText", (0, -52), (100, 28), "", 22, "#FFE070FF")]) for i in range(4)]
     info = node("MailInfoPanel", (160, -30), (500, 440), [{"type": "MailInfoPanel"}], [
         node("Window", (0, 0), (500, 440), [{"type": "Image", "color": "#0A2440C0"}], [
             text("MailInfoLabel", (0, 90), (460, 230), "", 24, "#FFFFFFFF", "UpperLeft"),
@@ -61,34 +83,43 @@ def mail():
         table_list("MailList", (-280, -30), (300, 440), 96, "window/MailList",
                    [{"type": "ToggleGroup", "allowSwitchOff": False}]),
         info]))
+    # The selected row is lit in gold: the toggle shows its graphic while on.
+    selected = {"name": "Selected", "layer": "UI", "rect": full_rect(),
+                "components": [{"type": "Image", "color": "#FFD05060", "raycastTarget": False}]}
     write_window("UIItem", "MailItem", item("MailItem", "MailItemPanel", (300, 96), [
-        text("MailTitle", (0, 22), (280, 36), "", 26, "#FFFFFFFF", "MiddleLeft"),
-        text("senderLabel", (-50, -18), (180, 30), "", 20, "#A0D0FFFF", "MiddleLeft"),
-        text("TimeLabel", (80, -18), (140, 30), "", 16, "#C0C0C0FF", "MiddleRight")],
-        [{"type": "Image", "color": "#1C4C7CFF"}, {"type": "Toggle"}]))
+        selected,
+        text("MailTitle", (0, 24), (280, 34), "", 24, "#FFFFFFFF", "MiddleLeft"),
+        text("senderLabel", (0, -6), (280, 26), "", 18, "#A0D0FFFF", "MiddleLeft"),
+        text("TimeLabel", (0, -32), (280, 24), "", 16, "#C0C0C0FF", "MiddleRight")],
+        [{"type": "Image", "color": "#1C4C7CFF"},
+         {"type": "Toggle", "graphic": {"$ref": "Selected", "component": "Image"}}]))
 
 
 def bank():
     base = "window/BankGivePanel/GiveInfo"
     give = node("BankGivePanel", (-210, -40), (460, 460), [{"type": "BankGivePanel"}], [
         node("GiveInfo", (0, 0), (460, 460), [{"type": "Image", "color": "#0A2440C0"}], [
-            text("Tips", (0, 200), (420, 40), "", 26, "#FFE070FF"),
+            text("TipsLabel", (-112, 200), (200, 40), "My coins", 24, "#A0D0FFFF", "MiddleRight"),
+            text("Tips", (102, 200), (200, 40), "", 26, "#FFE070FF", "MiddleLeft"),
             node("GiveID", (0, 140), (420, 60), None, [
-                input_field("InputID", (-90, 0), (220, 56), base + "/GiveID/InputID"),
-                node("BtnNick", (90, 0), (120, 56), None, [text("ZvText", (0, 0), (120, 56), "", 22)]),
+                input_field("InputID", (-110, 0), (200, 56), base + "/GiveID/InputID", "Receiver ID"),
+                node("BtnNick", (75, 0), (170, 56), None, [text("ZvText", (0, 0), (170, 56), "", 20)]),
                 image("BtnGiveIDHistory", (185, 0), (50, 50), "#3C96E6FF", [
-                    text("On", (0, 0), (50, 50), "^", 26), text("Off", (0, 0), (50, 50), "v", 26)], [{"type": "ZvButton"}]),
+                    text("On", (0, 0), (50, 50), "▲", 26), text("Off", (0, 0), (50, 50), "▼", 26)], [{"type": "ZvButton"}]),
                 node("GiveIDHistoryList", (-60, -150), (240, 240), None, [
                     table_list("GiveIDHistoryList", (0, 0), (240, 240), 48, base + "/GiveID/GiveIDHistoryList", viewport=True)
                     ["children"][0]], active=False)]),
-            node("Number", (0, 70), (420, 60), None, [input_field("InputGold", (0, 0), (300, 56), base + "/Number/InputGold")]),
-            node("Service", (0, 20), (420, 40), None, [text("PerPriceText", (0, 0), (300, 36), "0", 24, "#A0D0FFFF")]),
+            node("Number", (0, 70), (420, 60), None, [
+                input_field("InputGold", (-25, 0), (370, 56), base + "/Number/InputGold", "Enter the amount")]),
+            node("Service", (0, 20), (420, 40), None, [
+                text("Label", (-112, 0), (200, 36), "Fee", 24, "#A0D0FFFF", "MiddleRight"),
+                text("PerPriceText", (102, 0), (200, 36), "0", 24, "#FFE070FF", "MiddleLeft")]),
             text("GiveExplain0", (0, -30), (420, 30), "", 20), text("GiveExplain1", (0, -60), (420, 30), "", 20),
             text("GiveExplain2", (0, -90), (420, 30), "", 20), text("GiveExplain3", (0, -120), (420, 30), "", 20),
             hall_button("BtnReset", (-100, -190), "Reset", "ZvButton", "btn_blue", (160, 60)),
             hall_button("BtnGive", (100, -190), "Give", "ZvButton", "btn_yellow", (160, 60))])])
     # The scroll rect of the history list sits on the list node itself.
-    lst = give["children"][0]["children"][1]["children"][3]
+    lst = give["children"][0]["children"][2]["children"][3]
     lst["components"] = [{"type": "Image", "color": "#0A2440F0"}, {"type": "RectMask2D"},
                          {"type": "ScrollRect", "horizontal": False, "movementType": "Clamped", "inertia": False,
                           "content": {"$ref": base + "/GiveID/GiveIDHistoryList/Viewport/Content", "component": "RectTransform"}}]
@@ -99,10 +130,12 @@ def bank():
     rec = "window/BankRecordPanel"
     record = node("BankRecordPanel", (240, -40), (420, 460), [{"type": "BankRecordPanel"}], [
         node("ToggGroup", (0, 200), (400, 50), [{"type": "ToggleGroup", "allowSwitchOff": False}], [
-            image("ToggReceived", (-100, 0), (190, 46), "#3C96E6FF", [text("Label", (0, 0), (190, 46), "Received", 22)],
-                  [{"type": "Toggle", "isOn": True, "group": {"$ref": rec + "/ToggGroup", "component": "ToggleGroup"}}]),
-            image("ToggSend", (100, 0), (190, 46), "#3C96E6FF", [text("Label", (0, 0), (190, 46), "Given", 22)],
-                  [{"type": "Toggle", "group": {"$ref": rec + "/ToggGroup", "component": "ToggleGroup"}}])]),
+            tab("ToggReceived", (-100, 0), (196, 50), "Received",
+                [{"type": "Toggle", "isOn": True, "group": {"$ref": rec + "/ToggGroup", "component": "ToggleGroup"},
+                  "graphic": {"$ref": rec + "/ToggGroup/ToggReceived/Selected", "component": "Image"}}], True),
+            tab("ToggSend", (100, 0), (196, 50), "Given",
+                [{"type": "Toggle", "group": {"$ref": rec + "/ToggGroup", "component": "ToggleGroup"},
+                  "graphic": {"$ref": rec + "/ToggGroup/ToggSend/Selected", "component": "Image"}}], False)]),
         dict(table_list("ReceivedView", (0, -30), (400, 390), 80, rec + "/ReceivedView"),
              children=table_list("ReceivedView", (0, -30), (400, 390), 80, rec + "/ReceivedView")["children"] +
              [text("Text", (0, 0), (400, 40), "No gifts received", 24, "#C0D8F0FF")]),
@@ -130,7 +163,7 @@ def rank():
         text("NoRank", (0, -230), (400, 44), "Not ranked", 26, "#C0D8F0FF")]))
     write_window("UIItem", "RankItem", item("RankItem", "RankItemCell", (720, 80), [
         text("RankText", (-310, 0), (80, 60), "", 30, "#FFFFFFFF"),
-        sprite_image("Rank", (-310, 0), (64, 64), "coin"),
+        sprite_image("Rank", (-310, 0), (54, 64), "coin"),
         node("Head", (-220, 0), (64, 64), [{"type": "Image", "color": "#FFD050FF"}], [
             node("Mask", (0, 0), (60, 60), [{"type": "RectMask2D"}], [account_head("Head", (60, 60))])]),
         text("Name", (-40, 0), (260, 50), "", 26, "#FFFFFFFF", "MiddleLeft"),

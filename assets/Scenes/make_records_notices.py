@@ -29,7 +29,7 @@ def summary_cell(name, pos, label, color="#FFE070FF"):
 
 
 COLUMNS = [("SceneID", -390, 140, "Room"), ("bulletValue", -255, 120, "Cost"), ("fishValue", -135, 120, "Catch"),
-           ("Profit", -15, 120, "Gain"), ("startTime", 110, 180, "Entered"), ("endTime", 285, 180, "Left")]
+           ("Profit", -15, 120, "Gain"), ("startTime", 110, 180, "Entered"), ("endTime", 285, 180, "Departed")]
 
 
 def report_row(i):

@@ -2,6 +2,10 @@
 """Writes the start-up, login and hall scene templates (Scenes/*.tpl.json) of the client."""
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "art"))
+import labels  # noqa: E402
 
 FONT = "Fonts/DejaVuSans"
 
@@ -16,8 +20,8 @@ def full():
 
 def text(name, pos, size, value="", font_size=28, color="#FFFFFFFF", align="MiddleCenter", active=True):
     node = {"name": name, "layer": "UI", "rect": rect(pos, size),
-            "components": [{"type": "Text", "font": FONT, "fontSize": font_size, "text": value, "color": color,
-                            "alignment": align, "raycastTarget": False}]}
+            "components": [labels.localise({"type": "Text", "font": FONT, "fontSize": font_size, "text": value, "color": color,
+                                            "alignment": align, "raycastTarget": False})]}
     if not active:
         node["active"] = False
     return node
@@ -252,7 +256,7 @@ def main():
         {"name": "Backgroud", "layer": "UI", "rect": full(), "components": [{"type": "LogoBackgroudPanel"}], "children": [
             image("backgroud", (0, 0), (1280, 720), "#06345CFF"),
             {"name": "Logo", "layer": "UI", "rect": full(), "children": [
-                image("Logo", (0, 60), (520, 260), "#F0C040FF", [text("Name", (0, 0), (520, 260), "FISH HUNT", 72, "#203050FF")])]},
+                image("Logo", (0, 60), (520, 260), "#F0C040FF", [text("Name", (0, 0), (520, 260), "Fish Hunt", 72, "#203050FF")])]},
             text("Debug", (560, 330), (140, 40), "DEBUG", 22, "#FF8080FF")]},
         {"name": "LogoPanel", "layer": "UI", "rect": full(), "components": [{"type": "LogoPanel"}], "children": [
             {"name": "Warnning", "layer": "UI", "rect": rect((0, -230), (1100, 140)), "components": [{"type": "Image", "color": "#00000090"}],
@@ -268,7 +272,7 @@ def main():
                     button("Text4", (200, 0), (300, 36), "#A0C8F0FF", "Privacy policy")]}]}]},
         {"name": "Windows", "layer": "UI", "rect": full(), "children": [
             {"name": "WindowMgr", "layer": "UI", "rect": full(), "components": [{"type": "WindowManager"}]}]}])])
-    write("AutoLogin", [canvas("AutoLoginCanvas", [{"type": "AutoLoginController"}], background("#10304AFF", "Logging in") + [
+    write("AutoLogin", [canvas("AutoLoginCanvas", [{"type": "AutoLoginController"}], background("#10304AFF", "Logging in...") + [
         {"name": "MainPanel", "layer": "UI", "rect": full(), "components": [{"type": "AutoLoginPanel"}], "children": [login_info(True)]}])])
     login_panel = {"name": "LoginPanel", "layer": "UI", "rect": full(), "children": [
         input_field("InputAccount", (0, 80), (520, 70), "Phone"),

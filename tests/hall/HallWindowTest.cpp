@@ -203,17 +203,19 @@ TEST_F(HallWindow, TheHeadChoiceShowsThePicturesAndTheAgreementItsFirstPage) {
   SceneObject* head5 = Child("SystemHeadSelectWindow", "window/headGroud/head5");
   SceneObject* tick2 = Child("SystemHeadSelectWindow", "window/headGroud/head2/Checkmark");
   ASSERT_TRUE(head5 && tick2);
-  // The head pictures are drawn at 150 pixels from their 96-pixel sprites: the centre colour.
+  // The head pictures are drawn at 150 pixels from their 96-pixel sprites: the colour of the
+  // picture's backdrop, left of the face, halfway down.
   auto sprite = Resources::FindAtlasSprite("Atlas/AccountInfo/AccountInfo", "头像5");
   ASSERT_TRUE(sprite && sprite->texture && sprite->texture->picture);
   const Picture& pic = *sprite->texture->picture;
   const std::uint8_t* c =
-      &pic.rgba[(static_cast<std::size_t>(pic.height - static_cast<int>(sprite->rect.yMax()) + 20) *
+      &pic.rgba[(static_cast<std::size_t>(pic.height - static_cast<int>(sprite->rect.yMax()) + 45) *
                      pic.width +
-                 static_cast<int>(sprite->rect.center().x)) *
+                 static_cast<int>(sprite->rect.x) + 15) *
                 4];
   Box box = ScreenBox(head5, heads->height);
-  box = {box.x0 + 50, box.y0 + 10, box.x1 - 50, box.y0 + 40};
+  const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+  box = {box.x0 + w * 12 / 100, box.y0 + h * 42 / 100, box.x0 + w * 20 / 100, box.y0 + h * 52 / 100};
   EXPECT_GT(Matching(*heads, box, [&](int, int) { return std::array<int, 3>{c[0], c[1], c[2]}; }), 0.8);
   // The green tick shows on the current picture only.
   auto green = [](int, int) { return std::array<int, 3>{120, 255, 120}; };

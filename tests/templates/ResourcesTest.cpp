@@ -32,9 +32,10 @@ const char* kSheet = R"({"format": "atlas/1", "image": "Gun.png", "sprites": [
   {"name": "Outside", "rect": [120, 60, 32, 32]}]})";
 
 void WriteGunAtlas(fixture::Package& pkg) {
-  pkg.CopyAsset("Atlas/Common/Common2.png");  // any 128 x 64 picture
-  std::filesystem::rename(pkg.dir() + "/assets/Atlas/Common/Common2.png",
-                          pkg.dir() + "/assets/Atlas/Common/Gun.png");
+  // A 128 x 64 picture of its own: the sprites above sit inside it, but for "Outside".
+  engine::Picture sheet{128, 64, std::vector<std::uint8_t>(128 * 64 * 4, 0xFF)};
+  const std::vector<std::uint8_t> png = sheet.EncodePng();
+  pkg.Write("Atlas/Common/Gun.png", std::string(png.begin(), png.end()));
   pkg.Write("Atlas/Common/Gun.atlas.json", kSheet);
 }
 

@@ -82,7 +82,10 @@ class WidgetTest : public ::testing::Test {
     previousPackage_ = engine::Paths::PackageDir();
     for (const char* path :
          {"UIPanel/MessageNotify.tpl.json", "UIPanel/WaitWindow.tpl.json", "UIItem/TipsItem.tpl.json",
-          "UIItem/TipsItemCustom.tpl.json", "UIItem/RedDot.tpl.json"})
+          "UIItem/TipsItemCustom.tpl.json", "UIItem/RedDot.tpl.json",
+          // the pictures the box, the busy plate and the red dot are drawn with
+          "Atlas/Hall/Hall.atlas.json", "Atlas/Hall/Hall.png", "Atlas/Common/Common2.atlas.json",
+          "Atlas/Common/Common2.png"})
       CopyAsset(path);
     engine::Paths::SetPackageDir(dir_);
     engine::Resources::ClearCache();

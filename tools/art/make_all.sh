@@ -10,6 +10,7 @@ cd "$(dirname "$0")"
 /usr/bin/python3 make_input_art.py
 /usr/bin/python3 make_panel_art.py
 /usr/bin/python3 make_hall_art.py
+/usr/bin/python3 make_common_art.py
 (cd ../../assets/Scenes && /usr/bin/python3 make_scenes.py)
 /usr/bin/python3 make_shop_art.py
 /usr/bin/python3 make_game_effects_art.py

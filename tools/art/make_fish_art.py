@@ -241,25 +241,32 @@ def background(index):
 
 
 def pack(images, path, width=1024):
+    """Places the pictures in rows and writes the sheet with its atlas. An entry is (name,
+    picture) or (name, picture, fields): the fields (a border, a pivot) go into its sprite."""
     x = y = row_h = 0
     places = []
-    for name, img in images:
+    for entry in images:
+        img = entry[1]
         if x + img.width > width:
             x, y, row_h = 0, y + row_h + 2, 0
-        places.append((name, img, x, y))
+        places.append((entry, x, y))
         x += img.width + 2
         row_h = max(row_h, img.height)
     height = y + row_h
     sheet = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     sprites = []
-    for name, img, px, py in places:
+    for entry, px, py in places:
+        name, img = entry[0], entry[1]
         sheet.paste(img, (px, py))
         # rects count from the picture's bottom edge
-        sprites.append({"name": name, "rect": [px, height - py - img.height, img.width, img.height], "pivot": [0.5, 0.5]})
+        sprite = {"name": name, "rect": [px, height - py - img.height, img.width, img.height], "pivot": [0.5, 0.5]}
+        sprite.update(entry[2] if len(entry) > 2 else {})
+        sprites.append(sprite)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     sheet.save(path + ".png", optimize=True)
-    with open(path + ".atlas.json", "w") as f:
-        json.dump({"format": "atlas/1", "image": os.path.basename(path) + ".png", "sprites": sprites}, f, indent=1)
+    with open(path + ".atlas.json", "w", encoding="utf-8") as f:
+        json.dump({"format": "atlas/1", "image": os.path.basename(path) + ".png", "sprites": sprites}, f, indent=1,
+                  ensure_ascii=False)
         f.write("\n")
 
 

@@ -27,6 +27,7 @@ import sys
 from PIL import Image, ImageDraw, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import labels  # noqa: E402
 from make_fish_art import ASSETS, SS, darker, lighter, pack, rgb, write_json, find, replace_child  # noqa: E402
 
 ATLAS = "Atlas/GameScene/GameEffects"
@@ -467,7 +468,8 @@ def main():
     vip = notice("VipEnter", "vip_plate", (200, 64), 30, "#FFE070FF")
     vip["root"]["children"].append({"name": "Label", "components": [
         rect((80, 40), (0.5, 0.5), (0.5, 0.5), (-30, 4)),
-        {"type": "Text", "text": "VIP", "fontSize": 22, "alignment": "MiddleCenter", "color": "#FFFFFFFF", "font": FONT}]})
+        labels.localise({"type": "Text", "text": "VIP", "fontSize": 22, "alignment": "MiddleCenter", "color": "#FFFFFFFF",
+                         "font": FONT})]})
     vip["root"]["children"][1]["components"][0] = rect((90, 50), (0.5, 0.5), (0.5, 0.5), (50, 4))
     write_json(os.path.join(s, "VipEnter", "VipEnter.tpl.json"), vip)
     write_json(os.path.join(s, "Here", "Here.tpl.json"), here_notice())

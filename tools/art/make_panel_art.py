@@ -23,6 +23,7 @@ import sys
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import labels  # noqa: E402
 from make_fish_art import ASSETS, SS, darker, lighter, pack, rgb, write_json, find, replace_child  # noqa: E402
 
 ATLAS = "Atlas/GameScene/Panels"
@@ -171,8 +172,8 @@ def full():
 
 def text(name, pos, size, value, font_size, color="#FFFFFFFF", align="MiddleCenter"):
     return {"name": name, "layer": "UI", "rect": rect(pos, size),
-            "components": [{"type": "Text", "font": FONT, "fontSize": font_size, "text": value, "color": color,
-                            "alignment": align, "raycastTarget": False}]}
+            "components": [labels.localise({"type": "Text", "font": FONT, "fontSize": font_size, "text": value,
+                                            "color": color, "alignment": align, "raycastTarget": False})]}
 
 
 def button(name, pos, picture, label, children=None, anchor=(0.5, 0.5), active=True):

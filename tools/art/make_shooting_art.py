@@ -24,7 +24,7 @@ import sys
 from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_fish_art import find, replace_child  # noqa: E402
+from make_fish_art import find, replace_child, pack as fish_pack  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
@@ -157,25 +157,8 @@ def draw_button(label, colour, w=70, h=48):
 
 
 def pack(images, path, width=1024):
-    x = y = row_h = 0
-    places = []
-    for name, img, pivot in images:
-        if x + img.width > width:
-            x, y, row_h = 0, y + row_h + 2, 0
-        places.append((name, img, pivot, x, y))
-        x += img.width + 2
-        row_h = max(row_h, img.height)
-    height = y + row_h
-    sheet = Image.new("RGBA", (width, height), (0, 0, 0, 0))
-    sprites = []
-    for name, img, pivot, px, py in places:
-        sheet.paste(img, (px, py))
-        sprites.append({"name": name, "rect": [px, height - py - img.height, img.width, img.height], "pivot": pivot})
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    sheet.save(path + ".png", optimize=True)
-    with open(path + ".atlas.json", "w") as f:
-        json.dump({"format": "atlas/1", "image": os.path.basename(path) + ".png", "sprites": sprites}, f, indent=1)
-        f.write("\n")
+    """The sheet of (name, picture, pivot) entries."""
+    fish_pack([(name, img, {"pivot": pivot}) for name, img, pivot in images], path, width)
 
 
 def sprite(name):

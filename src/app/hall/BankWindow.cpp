@@ -35,6 +35,10 @@ void SetText(const engine::Ref<engine::ui::Text>& text, const std::string& value
 IBankManager* Bank() { return BankManager::Instance(); }
 
 constexpr int kRuleTexts[4] = {200428003, 200428004, 200428005, 200428006};
+// The gift confirmation: "Give {0} coins?", "Receiver: {0} (ID {1})", "Fee: {0} coins".
+constexpr int kConfirmQuestion = 310078;
+constexpr int kConfirmReceiver = 310079;
+constexpr int kConfirmFee = 310080;
 
 }  // namespace
 
@@ -286,7 +290,12 @@ void BankGivePanel::OnBtnGiveClick() {
 
 std::string BankGivePanel::ConfirmText(const std::string& nick, std::uint32_t uin, std::int64_t gold,
                                        std::int64_t tax) {
-  return ZvLib::FormatText("{0} (ID:{1})\n{2} + {3}", nick, uin, gold, tax);
+  // The question first, then what the player gives it to and what it costs on top, each line
+  // with its label.
+  using ZvLib::LanguageManager;
+  return ZvLib::FormatText(LanguageManager::getValue(kConfirmQuestion), gold) + "\n" +
+         ZvLib::FormatText(LanguageManager::getValue(kConfirmReceiver), nick, uin) + "\n" +
+         ZvLib::FormatText(LanguageManager::getValue(kConfirmFee), tax);
 }
 
 void BankGivePanel::OnGiveRespone(std::int32_t, const std::any& param) {
