@@ -56,6 +56,13 @@ class LanguageTest : public ::testing::Test {
   }
   // A fresh manager per test; the error texts use the shared one.
   LanguageManager* mgr() { return mgr_.get(); }
+  // The shared manager (which the error texts and currency names read) in English.
+  void UseSharedEnglish() {
+    activity_.language = "en";
+    ZvLib::ILanguageManager* shared = LanguageManager::Instance();
+    static_cast<LanguageManager*>(shared)->InitLanguageList();
+    shared->SwitchLanguage(shared->GetLanguageItemByType(2));
+  }
 
   fishtest::TempPackage pkg_;
   ActivityStandIn activity_;
@@ -173,10 +180,7 @@ TEST_F(LanguageTest, ServerTextsChainWaitingCallbacks) {
 }
 
 TEST_F(LanguageTest, ErrorCodeTexts) {
-  activity_.language = "en";
-  ZvLib::ILanguageManager* shared = LanguageManager::Instance();
-  static_cast<LanguageManager*>(shared)->InitLanguageList();
-  shared->SwitchLanguage(shared->GetLanguageItemByType(2));
+  UseSharedEnglish();
   ZvLib::IErrorCodeManager* errs = ZvLib::ErrorCodeManager::Instance();
   EXPECT_EQ(errs->getErrMsg(2, ErrorGroup::UserInfoUpdate), "");  // before init
   ErrorCodeDefine::init();
@@ -195,10 +199,7 @@ TEST_F(LanguageTest, ErrorCodeTexts) {
 // Each code shows the text of its own key: this fixture's file lacks nearly every key, so a
 // text reads as its key number, and a wrong key in a table shows as another number.
 TEST_F(LanguageTest, EachErrorCodeShowsTheTextOfItsOwnKey) {
-  activity_.language = "en";
-  ZvLib::ILanguageManager* shared = LanguageManager::Instance();
-  static_cast<LanguageManager*>(shared)->InitLanguageList();
-  shared->SwitchLanguage(shared->GetLanguageItemByType(2));
+  UseSharedEnglish();
   ErrorCodeDefine::init();
   constexpr std::int32_t kDefault = 0;  // the request-failed text with the code
   constexpr std::int32_t kUnknown = -1;  // no text: the unknown-error text with the code
@@ -252,10 +253,7 @@ TEST_F(LanguageTest, EachErrorCodeShowsTheTextOfItsOwnKey) {
 }
 
 TEST_F(LanguageTest, CurrencyNamesComeFromTheirOwnKeys) {
-  activity_.language = "en";
-  ZvLib::ILanguageManager* shared = LanguageManager::Instance();
-  static_cast<LanguageManager*>(shared)->InitLanguageList();
-  shared->SwitchLanguage(shared->GetLanguageItemByType(2));
+  UseSharedEnglish();
   const std::pair<Currency::CurrencyType, const char*> cases[] = {
       {Currency::CurrencyType::Diamond, "122009"},
       {Currency::CurrencyType::Coin, "122008"},
