@@ -23,7 +23,13 @@ class ManagerBase : public ManagerHooks<IT> {
   static bool IsCreatedInstance() { return s_instance != nullptr && s_instance->IsAlive(); }
 
  protected:
-  ManagerBase() { Manager::Instance()->MgrFunc()->AddManager(this); }
+  ManagerBase() {
+    Manager::Instance()->MgrFunc()->AddManager(this);
+    Create();
+  }
+  // Runs at the end of the base's construction, after the subscription; empty, and not
+  // virtual: the manager's own members are not made yet.
+  void Create() {}
   ~ManagerBase() override { Manager::Instance()->MgrFunc()->RemoveManager(this); }
 
  private:

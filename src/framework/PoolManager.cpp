@@ -1,5 +1,6 @@
 #include "framework/PoolManager.h"
 
+#include "engine/io/ComponentFields.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/io/Resources.h"
 #include "engine/tween/Tween.h"
@@ -261,17 +262,12 @@ void PoolManager::releasePool(const std::string& name) {
 }
 
 void RegisterPoolComponents() {
-  engine::ComponentRegistry::Instance().Register<PoolItem>(
-      "PoolItem",
-      [](PoolItem& c, engine::FieldReader& r) {
-        r.Read("initLocalScale", c.initLocalScale);
-        std::string name;
-        if (r.Read("poolName", name)) c.setPoolName(name);
-      },
-      [](const PoolItem& from, PoolItem& to, engine::CloneContext&) {
-        to.initLocalScale = from.initLocalScale;
-        to.setPoolName(from.poolName());
-      });
+  engine::RegisterFields<PoolItem>(
+      "PoolItem", engine::FieldList<PoolItem>()
+                      .Member("initLocalScale", &PoolItem::initLocalScale)
+                      .Property(
+                          "poolName", [](const PoolItem& c) { return c.poolName(); },
+                          [](PoolItem& c, const std::string& name) { c.setPoolName(name); }));
 }
 
 std::vector<PoolManager::PoolStat> PoolManager::Stats() const {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 #include <type_traits>
 
 namespace ZvLib {
@@ -28,6 +29,8 @@ class SingletonHooks {
 };
 // Stands in for the interface of a singleton handed out as itself.
 struct NoInterface {};
+// Logs that a singleton class can be made by anyone, by its (mangled) type name.
+void ReportPublicConstructor(const char* typeName);
 }  // namespace detail
 
 template <typename T, typename IT = void>
@@ -42,6 +45,15 @@ class Singleton : public std::conditional_t<std::is_void_v<IT>, detail::NoInterf
     return s_instance;
   }
   static bool IsCreatedInstance() { return s_instance != nullptr; }
+
+  // A development check: a singleton class keeps its parameterless constructor to itself, so
+  // that no second instance can be made beside Instance. Logs an error when T's is public;
+  // always true. Nothing calls it in the running client.
+  static bool TestPubConstructor() {
+    if constexpr (std::is_default_constructible_v<T>) detail::ReportPublicConstructor(typeid(T).name());
+    return true;
+  }
+  static bool testPubConstructor() { return TestPubConstructor(); }
 
   // Tests only: calls Release and discards the instance, so that the next Instance makes a new one.
   static void DiscardInstanceForTests() {

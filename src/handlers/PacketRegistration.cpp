@@ -102,8 +102,11 @@ void Account_AddSendPacketAfterLogin(ZvLib::ILoginPacketManager& login) {
 }
 
 void Account_AddRecvPacketBeforeLoginFinished(ZvLib::ILoginPacketManager& login) {
-  login.addRecvMsg(static_cast<int>(MsgType::GETPLAYERPICRESPONE));
-  login.addRecvMsg(static_cast<int>(MsgType::GIFTSHOP_LOGIN_RESPONE));
+  // Awaited once, however often the start-up wiring runs.
+  for (MsgType id : {MsgType::GETPLAYERPICRESPONE, MsgType::GIFTSHOP_LOGIN_RESPONE}) {
+    login.removeRecvMsg(static_cast<int>(id));
+    login.addRecvMsg(static_cast<int>(id));
+  }
 }
 
 void Mail_AddSendPacketAfterLogin(ZvLib::ILoginPacketManager& login) { login.addSendMsg<ReqMailList>(); }

@@ -1,5 +1,6 @@
 #include "ui/ScaleView.h"
 
+#include "engine/io/ComponentFields.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/Events.h"
@@ -45,28 +46,18 @@ void RegisterScreenComponents() {
   auto& reg = engine::ComponentRegistry::Instance();
   reg.Register<CameraScale>("CameraScale", nullptr,
                             [](const CameraScale&, CameraScale&, engine::CloneContext&) {});
-  reg.Register<ScaleView>(
-      "ScaleView",
-      [](ScaleView& c, engine::FieldReader& r) {
-        r.ReadEnum("sizeType", c.sizeType,
-                   {{"emFullScreen", emSizeType::emFullScreen},
-                    {"emFullScreenS", emSizeType::emFullScreenS},
-                    {"emScaleScreen", emSizeType::emScaleScreen},
-                    {"emScaleScreenS", emSizeType::emScaleScreenS}});
-      },
-      [](const ScaleView& from, ScaleView& to, engine::CloneContext&) { to.sizeType = from.sizeType; });
-  reg.Register<NotchFitView>(
-      "NotchFitView",
-      [](NotchFitView& c, engine::FieldReader& r) {
-        r.ReadEnum("notchFitPos", c.notchFitPos,
-                   {{"Left", emNotchFitPos::Left},
-                    {"Top", emNotchFitPos::Top},
-                    {"Right", emNotchFitPos::Right},
-                    {"Bottom", emNotchFitPos::Bottom}});
-      },
-      [](const NotchFitView& from, NotchFitView& to, engine::CloneContext&) {
-        to.notchFitPos = from.notchFitPos;
-      });
+  engine::RegisterFields<ScaleView>(
+      "ScaleView", engine::FieldList<ScaleView>().Enum("sizeType", &ScaleView::sizeType,
+                                                       {{"emFullScreen", emSizeType::emFullScreen},
+                                                        {"emFullScreenS", emSizeType::emFullScreenS},
+                                                        {"emScaleScreen", emSizeType::emScaleScreen},
+                                                        {"emScaleScreenS", emSizeType::emScaleScreenS}}));
+  engine::RegisterFields<NotchFitView>(
+      "NotchFitView", engine::FieldList<NotchFitView>().Enum("notchFitPos", &NotchFitView::notchFitPos,
+                                                             {{"Left", emNotchFitPos::Left},
+                                                              {"Top", emNotchFitPos::Top},
+                                                              {"Right", emNotchFitPos::Right},
+                                                              {"Bottom", emNotchFitPos::Bottom}}));
 }
 
 }  // namespace ZvLib

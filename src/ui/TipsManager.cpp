@@ -4,6 +4,8 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/TextGenerator.h"
 #include "framework/Extension.h"
 #include "framework/IMainController.h"
 #include "framework/PoolManager.h"
@@ -120,6 +122,34 @@ bool TipItemBase::MakeItem() {
     _textTrans.Reset(t->rectTransform());
   }
   return true;
+}
+
+void TipItemBase::calSize() {
+  ZvText* t = _txtMsg.get();
+  if (!_tipObj || !t) return;
+  t->SetText(_strMsg);
+  std::shared_ptr<engine::ui::Font> font = t->activeFont();
+  const float size = static_cast<float>(t->fontSize());
+  float widest = 0;
+  int lines = 0;
+  std::string_view rest = _strMsg;
+  while (true) {
+    std::size_t end = rest.find('\n');
+    std::u16string line = engine::ui::Utf8ToUtf16(rest.substr(0, end));
+    float width = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      char32_t cp = line[i];
+      if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < line.size())
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (line[++i] - 0xDC00);
+      width += font && font->HasCharacter(cp) ? font->Glyph(cp, size).advance : size + 2;
+    }
+    widest = std::max(widest, width);
+    ++lines;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  _width = widest + 20;
+  _height = (t->lineSpacing() + size + 4) * static_cast<float>(lines) + 20;
 }
 
 void TipItemBase::SizeFrame(float maxWidth) {

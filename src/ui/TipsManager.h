@@ -69,6 +69,12 @@ class TipItemBase : public ZvBehaviour, public ITipItem {
   engine::SceneObject* tipObject() const { return _tipObj.get(); }
   engine::ui::RectTransform* frame() const { return _textBackTrans.get(); }
   ZvText* text() const { return _txtMsg.get(); }
+  // A size estimate of the message without a layout pass: the widest line's advances in the
+  // text's font and size (a character the font lacks counts the font size + 2) plus 20 wide,
+  // (line spacing + font size + 4) per line plus 20 high. Needs the item; else nothing.
+  void calSize();
+  float estimatedWidth() const { return _width; }
+  float estimatedHeight() const { return _height; }
 
  protected:
   void Awake() override { Clear(); }
@@ -86,6 +92,8 @@ class TipItemBase : public ZvBehaviour, public ITipItem {
   engine::Ref<ZvText> _txtMsg;
   engine::Ref<engine::ui::RectTransform> _textBackTrans;
   engine::Ref<engine::ui::RectTransform> _textTrans;
+  float _width = 0;
+  float _height = 0;
 };
 
 class TipItemToast : public TipItemBase {

@@ -1,5 +1,5 @@
-// The UI sound the widgets play (a button's click). The sound library registers its player at
-// start-up; until then the widgets play nothing.
+// The UI sound the widgets play (a button's click). The start-up wiring sets its player (the sound
+// manager's UI player); until then the widgets play nothing.
 #pragma once
 
 #include <functional>

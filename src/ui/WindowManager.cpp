@@ -17,6 +17,14 @@ using ZvLib::Extension;
 
 std::map<std::string, std::string> WindowManager::s_windowList;
 
+namespace {
+bool IsUnder(const engine::Transform* t, const engine::Transform* root) {
+  for (; t; t = t->parent())
+    if (t == root) return true;
+  return false;
+}
+}  // namespace
+
 // ---- WindowBase ----
 
 int WindowBase::id() const { return transform() ? transform()->GetInstanceID() : 0; }
@@ -123,8 +131,35 @@ WindowBase* WindowBase::AddSubWindow(const std::string& name, const std::string&
   return sub;
 }
 
+void WindowBase::SubWindowShow(WindowBase* subWindow) {
+  if (!_particleList) {
+    _particleList.emplace();
+    engine::SceneObject* own = subWindow ? subWindow->gameObject() : nullptr;
+    for (engine::ParticleSystem* ps : gameObject()->GetComponentsInChildren<engine::ParticleSystem>()) {
+      // The sub-window's own effects play on top of it; only what it covers is paused.
+      if (own && IsUnder(ps->transform(), own->transform())) continue;
+      _particleList->emplace_back(ps);
+    }
+  }
+  for (auto& ref : *_particleList) {
+    if (engine::ParticleSystem* ps = ref.get()) {
+      ps->Stop();
+      ps->gameObject()->SetActive(false);
+    }
+  }
+}
+
 void WindowBase::SubWindowClose(WindowBase* subWindow) {
   if (!subWindow) return;
+  if (_particleList) {
+    for (auto& ref : *_particleList) {
+      if (engine::ParticleSystem* ps = ref.get()) {
+        ps->gameObject()->SetActive(true);
+        // A system that plays on activation is already playing; it is not started twice.
+        if (!ps->isEmitting()) ps->Play();
+      }
+    }
+  }
   WindowManager* mgr = _mgrRoot.get();
   if (mgr) {
     mgr->CloseWindow(subWindow);

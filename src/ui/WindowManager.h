@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIEvent.h"
 #include "framework/CancelManager.h"
@@ -58,7 +60,7 @@ class WindowBase : public ZvLib::ZvBehaviour {
   virtual void OnSetKey() {}
   virtual void clickClose() { onClose(); }
   virtual void SubWindowClose(WindowBase* subWindow);
-  virtual void SubWindowShow(WindowBase*) {}
+  virtual void SubWindowShow(WindowBase* subWindow);
   virtual void reShow() { show(_showClose, _showMask); }
   // The one way a window closes.
   virtual void onClose();
@@ -95,6 +97,9 @@ class WindowBase : public ZvLib::ZvBehaviour {
   bool _isSubwindow = false;
   engine::Ref<WindowBase> _parentWindow;
   std::any _data;
+  // The particle systems a sub-window covers, collected the first time one is shown; they
+  // are paused while it shows and played again when it closes.
+  std::optional<std::vector<engine::Ref<engine::ParticleSystem>>> _particleList;
 };
 
 class WindowManager : public ZvLib::ZvBehaviour, public IWindowManager {

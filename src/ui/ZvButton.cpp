@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Console.h"
+#include "engine/render/Animator.h"
 #include "framework/Extension.h"
 #include "framework/ZvDebug.h"
 #include "framework/Events.h"
@@ -22,7 +23,7 @@ void ZvButton::Awake() {
     ZvText* label = Extension::FindChild<ZvText>(transform(), "ZvText");
     if (!label) label = gameObject()->GetComponentInChildren<ZvText>();
     _text.Reset(label);
-    if (label) _gradient.Reset(label->GetComponent<engine::ui::BaseMeshEffect>());
+    if (label) _gradient.Reset(label->GetComponent<Gradient>());
   } catch (const std::exception& e) {
     ZvLib::ZvDebug::Error(e.what());
   }
@@ -104,9 +105,11 @@ void ButtonGroup::onAwake() {
   if (!defaultButton) defaultButton.Reset(Extension::FindChild<ZvButton>(transform(), "button"));
   if (ZvButton* b = defaultButton.get()) {
     engine::Ref<ButtonGroup> self(this);
-    // Expands or collapses the list; the host has no animator yet to play it.
     b->SetOnClickFunc([self] {
-      if (ButtonGroup* g = self.get()) g->_isShow = !g->_isShow;
+      ButtonGroup* g = self.get();
+      if (!g) return;
+      g->_isShow = !g->_isShow;
+      if (engine::Animator* a = g->_animator.get()) a->SetBool("show", g->_isShow);
     });
   }
   if (!anchor) anchor.Reset(Extension::FindChild<engine::Transform>(transform(), "anchor"));
@@ -115,6 +118,7 @@ void ButtonGroup::onAwake() {
   if (buttons.empty())
     if (engine::Transform* c = container.get())
       for (ZvButton* b : c->gameObject()->GetComponentsInChildren<ZvButton>(true)) buttons.emplace_back(b);
+  _animator.Reset(GetComponent<engine::Animator>());
   Register(Event_UI::OnButtonActiveChange, ZvLib::OnEventFunc::Of<&ButtonGroup::OnButtonActiveChange>(this));
   Register(Event_Commen::updateRedDot, ZvLib::OnEventFunc::Of<&ButtonGroup::OnUpdateRedDot>(this));
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "framework/ZvBehaviour.h"
+#include "ui/TextEffects.h"
 #include "ui/ZvText.h"
 
 using OnButtonClick = std::function<void(const std::any& param)>;
@@ -47,7 +48,7 @@ class ZvButton : public engine::ui::Button {
   std::function<void()> _onClickFunc;
   OnButtonClick _onClickFuncParam;
   engine::Color _defaultImageColor = engine::Color::white();
-  engine::Ref<engine::ui::BaseMeshEffect> _gradient;
+  engine::Ref<Gradient> _gradient;
   engine::Ref<engine::ui::Image> _btnBg;
   engine::Ref<ZvText> _text;
   std::any _param;
@@ -89,6 +90,9 @@ class MainButton : public ZvButton {
 namespace ZvLib {
 class RedDotRecver;
 }
+namespace engine {
+class Animator;
+}
 
 // A collapsible group of hall buttons with one shared red dot: its own button expands and
 // collapses it; a lone active member takes the group button's place, several go back to the
@@ -101,6 +105,7 @@ class ButtonGroup : public ZvLib::ZvBehaviour {
   engine::Ref<engine::Transform> container;
   std::vector<engine::Ref<ZvButton>> buttons;
   bool isShow() const { return _isShow; }
+  engine::Animator* animator() const { return _animator.get(); }
 
   void OnButtonActiveChange(int32_t id, const std::any& param);
   void OnUpdateRedDot(int32_t id, const std::any& param);
@@ -110,6 +115,8 @@ class ButtonGroup : public ZvLib::ZvBehaviour {
 
  private:
   void UpdateGroupRedDot();
+  // Plays the expanding and collapsing through its boolean "show".
+  engine::Ref<engine::Animator> _animator;
   bool _isShow = false;
 };
 

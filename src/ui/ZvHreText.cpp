@@ -111,7 +111,7 @@ void ZvHreText::OnPointerClick(engine::ui::PointerEventData& e) {
   for (const HrefInfo& info : m_HrefInfos)
     for (const engine::Rect& box : info.boxes)
       if (box.Contains(local)) {
-        if (m_OnHrefClick) m_OnHrefClick(info.url);
+        m_OnHrefClick.Invoke(info.url);
         return;
       }
 }

@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEvent.h"
 
 class ZvHreText : public engine::ui::Text, public engine::ui::IPointerClickHandler {
  public:
@@ -19,12 +20,12 @@ class ZvHreText : public engine::ui::Text, public engine::ui::IPointerClickHandl
     std::string url;
     std::vector<engine::Rect> boxes;  // local space, one per line the link covers
   };
-  using HrefClickEvent = std::function<void(const std::string& url)>;
+  // Listeners get the clicked link's value.
+  using HrefClickEvent = engine::ui::UIEvent<const std::string&>;
 
   engine::Color hreColor() const { return m_hreColor; }
   void SetHreColor(engine::Color c) { m_hreColor = c; }
   HrefClickEvent& onHrefClick() { return m_OnHrefClick; }
-  void SetOnHrefClick(HrefClickEvent e) { m_OnHrefClick = std::move(e); }
   const std::vector<HrefInfo>& hrefInfos() const { return m_HrefInfos; }
 
   void OnPointerClick(engine::ui::PointerEventData& e) override;

@@ -26,7 +26,8 @@ class BroadcastBar : public ::testing::Test {
     ZvLib::RegisterAllComponents();
     engine::Paths::SetPackageDir(FISH_SOURCE_DIR);
     engine::Resources::ClearCache();
-    ZvLib::Manager::Instance()->MgrList()->Init(engine::SceneObject::Create("GlobalManagers"));
+    root_ = engine::SceneObject::Create("GlobalManagers");
+    ZvLib::Manager::Instance()->MgrList()->Init(root_);
     data_ = ZvData::DataNewBroadcast::Instance();
     data_->Clear();
   }
@@ -79,6 +80,7 @@ class BroadcastBar : public ::testing::Test {
   }
 
   engine::testing::TestHost host_;
+  engine::SceneObject* root_ = nullptr;
   ZvData::DataNewBroadcast* data_ = nullptr;
   engine::SceneObject* normal_ = nullptr;
   engine::SceneObject* fish_ = nullptr;
@@ -116,6 +118,18 @@ TEST_F(BroadcastBar, HallShowsTheDefaultThenQueuedBroadcastsPrizePoolFirst) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->model()->content, data_->GetDefMsg(BroadcastPos::Hall)->content);
   EXPECT_TRUE(normal_->activeSelf());
+}
+
+// A restart takes the managers' root, and the pools with it, while an entry moves: the entry
+// ends without a pool to go back to and the bar waits without one.
+TEST_F(BroadcastBar, AnEntryEndingAfterThePoolsWentAwayIsDroppedAndTheBarWaits) {
+  NewBroadcastMgr* bar = MakeBar(BroadcastPos::Hall);
+  engine::Ref<BroadcastItemBase> first(Next(bar, nullptr, 1));
+  ASSERT_TRUE(first);
+  engine::DestroyImmediate(root_);
+  host_.Step(static_cast<int>(14.0 * 30));
+  EXPECT_FALSE(first);
+  EXPECT_EQ(bar->current(), nullptr);
 }
 
 TEST_F(BroadcastBar, ShopWaitsHiddenUntilABroadcastComes) {

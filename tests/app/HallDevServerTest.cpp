@@ -195,8 +195,8 @@ TEST_F(HallDevServer, TheUpdateServersNoticesShowInOrderWithAWorkingLink) {
   auto* first = window->m_tableView->GetCellAtRow(0);
   auto* content = Extension::FindChild<ZvHreText>(first->transform(), "content");
   ASSERT_NE(content, nullptr);
-  ASSERT_TRUE(content->onHrefClick());
-  content->onHrefClick()(kLink);
+  ASSERT_GT(content->onHrefClick().listenerCount(), 0);
+  content->onHrefClick().Invoke(kLink);
   EXPECT_EQ(Opened(), std::vector<std::string>{kLink});
 }
 

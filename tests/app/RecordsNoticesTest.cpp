@@ -137,9 +137,9 @@ TEST_F(HallRecordsNotices, ALinkOpensOnlyWebAddressesAndTheBackKeyFollowsCanCanc
   auto* cell = static_cast<NoticeItemCell*>(w->m_tableView->GetCellAtRow(0));
   ASSERT_NE(cell, nullptr);
   auto* content = Extension::FindChild<ZvHreText>(cell->transform(), "content");
-  ASSERT_TRUE(content->onHrefClick());
-  content->onHrefClick()("https://example.com/home");
-  content->onHrefClick()("intent://evil#Intent;end");
+  ASSERT_GT(content->onHrefClick().listenerCount(), 0);
+  content->onHrefClick().Invoke("https://example.com/home");
+  content->onHrefClick().Invoke("intent://evil#Intent;end");
   EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/home"});
 
   // From the hall the back key closes the board.

@@ -9,13 +9,18 @@
 #include "app/startup/MainController.h"
 #include "app/startup/ModuleDefine.h"
 #include "config/ErrorCodeManager.h"
+#include "engine/io/Paths.h"
 #include "engine/testing/TestHost.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/Manager.h"
 #include "handlers/LoginEnums.h"
 #include "handlers/HeartBeatManager.h"
 #include "net/LoginPacketManager.h"
 #include "net/http/URLManager.h"
+#include "resources/SoundManager.h"
 #include "ui/TipsManager.h"
+#include "ui/UiSound.h"
+#include "ui/ZvButton.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -31,6 +36,7 @@ class Wiring : public ::testing::Test {
     afterLogin()->Release();
   }
   void TearDown() override {
+    ZvLib::UiSound::SetPlayer(nullptr);
     afterLogin()->Release();
     afterLogin()->Clear();
   }
@@ -106,6 +112,24 @@ TEST_F(Wiring, ASecondRunAfterALanguageRestartLeavesOneOfEach) {
   // Also without the Release in between: the awaited answers are not doubled.
   ZvLib::MainControllerInit::afterInit();
   EXPECT_TRUE(FinishesWith({110021, 110376}));
+}
+
+// A tap on any panel button is heard: the wiring hands the widgets' click sound to the sound
+// manager.
+TEST_F(Wiring, AButtonPressPlaysTheClickSoundThroughTheSoundManager) {
+  const std::string previous = engine::Paths::PackageDir();
+  engine::Paths::SetPackageDir(FISH_SOURCE_DIR);
+  ZvLib::MainControllerInit::afterInit();
+  engine::SceneObject* obj = engine::SceneObject::Create("btnStart");
+  engine::ui::RectTransform::Ensure(obj);
+  obj->AddComponent<engine::ui::Image>();
+  int actions = 0;
+  ZvButton::addButton(obj, [&] { ++actions; })->Press();
+  EXPECT_EQ(actions, 1);
+  ASSERT_TRUE(ZvLib::SoundManager::IsCreatedInstance());
+  auto* sound = static_cast<ZvLib::SoundManager*>(ZvLib::SoundManager::Instance());
+  EXPECT_EQ(sound->uiAudio()->sourceCount(), 1u);  // the clip "ui/button" found and playing
+  engine::Paths::SetPackageDir(previous);
 }
 
 TEST_F(Wiring, AFeatureStepRunsRightAfterItsStepOnceAndIsReplacedByItsKey) {

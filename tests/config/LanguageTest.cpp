@@ -5,6 +5,7 @@
 #include "config/LanguageManager.h"
 #include "config/LocalSettings.h"
 #include "config/PlatformServices.h"
+#include "data/Currency.h"
 #include "engine/core/Console.h"
 
 namespace {
@@ -55,6 +56,13 @@ class LanguageTest : public ::testing::Test {
   }
   // A fresh manager per test; the error texts use the shared one.
   LanguageManager* mgr() { return mgr_.get(); }
+  // The shared manager (which the error texts and currency names read) in English.
+  void UseSharedEnglish() {
+    activity_.language = "en";
+    ZvLib::ILanguageManager* shared = LanguageManager::Instance();
+    static_cast<LanguageManager*>(shared)->InitLanguageList();
+    shared->SwitchLanguage(shared->GetLanguageItemByType(2));
+  }
 
   fishtest::TempPackage pkg_;
   ActivityStandIn activity_;
@@ -172,10 +180,7 @@ TEST_F(LanguageTest, ServerTextsChainWaitingCallbacks) {
 }
 
 TEST_F(LanguageTest, ErrorCodeTexts) {
-  activity_.language = "en";
-  ZvLib::ILanguageManager* shared = LanguageManager::Instance();
-  static_cast<LanguageManager*>(shared)->InitLanguageList();
-  shared->SwitchLanguage(shared->GetLanguageItemByType(2));
+  UseSharedEnglish();
   ZvLib::IErrorCodeManager* errs = ZvLib::ErrorCodeManager::Instance();
   EXPECT_EQ(errs->getErrMsg(2, ErrorGroup::UserInfoUpdate), "");  // before init
   ErrorCodeDefine::init();
@@ -189,6 +194,71 @@ TEST_F(LanguageTest, ErrorCodeTexts) {
   EXPECT_EQ(errs->getErrMsg(4, ErrorGroup::AuthErrorCode), "custom");
   errs->Release();
   EXPECT_EQ(errs->getErrMsg(-1, ErrorGroup::Global), "");
+}
+
+// Each code shows the text of its own key: this fixture's file lacks nearly every key, so a
+// text reads as its key number, and a wrong key in a table shows as another number.
+TEST_F(LanguageTest, EachErrorCodeShowsTheTextOfItsOwnKey) {
+  UseSharedEnglish();
+  ErrorCodeDefine::init();
+  constexpr std::int32_t kDefault = 0;  // the request-failed text with the code
+  constexpr std::int32_t kUnknown = -1;  // no text: the unknown-error text with the code
+  struct Case {
+    ErrorGroup group;
+    std::int32_t code;
+    std::int32_t key;
+  };
+  std::vector<Case> cases;
+  for (std::int32_t code = 101; code <= 122; ++code) cases.push_back({ErrorGroup::Global, code, code + 130192});
+  const Case table[] = {
+      {ErrorGroup::Global, 123, kUnknown}, {ErrorGroup::Global, 124, 130315}, {ErrorGroup::Global, 125, 130316},
+      {ErrorGroup::Global, 126, kUnknown}, {ErrorGroup::Global, 127, 130317}, {ErrorGroup::Global, 128, 130318},
+      {ErrorGroup::Global, 129, kUnknown}, {ErrorGroup::Global, 130, 130327}, {ErrorGroup::Global, 201, 130319},
+      {ErrorGroup::Global, 202, kUnknown}, {ErrorGroup::Global, 203, 130321}, {ErrorGroup::Global, 204, 130322},
+      {ErrorGroup::Global, 205, 130323}, {ErrorGroup::Global, 206, 130324}, {ErrorGroup::Global, 207, 130325},
+      {ErrorGroup::Global, 208, 130326}, {ErrorGroup::Global, 209, kUnknown}, {ErrorGroup::Global, 210, 140887},
+      {ErrorGroup::Global, 214, 150321},
+      {ErrorGroup::UserInfoUpdate, 1, 130232}, {ErrorGroup::UserInfoUpdate, 2, 130236},
+      {ErrorGroup::UserInfoUpdate, 3, 130236}, {ErrorGroup::UserInfoUpdate, 4, 130238},
+      {ErrorGroup::UserInfoUpdate, 5, 130239}, {ErrorGroup::UserInfoUpdate, 6, 130240},
+      {ErrorGroup::UserInfoUpdate, 7, 130241}, {ErrorGroup::UserInfoUpdate, 8, 130242},
+      {ErrorGroup::UserInfoUpdate, 9, 130243}, {ErrorGroup::UserInfoUpdate, 10, 130244},
+      {ErrorGroup::UserInfoUpdate, 11, kUnknown}, {ErrorGroup::UserInfoUpdate, 12, 130318},
+      {ErrorGroup::AuthErrorCode, -1, kUnknown}, {ErrorGroup::AuthErrorCode, 0, kUnknown},
+      {ErrorGroup::AuthErrorCode, 1, kDefault}, {ErrorGroup::AuthErrorCode, 2, 130278},
+      {ErrorGroup::AuthErrorCode, 3, kDefault}, {ErrorGroup::AuthErrorCode, 4, kUnknown},
+      {ErrorGroup::AuthErrorCode, 5, kDefault}, {ErrorGroup::AuthErrorCode, 6, 130278},
+      {ErrorGroup::AuthErrorCode, 7, 130279}, {ErrorGroup::AuthErrorCode, 8, 130280},
+      {ErrorGroup::AuthErrorCode, 9, 180605004}, {ErrorGroup::AuthErrorCode, 10, 190610002},
+      {ErrorGroup::AuthErrorCode, 11, kDefault}, {ErrorGroup::AuthErrorCode, 12, kDefault},
+      {ErrorGroup::AuthErrorCode, 13, 130281}, {ErrorGroup::AuthErrorCode, 14, kDefault},
+      {ErrorGroup::AuthErrorCode, 15, 160006}, {ErrorGroup::AuthErrorCode, 19, 190610002},
+      {ErrorGroup::AuthErrorCode, 20, kUnknown},
+      {ErrorGroup::DisConnectType, 1000, kDefault}, {ErrorGroup::DisConnectType, 1001, 130285},
+      {ErrorGroup::DisConnectType, 1002, 130279}, {ErrorGroup::DisConnectType, 1003, 130279},
+      {ErrorGroup::DisConnectType, 1004, 130280}, {ErrorGroup::DisConnectType, 1005, 130278},
+      {ErrorGroup::DisConnectType, 1006, kDefault}, {ErrorGroup::DisConnectType, 1007, kDefault},
+      {ErrorGroup::DisConnectType, 1008, 130226}, {ErrorGroup::DisConnectType, 1009, kUnknown},
+  };
+  cases.insert(cases.end(), std::begin(table), std::end(table));
+  ZvLib::IErrorCodeManager* errs = ZvLib::ErrorCodeManager::Instance();
+  for (const Case& c : cases) {
+    const std::string code = std::to_string(c.code);
+    std::string expected = c.key == kDefault   ? "Failed " + code
+                           : c.key == kUnknown ? "Unknown error " + code
+                           : c.key == 130236   ? "Nick taken"
+                                               : std::to_string(c.key);
+    EXPECT_EQ(errs->getErrMsg(c.code, c.group), expected) << "group " << static_cast<int>(c.group) << " code " << code;
+  }
+}
+
+TEST_F(LanguageTest, CurrencyNamesComeFromTheirOwnKeys) {
+  UseSharedEnglish();
+  const std::pair<Currency::CurrencyType, const char*> cases[] = {
+      {Currency::CurrencyType::Diamond, "122009"},
+      {Currency::CurrencyType::Coin, "122008"},
+      {Currency::CurrencyType::Ticket, "130045"}};
+  for (const auto& [type, key] : cases) EXPECT_EQ(Currency(type).name, key) << key;
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ class Shoot : public ZvLib::Singleton<Shoot, IShoot> {
   Shoot() = default;
 };
 
+// A singleton anyone can construct, which the development check reports.
+class Open : public ZvLib::Singleton<Open> {};
+
 using Log = std::vector<std::string>;
 Log g_log;
 
@@ -87,6 +90,15 @@ TEST(PlainSingleton, CreatedOnFirstUseWithInitOnceAndRetriedAfterAFailure) {
   EXPECT_TRUE(Plain::IsCreatedInstance());
   IShoot* s = Shoot::Instance();
   EXPECT_EQ(s->Shots(), 3);
+}
+
+TEST(PlainSingleton, TheConstructorCheckReportsOnlyAPublicConstructor) {
+  engine::Console::Capture capture;
+  EXPECT_TRUE(Plain::TestPubConstructor());
+  EXPECT_TRUE(Shoot::testPubConstructor());
+  EXPECT_FALSE(capture.Contains("have Public Constructor"));
+  EXPECT_TRUE(Open::TestPubConstructor());
+  EXPECT_TRUE(capture.Contains(engine::LogKind::Error, "Singleton class (anonymous namespace)::Openhave Public Constructor function"));
 }
 
 TEST(ComponentSingleton, SecondMainControllerDestroysItselfButStillGetsItsDestruction) {

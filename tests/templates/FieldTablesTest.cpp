@@ -70,4 +70,23 @@ TEST(FieldTables, EveryListedFieldSurvivesATemplateReadAndAClone) {
   EXPECT_GT(listed, 0);
 }
 
+// The client's own toolkit types describe their template fields with a field list, so the
+// test above covers them; only a type that takes no settings from a template goes without.
+TEST(FieldTables, EveryToolkitTypeThatTakesSettingsHasAFieldList) {
+  engine::testing::TestHost host;
+  auto& reg = engine::ComponentRegistry::Instance();
+  for (const std::string& name : reg.Names()) reg.Unregister(name);
+  ZvLib::RegisterPoolComponents();
+  ZvLib::RegisterScreenComponents();
+  ZvLib::RegisterWidgetComponents();
+  std::vector<std::string> toolkit = reg.Names();
+  RegisterEverything();
+  std::vector<std::string> without;
+  for (const std::string& name : toolkit)
+    if (reg.Find(name)->fields.empty()) without.push_back(name);
+  const std::vector<std::string> noSettings = {"CameraScale", "EventTriggerListener", "MessageNotify",
+                                               "WaitWindow",  "WindowBase",           "WindowManager"};
+  EXPECT_EQ(without, noSettings);
+}
+
 }  // namespace

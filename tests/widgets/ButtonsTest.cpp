@@ -1,7 +1,9 @@
 // Buttons as tapped: sound, activity note, action and parameter callback in that order;
 // enabling and greying; hall buttons that open windows; toggles.
 #include "WidgetFixture.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/Selectable.h"
+#include "ui/TextEffects.h"
 #include "ui/ZvButton.h"
 
 namespace widgets {
@@ -80,6 +82,22 @@ TEST_F(Buttons, SetEnableGreysTheBackgroundAndADisabledButtonIgnoresTaps) {
   EXPECT_EQ(log_.back(), "action");
 }
 
+// Disabling fades the label's gradient with the button; the label's other effects stay.
+TEST_F(Buttons, SetEnableSwitchesTheLabelsGradientAndNoOtherEffect) {
+  engine::SceneObject* o = MakeButton("buy", 0);
+  engine::SceneObject* label = engine::SceneObject::Create("ZvText", o);
+  engine::ui::RectTransform::Ensure(label);
+  label->AddComponent<ZvText>();
+  auto* spacing = label->AddComponent<TextSpace>();
+  auto* gradient = label->AddComponent<Gradient>();
+  ZvButton* b = ZvButton::addButton(o, {});
+  b->SetEnable(false);
+  EXPECT_FALSE(gradient->enabled());
+  EXPECT_TRUE(spacing->enabled());
+  b->SetEnable(true);
+  EXPECT_TRUE(gradient->enabled());
+}
+
 TEST_F(Buttons, AMainButtonOpensItsWindowAndAnUnknownOneOnlyClicks) {
   engine::SceneObject* o = MakeButton("mail", 0);
   auto* main = o->AddComponent<MainButton>();
@@ -146,11 +164,23 @@ TEST_F(Buttons, AButtonGroupFollowsItsActiveMembersAndTheirRedDots) {
     members.push_back(m);
   }
   g->AddComponent<ZvLib::RedDotRecver>();
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->parameters.push_back({"show", engine::AnimatorController::ParameterType::Bool, 0});
+  controller->states.push_back({"closed", nullptr, 1});
+  g->AddComponent<engine::Animator>()->SetController(controller);
   auto* group = g->AddComponent<ButtonGroup>();
   auto* dots = ZvLib::RedDotManager::Instance();
   ZvLib::RedDotRecver* mailDot = dots->CreateRecver(100, members[0]->transform());
   host_.Step();
   auto send = [] { ZvLib::EventSystem::SendEvent(Event_UI::OnButtonActiveChange); };
+
+  ZvButton* ownButton = own->GetComponent<ZvButton>();
+  ownButton->Press();  // the group button expands and collapses the list through the animator
+  EXPECT_TRUE(group->isShow());
+  EXPECT_TRUE(group->animator()->GetBool("show"));
+  ownButton->Press();
+  EXPECT_FALSE(group->isShow());
+  EXPECT_FALSE(group->animator()->GetBool("show"));
 
   send();  // both active: the group button shows, the members stay in the list in order
   EXPECT_TRUE(own->activeSelf());

@@ -67,7 +67,9 @@ TEST_F(TextEffectsTest, ClickOnLinkRaisesItsValueAndClickBesideItRaisesNothing) 
   text->SetFontSize(20);
   text->SetText("Read <a href=HERE>https://news.test/1</a> now, then play.");
   std::vector<std::string> clicked;
-  text->SetOnHrefClick([&](const std::string& url) { clicked.push_back(url); });
+  text->onHrefClick().AddListener([&](const std::string& url) { clicked.push_back(url); });
+  std::vector<std::string> second;  // every listener hears the click
+  text->onHrefClick().AddListener([&](const std::string& url) { second.push_back(url); });
   host_.Step();
   text->BuildMesh();
   ASSERT_EQ(text->hrefInfos().size(), 1u);
@@ -85,6 +87,7 @@ TEST_F(TextEffectsTest, ClickOnLinkRaisesItsValueAndClickBesideItRaisesNothing) 
   };
   tapAt(box.center());
   EXPECT_EQ(clicked, std::vector<std::string>{"https://news.test/1"});
+  EXPECT_EQ(second, clicked);
   tapAt({box.xMax() + 40, box.center().y});  // on "now", still inside the text
   EXPECT_EQ(clicked.size(), 1u);
 }
@@ -95,7 +98,7 @@ TEST_F(TextEffectsTest, LinkWrappingOntoTwoLinesHasTwoBoxesBothClickable) {
   text->SetFontSize(20);
   text->SetText("<a href=linklinklinklink>https://two.test</a>");
   std::vector<std::string> clicked;
-  text->SetOnHrefClick([&](const std::string& url) { clicked.push_back(url); });
+  text->onHrefClick().AddListener([&](const std::string& url) { clicked.push_back(url); });
   host_.Step();
   text->BuildMesh();
   ASSERT_EQ(text->hrefInfos().size(), 1u);

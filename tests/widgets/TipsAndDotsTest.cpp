@@ -2,6 +2,7 @@
 // their receivers.
 #include "WidgetFixture.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Font.h"
 #include "framework/Events.h"
 #include "ui/RedDotManager.h"
 #include "ui/TipsManager.h"
@@ -90,6 +91,45 @@ TEST_F(Tips, ACustomPressTipJoinsItsWordsWithCommasAndCapsItsWidth) {
   tip->Show();
   EXPECT_EQ(tip->text()->text(), "tap,to,collect," + std::string(60, 'w'));
   EXPECT_FLOAT_EQ(tip->frame()->sizeDelta().x, 400);
+}
+
+// The estimate measures each line in the text's font; the default font has no Chinese
+// characters, so each of them counts the font size (26) + 2.
+TEST_F(Tips, TheSizeEstimateTakesTheWidestLineAndCountsEveryLine) {
+  engine::SceneObject* icon = engine::SceneObject::Create("icon", sceneCanvas_);
+  engine::ui::RectTransform::Ensure(icon);
+  ZvLib::TipRef tip = tips()->CreatePressTip("", icon->transform());
+  host_.Step();
+  tip->calSize();  // no item yet: nothing measured
+  EXPECT_EQ(tip->estimatedWidth(), 0);
+  tip->Show();
+  ASSERT_TRUE(tip->text());
+  ASSERT_EQ(tip->text()->fontSize(), 26);
+  auto font = tip->text()->activeFont();
+  ASSERT_TRUE(font);
+  ASSERT_FALSE(font->HasCharacter(U'确'));
+  struct Case {
+    std::string msg;
+    std::string widestLatin;  // the widest line's Latin part
+    int widestChinese;        // and its count of Chinese characters
+    int lines;
+  };
+  const std::string longLine = "Collect five golden fish in one round to win the weekly prize";
+  const Case cases[] = {
+      {"OK", "OK", 0, 1},
+      {"Short\n" + longLine + "\nend", longLine, 0, 3},
+      {"确定", "", 2, 1},
+      {"本周\n在一局中捕获五条金鱼即可赢得周奖\n好", "", 16, 3},
+  };
+  for (const Case& c : cases) {
+    tip->SetMsg(c.msg);
+    tip->calSize();
+    float latin = 0;
+    for (char ch : c.widestLatin) latin += font->Glyph(static_cast<char32_t>(ch), 26).advance;
+    EXPECT_FLOAT_EQ(tip->estimatedWidth(), latin + 28.0f * c.widestChinese + 20) << c.msg;
+    EXPECT_FLOAT_EQ(tip->estimatedHeight(), (1 + 26 + 4) * c.lines + 20.0f) << c.msg;
+    EXPECT_EQ(tip->text()->text(), c.msg);
+  }
 }
 
 class RedDots : public WidgetTest {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "config/LanguageManager.h"
 #include "engine/core/Transform.h"
 #include "engine/io/ComponentRegistry.h"
 #include "engine/io/Paths.h"
@@ -89,6 +90,9 @@ class WidgetTest : public ::testing::Test {
       CopyAsset(path);
     engine::Paths::SetPackageDir(dir_);
     engine::Resources::ClearCache();
+    // The language texts load lazily from the package in use; a test before this one may have
+    // loaded another package's.
+    ZvLib::LanguageManager::Instance()->Clear();
     engine::Screen::SetResolution(1280, 720);
     engine::RegisterUiComponents();
     ZvLib::RegisterPoolComponents();
@@ -136,6 +140,7 @@ class WidgetTest : public ::testing::Test {
     engine::Screen::Reset();
     engine::Paths::SetPackageDir(previousPackage_);
     engine::Resources::ClearCache();
+    ZvLib::LanguageManager::Instance()->Clear();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }

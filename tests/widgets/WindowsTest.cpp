@@ -1,6 +1,7 @@
 // Windows opened in each mode and closed back, through taps on their close buttons and the
 // back key.
 #include "WidgetFixture.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace widgets {
 namespace {
@@ -172,6 +173,37 @@ TEST_F(Windows, ASubWindowNeverShownStillClosesBackToItsParent) {
   EXPECT_FALSE(sub);
   EXPECT_EQ(closed_, (Log{"S>A"}));
   EXPECT_EQ(sceneMgr_->CurWindow(), a);
+  EXPECT_TRUE(Visible(a));
+}
+
+// The effects of a window stop and hide while a sub-window covers them and play again when
+// it closes; the sub-window's own effects keep playing.
+TEST_F(Windows, ASubWindowPausesTheEffectsItCoversUntilItCloses) {
+  engine::Ref<WindowBase> a = Open("A", CreateWinMode::CloseCurWin);
+  auto addEffect = [](engine::Transform* parent, const char* name) {
+    engine::SceneObject* o = engine::SceneObject::Create(name, parent->gameObject());
+    auto* ps = o->AddComponent<engine::ParticleSystem>();
+    ps->loop = true;
+    return engine::Ref<engine::ParticleSystem>(ps);
+  };
+  engine::Ref<engine::ParticleSystem> fx = addEffect(a->gameObject()->FindChild("window")->transform(), "fx");
+  ASSERT_TRUE(fx->isEmitting());
+  engine::Ref<WindowBase> sub(sceneMgr_->CreateSubWindow<LoggingWindow>("S", "UIPanel/WinB"));
+  ASSERT_TRUE(sub);
+  engine::Ref<engine::ParticleSystem> own = addEffect(sub->transform(), "ownFx");
+  EXPECT_TRUE(fx->isEmitting());  // nothing covers it before the sub-window shows
+  sub->show();
+  EXPECT_FALSE(fx->isEmitting());
+  EXPECT_FALSE(fx->gameObject()->activeSelf());
+  EXPECT_TRUE(own->isEmitting());
+  EXPECT_TRUE(own->gameObject()->activeSelf());
+  int plays = fx->playCount();
+  Tap(sub.get(), "window/btnClose");
+  EXPECT_FALSE(sub);
+  ASSERT_TRUE(fx);
+  EXPECT_TRUE(fx->gameObject()->activeSelf());
+  EXPECT_TRUE(fx->isEmitting());
+  EXPECT_EQ(fx->playCount(), plays + 1);  // played once, not once more on top of its activation
   EXPECT_TRUE(Visible(a));
 }
 

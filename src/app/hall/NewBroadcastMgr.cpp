@@ -112,8 +112,10 @@ BroadcastItemBase* NewBroadcastMgr::GetBroadcastItem(BroadcastStyle style) {
   if (!fish && style != BroadcastStyle::Normal) return nullptr;
   engine::ui::RectTransform* strip = fish ? fishMask_.get() : normalMask_.get();
   if (!strip) return nullptr;
-  engine::SceneObject* object =
-      ZvLib::PoolManager::Instance()->getPooledObject(fish ? kFishItem : kNormalItem, kPoolCapacity);
+  // No pools before the managers' root exists, or after a restart took it away.
+  ZvLib::IPoolManager* pools = ZvLib::PoolManager::Instance();
+  if (!pools) return nullptr;
+  engine::SceneObject* object = pools->getPooledObject(fish ? kFishItem : kNormalItem, kPoolCapacity);
   if (!object) return nullptr;
   object->transform()->SetParent(strip->transform(), false);
   object->transform()->SetLocalPosition({0, 0, 0});
@@ -183,6 +185,9 @@ void NewBroadcastMgr::PlayAnimation(BroadcastItemBase* item, engine::Vector3 end
 
 void NewBroadcastMgr::OnComplete(engine::SceneObject* object) {
   object->SetActive(false);
-  ZvLib::PoolManager::Instance()->recycle(object, 0.f);
+  if (ZvLib::IPoolManager* pools = ZvLib::PoolManager::Instance())
+    pools->recycle(object, 0.f);
+  else
+    engine::Destroy(object);  // its pool went with the managers' root
   Play();
 }

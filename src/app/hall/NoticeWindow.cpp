@@ -29,7 +29,7 @@ void NoticeItemCell::FindParts() {
   cellTrans_.Reset(engine::ui::RectTransform::Ensure(gameObject()));
   if (ZvHreText* content = content_.get()) {
     engine::Ref<NoticeItemCell> self(this);
-    content->SetOnHrefClick([self](const std::string& url) {
+    content->onHrefClick().AddListener([self](const std::string& url) {
       if (NoticeItemCell* cell = self.get()) cell->OnHrefClick(url);
     });
   }

@@ -15,9 +15,10 @@
 #include "net/LoginPacketManager.h"
 #include "net/PacketManager.h"
 #include "net/http/URLManager.h"
-#include "protocol/MsgType.h"
+#include "resources/SoundManager.h"
 #include "ui/IActivityGameManager.h"
 #include "ui/TipsManager.h"
+#include "ui/UiSound.h"
 #include "ui/WindowManager.h"
 
 namespace ZvLib {
@@ -35,12 +36,6 @@ std::vector<Feature>& Features() {
 }
 
 void Window(const char* name, const char* path) { WindowManager::RegistWindow(name, path); }
-
-// Awaited once, however often the wiring runs.
-void AwaitOnce(ILoginPacketManager& login, int id) {
-  login.removeRecvMsg(id);
-  login.addRecvMsg(id);
-}
 
 }  // namespace
 
@@ -118,12 +113,10 @@ void ModuleDefine::Account_InitRegisterWindow() {
 }
 void ModuleDefine::Account_InitRegisterPacket() { ZvPacket::Account_InitRegisterPacket(packetMgr()); }
 void ModuleDefine::Account_AddSendPacketAfterLogin() {
-  loginPacketMgr().addSendMsg<ZvPacket::ReqPlayerPic>();
-  loginPacketMgr().addSendMsg<ZvPacket::ReqAccessToken>();
+  ZvPacket::Account_AddSendPacketAfterLogin(loginPacketMgr());
 }
 void ModuleDefine::Account_AddRecvPacketBeforeLoginFinished() {
-  AwaitOnce(loginPacketMgr(), static_cast<int>(FishStructs::MsgType::GETPLAYERPICRESPONE));
-  AwaitOnce(loginPacketMgr(), 110376);
+  ZvPacket::Account_AddRecvPacketBeforeLoginFinished(loginPacketMgr());
 }
 void ModuleDefine::Agreement_InitRegisterWindow() { Window("AgreementWindow", "UIPanel/AgreementWindow"); }
 void ModuleDefine::Bank_InitRegisterWindow() { Window("BankWindow", "UIPanel/BankWindow"); }
@@ -146,11 +139,16 @@ void ModuleDefine::InitManagerAfterStartFrame() {
   list->AddManager<TipsManager>();
   list->AddManager<SettingManager>();
   SettingManager::RegisterService();
+  // The widgets' click sound goes through the sound manager, made on the first click when the
+  // start-up has not made it yet.
+  UiSound::SetPlayer([](const std::string& name, float volumeFactor) {
+    if (ISoundManager* sound = SoundManager::Instance()) sound->playUI(name, volumeFactor);
+  });
 }
 
 void ModuleDefine::InitRegisterPacket() { ZvPacket::InitRegisterPacket(packetMgr()); }
 void ModuleDefine::InitRegisterErrorcode() { ErrorCodeDefine::init(); }
-void ModuleDefine::AddSendPacketAfterLogin() { loginPacketMgr().addSendMsg<ZvPacket::ReqLanguage>(); }
+void ModuleDefine::AddSendPacketAfterLogin() { ZvPacket::AddSendPacketAfterLogin(loginPacketMgr()); }
 void ModuleDefine::NewBroadcast_InitRegisterPacket() {
   ZvPacket::NewBroadcast_InitRegisterPacket(packetMgr());
 }
