@@ -37,7 +37,9 @@ void WriteTables(const fishtest::TempPackage& pkg) {
     {"PathID":1011,"Point1":"-10;0","Point2":"0;1","Point3":"10;0"},
     {"PathID":1012,"Point1":"10;2","Point2":"0;3","Point3":"-10;2"},
     {"PathID":1013,"Point1":"-10;-2","Point2":"10;-2"},
-    {"PathID":1014,"Point1":"5;0","Point2":"0;0","Point3":"-5;0"}])");
+    {"PathID":1014,"Point1":"5;0","Point2":"0;0","Point3":"-5;0"},
+    {"PathID":1015,"Point1":"0;0","Point2":"2;?"},
+    {"PathID":1016,"Point1":"0;0","Point2":"1;2","Point3":"-8;4","Point4":"-10;6"}])");
   pkg.Write("Json/tDictFish.json", R"([
     {"FishTypeID":1,"Type":1,"Res":"fish_a"},
     {"FishTypeID":2,"Type":3,"Res":"fish_b","Target":"1;4"},

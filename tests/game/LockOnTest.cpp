@@ -97,6 +97,30 @@ TEST_F(LockOn, TheSkillLocksAFishAimsAndFiresThenItsEndRestoresAutoFire) {
   EXPECT_EQ(self_->LockStatus(), Status::Stop);
 }
 
+TEST_F(LockOn, TheLockFiresThroughTheSceneEndHoldAndItsEndRestoresAutoFireHeldTillTheHoldEnds) {
+  CountAttempts();
+  for (bool autoBefore : {false, true}) {
+    SCOPED_TRACE(autoBefore);
+    panel_->setAutoFire(autoBefore);
+    host_->Step();
+    panel_->pause();  // the scene's near end holds the fire
+    attempts_ = 0;
+    host_->Step(3);
+    EXPECT_EQ(attempts_, 0);
+    ASSERT_NE(StartAndLock(), 0u);
+    host_->Step(10);
+    EXPECT_GE(attempts_, 10);
+    ZvLib::EventSystem::SendEvent(Event_GAME::SelfLockSkillEnd);
+    EXPECT_EQ(panel_->autoFire(), autoBefore);
+    attempts_ = 0;
+    host_->Step(3);
+    EXPECT_EQ(attempts_, 0);  // still held
+    panel_->resume();  // the next scene starts
+    host_->Step(3);
+    EXPECT_EQ(attempts_ > 0, autoBefore);
+  }
+}
+
 TEST_F(LockOn, TheLockIsDroppedWhenTheFishDiesOrGoesBackToThePoolAndAnotherIsPicked) {
   const std::uint32_t first = StartAndLock();
   ASSERT_NE(first, 0u);

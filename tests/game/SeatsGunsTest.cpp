@@ -368,5 +368,22 @@ TEST_F(SampleSeats, ALeavingPlayersSeatLosesItsColumnsAndNoticesOnly) {
   EXPECT_NE(here->notice(UserSeat::rightBottom), nullptr);
 }
 
+TEST_F(SampleSeats, AGrantedSeatThatAnotherPlayerHoldsMakesHimLeave) {
+  auto ann = room()->getUserByUin(kAnn);
+  ASSERT_NE(ann, nullptr);
+  auto* columns = dynamic_cast<CoinColumnMgr*>(GameController::getSceneMgrStatic()->CoinColumnMgr());
+  ASSERT_NE(columns, nullptr);
+  columns->playEffect(kAnn, 500, 1);
+  ASSERT_EQ(columns->columns(UserSeat::leftTop).size(), 1u);
+  ZvLib::EventSystem::SendEvent(Event_GAME::userChgSeat, static_cast<std::uint8_t>(UserSeat::leftTop));
+  EXPECT_TRUE(ann->isLeft());
+  EXPECT_EQ(room()->getUserByUin(kAnn), nullptr);
+  EXPECT_TRUE(columns->columns(UserSeat::leftTop).empty());
+  EXPECT_EQ(room()->getUserBySeat(UserSeat::leftTop), own_);
+  EXPECT_EQ(panel_->getSelfSeat(), View(UserSeat::leftTop));
+  EXPECT_EQ(View(UserSeat::leftTop)->nameText()->text(), "p1000");
+  EXPECT_TRUE(Shown(View(UserSeat::rightBottom)->joinView()));
+}
+
 }  // namespace
 }  // namespace gametest

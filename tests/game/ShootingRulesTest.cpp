@@ -141,6 +141,19 @@ TEST_F(ShootingRules, BalanceExactlyTheGunLevelShootsDownToZero) {
   EXPECT_EQ(self_->curBalance(), 9);
 }
 
+TEST_F(ShootingRules, AGunOfLevelZeroOrBelowCannotShootAndLeavesTheBalance) {
+  for (std::uint32_t gunid : {5u, 6u}) {
+    SCOPED_TRACE(gunid);
+    self_->gunid(gunid);
+    self_->coin(1000);
+    Wait();
+    EXPECT_EQ(shoot().reqShoot(), RESULT::Error);
+    EXPECT_EQ(self_->curBalance(), 1000);
+  }
+  EXPECT_TRUE(sender_->shots.empty());
+  EXPECT_TRUE(gun().fired.empty());
+}
+
 TEST_F(ShootingRules, FirstFailingCheckDecides) {
   struct Case {
     const char* name;
