@@ -7,6 +7,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Selectable.h"
+#include "game/shooting/Bullet.h"
+#include "game/shooting/GameBulletMgr.h"
 
 namespace gametest {
 namespace {
@@ -119,6 +121,30 @@ TEST_F(LockOn, TheLockFiresThroughTheSceneEndHoldAndItsEndRestoresAutoFireHeldTi
     host_->Step(3);
     EXPECT_EQ(attempts_ > 0, autoBefore);
   }
+}
+
+TEST_F(LockOn, ALockedBulletFliesFasterAfterItsFishAndReportsItAlone) {
+  CountAttempts();  // the lock's own auto-fire stays out of it
+  const std::uint32_t id = StartAndLock();
+  ASSERT_NE(id, 0u);
+  OwnGun()->shoot(1);
+  auto* bullets = dynamic_cast<GameBulletMgr*>(controller_->sceneMgr()->BulletMgr());
+  ASSERT_NE(bullets, nullptr);
+  ASSERT_EQ(bullets->getSelfCount(), 1);
+  Bullet* b = bullets->GetUserSeat(UserSeat::rightBottom)->GetChild(0)->GetComponent<Bullet>();
+  EXPECT_EQ(b->speed(), Bullet::kLockSpeed);
+  // Four units to the side of the fish, it turns towards it at once and keeps its speed.
+  const engine::Vector3 fish = Fish(id)->lockPoint();
+  const engine::Vector3 from{fish.x > 0 ? fish.x - 4 : fish.x + 4, fish.y, 0};
+  b->transform()->SetPosition(from);
+  host_->Step();
+  ASSERT_TRUE(sender_->hits.empty());
+  ExpectNear(Unit(b->velocity()), Unit(fish - from), 0.05f);
+  EXPECT_NEAR(std::hypot(b->velocity().x, b->velocity().y), Bullet::kLockSpeed, 1e-3f);
+  ASSERT_TRUE(host_->RunUntil([&] { return !sender_->hits.empty(); }, 300));
+  EXPECT_EQ(sender_->hits[0].order, 1u);
+  ASSERT_EQ(sender_->hits[0].fishdata.size(), 1u);
+  EXPECT_EQ(sender_->hits[0].fishdata[0].fishid, id);
 }
 
 TEST_F(LockOn, TheLockIsDroppedWhenTheFishDiesOrGoesBackToThePoolAndAnotherIsPicked) {
