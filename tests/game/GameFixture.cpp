@@ -73,7 +73,9 @@ void WriteTables(const fishtest::TempPackage& pkg) {
     {"FormationID":4,"FormationIndex":0,"FishID":1,"PathID":1013,"Type":0},
     {"FormationID":4,"FormationIndex":1,"FishID":4,"PathID":1011,"Type":0,"Per":0.2},
     {"FormationID":5,"FormationIndex":0,"FishID":1,"PathID":1011,"Type":0},
-    {"FormationID":5,"FormationIndex":1,"FishID":4,"PathID":1012,"Type":0}])");
+    {"FormationID":5,"FormationIndex":1,"FishID":4,"PathID":1012,"Type":0},
+    {"FormationID":7,"FormationIndex":0,"FishID":1,"PathID":1014,"Type":1,"Radius":1,"R_Velocity":0,"Angle":0,"A_Velocity":0},
+    {"FormationID":7,"FormationIndex":1,"FishID":1,"PathID":1013,"Type":1,"Radius":1,"R_Velocity":0,"Angle":0,"A_Velocity":0}])");
   pkg.Write("Anim/TestFish.controller.json", R"({
     "parameters": [{"name": "HP", "type": "int", "default": 2}, {"name": "die", "type": "bool"}],
     "clips": {"swim": {"length": 0.5, "loop": true}, "die": {"length": 1}},

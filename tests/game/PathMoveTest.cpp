@@ -356,6 +356,38 @@ TEST_F(Movement, TheFacingIsTheExactTurnAlsoAHairOffTheAxis) {
   ExpectNear(fishmath::FromToRotation({1, 0, 0}, {-1, 0, 0}) * Vector3{1, 0, 0}, {-1, 0, 0}, 1e-6f);
 }
 
+TEST_F(Movement, ABuiltFishFacesAheadInTheFirstHalfOfItsPathAndFromBehindInTheSecond) {
+  const PathPoints* c = tools()->getPathList(1001);  // a right-angled bend
+  ASSERT_NE(c, nullptr);
+  for (float percent : {0.35f, 0.65f}) {
+    SCOPED_TRACE(percent);
+    Clock(10);
+    auto* m = Fish(Record(1001, 0, 100, percent - 0.1f));
+    ASSERT_NEAR(m->curPercent(), percent, 1e-5f);
+    const float from = percent < 0.5f ? percent : percent - 0.1f;
+    const Vector3 d = MovePathTools::Interp(*c, from + 0.1f) - MovePathTools::Interp(*c, from);
+    ExpectNear(m->transform()->localRotation() * Vector3{1, 0, 0}, d.normalized(), 1e-3f);
+  }
+}
+
+TEST_F(Movement, ACirclerWithoutTurningIsFlippedOnlyWhileItsCentreMovesLeft) {
+  using MT = ZvData::DataFish::MoveType;
+  struct Case {
+    std::uint32_t path, index;
+    Vector3 forward;
+  } cases[] = {{1014, 0, {-1, 0, 0}}, {1013, 1, {1, 0, 0}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.path);
+    Clock(0);
+    auto* m = Fish<GameFishMoveCircle>(Record(k.path, 0, 10, 0.2f, MT::CircularRotate, 7, k.index));
+    for (int i = 1; i <= 6; ++i) {
+      Clock(i * 0.05f);
+      m->onUpdate();
+    }
+    ExpectNear(m->transform()->localRotation() * Vector3{1, 0, 0}, k.forward, 1e-3f);
+  }
+}
+
 TEST_F(Movement, FacingTurnsAtMostEveryTwentiethOfASecond) {
   Clock(0);
   auto* m = Fish(Record(1011, 0, 20));
