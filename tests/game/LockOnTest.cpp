@@ -302,6 +302,18 @@ TEST_F(LockOn, OtherPlayersLocksShowTheirMarksAndClearOnEndDeathAndLeaving) {
   EXPECT_FALSE(MarkShown(lock));
   EXPECT_EQ(other_->lockFishId(), 0u);
 
+  // So does its return to the pool without dying (its path's end).
+  GameFish* pooled = nullptr;
+  fishMgr()->forEachFish([&](std::uint32_t fid, GameFish& f) {
+    if (!pooled && fid != id && &f != late && !f.isDead()) pooled = &f;
+  });
+  ASSERT_NE(pooled, nullptr);
+  notice(pooled->id());
+  ASSERT_TRUE(MarkShown(lock));
+  pooled->Release();
+  host_->Step();
+  EXPECT_FALSE(MarkShown(lock));
+
   // Leaving: the lock object goes, its mark back to the pool.
   notice(id);
   engine::Ref<engine::SceneObject> mark(lock->lockObj());
