@@ -464,17 +464,30 @@ TEST_F(SpecialEffects, TheFreezeOverlayFollowsThePauseAndIsKept) {
   ZvLib::EventSystem::SendEvent(Event_GAME::ScenePause);
   EXPECT_EQ(frozen_->overlay(), first);
   EXPECT_TRUE(first->gameObject()->activeSelf());
+
+  // A player who enters during a freeze sees it from the first frame, without a pause event.
+  timeline().isFrozen(true);
+  auto* entered = engine::SceneObject::Create("FrozenEffectMgr", frozen_->gameObject()->parent())
+                      ->AddComponent<FrozenEffectMgr>();
+  Step();
+  ASSERT_NE(entered->overlay(), nullptr);
+  EXPECT_TRUE(entered->overlay()->gameObject()->activeSelf());
 }
 
 TEST_F(SpecialEffects, TheWaveSweepsFromBeyondTheRightEdgeToBeyondTheLeftOnANewScene) {
   ScreenInfo::Instance()->setFullWidth(1280);
-  ScreenInfo::Instance()->setFullHeight(720);
+  ScreenInfo::Instance()->setFullHeight(810);  // not the template's height
   ZvLib::EventSystem::SendEvent(Event_GAME::sceneChange);
   ASSERT_EQ(Shown(wave_), 1);
   auto* wave = wave_->gameObject()->GetChild(0)->GetComponent<engine::ui::RectTransform>();
   ASSERT_NE(wave, nullptr);
   EXPECT_EQ(wave->anchoredPosition().x, 794);
-  EXPECT_EQ(wave->sizeDelta().y, 720);
+  EXPECT_EQ(wave->sizeDelta().y, 810);
+  // A resolution change during the sweep resizes it at once.
+  ScreenInfo::Instance()->setFullHeight(700);
+  ZvLib::EventSystem::SendEvent(Event_UI::NotifySizeChange);
+  EXPECT_EQ(wave->sizeDelta().y, 700);
+  ScreenInfo::Instance()->setFullHeight(720);
   Seconds(1.6);
   EXPECT_EQ(Shown(wave_), 0);
   EXPECT_EQ(wave->anchoredPosition().x, -933);
