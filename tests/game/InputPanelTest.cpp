@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "framework/Utility/SettingTool.h"
 #include "game/input/SettingManager.h"
+#include "framework/ManagerHooks.h"
 #include "ui/IActivityGameManager.h"
 
 namespace gametest {
@@ -62,7 +63,7 @@ TEST_F(InputPanel, ATapFiresOnceAHoldEveryFrameAndTheGunFollowsTheFinger) {
 }
 
 // Counts the activity notes of button clicks while it lives.
-class CountingActivity : public ZvLib::IActivityGameManager {
+class CountingActivity : public ZvLib::ManagerHooks<ZvLib::IActivityGameManager> {
  public:
   CountingActivity() {
     ZvLib::IActivityGameManager::SetSource([this]() -> ZvLib::IActivityGameManager* { return this; });
@@ -70,18 +71,6 @@ class CountingActivity : public ZvLib::IActivityGameManager {
   ~CountingActivity() override { ZvLib::IActivityGameManager::SetSource({}); }
   int notes = 0;
   void ActivityGame() override { ++notes; }
-  void Init() override {}
-  void Release() override {}
-  void Clear() override {}
-  void OnConnect(const ZvLib::ServInfo&) override {}
-  void OnDisconnect(const ZvLib::ServInfo&) override {}
-  void OnConnectFailed(const ZvLib::ServInfo&) override {}
-  void OnLogin() override {}
-  void OnLogout() override {}
-  void OnEnterHall() override {}
-  void OnLeaveHall() override {}
-  void OnEnterGame() override {}
-  void OnLeaveGame() override {}
 };
 
 TEST_F(InputPanel, ATouchOnASeatButtonPressesItAndNeitherAimsNorFiresUntilDraggedOff) {
