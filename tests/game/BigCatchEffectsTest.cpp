@@ -572,6 +572,8 @@ TEST_F(SpecialEffects, ANoticeShownAgainRestartsTicketsComeOneAtATimeAndEnergyIs
   energy->show(self);
   ASSERT_NE(energy->notice(UserSeat::rightBottom), nullptr);
   EXPECT_EQ(energy->notice(UserSeat::rightBottom)->text->text(), "Energy!");
+  Seconds(5.1);  // every notice ends by itself
+  EXPECT_EQ(energy->notice(UserSeat::rightBottom), nullptr);
 }
 
 }  // namespace
