@@ -574,6 +574,7 @@ TEST_F(SpecialEffects, ANoticeShownAgainRestartsTicketsComeOneAtATimeAndEnergyIs
   EXPECT_EQ(energy->notice(UserSeat::rightBottom)->text->text(), "Energy!");
   Seconds(5.1);  // every notice ends by itself
   EXPECT_EQ(energy->notice(UserSeat::rightBottom), nullptr);
+  lang->Clear();  // the texts stay this test's
 }
 
 }  // namespace
