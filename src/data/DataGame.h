@@ -31,6 +31,15 @@ class DataGame : public DataModule<DataGame> {
 
   void ResetData() { Clear(); }
 
+  // Another player leaves the room: the game scene hears Event_GAME userLeave while he is still
+  // in the room (his bullets, lock, coin columns and notices go), then the room drops him.
+  void userLeave(std::uint32_t uin);
+  // Seats a player who joined. A different player on that seat, or this player's record on
+  // another seat, leaves first as above. A join that would displace or copy the own player
+  // changes nothing: the own seat moves only by the seat-change answer. False for that refusal (no
+  // one is to hear of the join); a seat the room does not have seats nobody and is no refusal.
+  bool userJoin(const RoomUserPtr& user);
+
   void Init() override;
   // Room and timeline cleared, isQuit off.
   void Clear() override;

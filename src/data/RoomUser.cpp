@@ -43,6 +43,9 @@ bool RoomUser::canShoot() const { return curGun_ && curBalance() >= curGun_->Gun
 std::int32_t RoomUser::shoot() {
   if (!canShoot()) return 0;
   const std::int32_t level = curGun_->Gun_level();
+  // A level of 0 or less is no price: charging it through the unsigned amount would wipe the
+  // balance, so such a gun takes nothing and the shot is refused.
+  if (level <= 0) return 0;
   subBalance(static_cast<std::uint32_t>(level));
   return level;
 }

@@ -107,7 +107,8 @@ class RoomUser final : public IRoomUser {
   const GunRow& curGun() const override { return curGun_; }
   // A gun row and a balance of at least its level.
   bool canShoot() const override;
-  // The gun's level off the balance (returned), or 0 and nothing changed when it cannot shoot.
+  // The gun's level off the balance (returned), or 0 and nothing changed when it cannot shoot
+  // or its level is 0 or less.
   std::int32_t shoot() override;
   std::int64_t addBalance(std::uint32_t amount) override;
   // coin - amount when the amount is less than coin, else 0; the new balance.

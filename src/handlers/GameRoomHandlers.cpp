@@ -214,9 +214,7 @@ bool RecvQuitRoom::OnRecv() {
     }
     return true;
   }
-  // Listeners still find the player in the room.
-  ZvLib::EventSystem::SendEvent(Event_GAME::userLeave, msg.uin);
-  game->room()->userLeave(msg.uin);
+  game->userLeave(msg.uin);
   return true;
 }
 
@@ -361,7 +359,8 @@ bool RecvUserJoin::OnRecv() {
   user->coin(msg.bullet);
   // The notice's score field carries the VIP level; the player's score stays 0.
   user->vipLevel(msg.score);
-  Game()->room()->addUser(user);
+  // A player on that seat is gone (the server gave the seat away); never a second own record.
+  if (!Game()->userJoin(user)) return true;
   ZvLib::EventSystem::SendEvent(Event_GAME::userJoin, msg.uin);
   return true;
 }

@@ -246,7 +246,7 @@ TEST(DevServerRoom, EntryAnswersRoomThenSceneAndQuickStart) {
   EXPECT_EQ(entry->userdata[0].seatid, 1u);
   auto scene = c->Expect<SceneRespone>();
   ASSERT_TRUE(scene);
-  EXPECT_EQ(scene->sceneid, 1u);
+  EXPECT_EQ(scene->sceneid, 4u);  // the first of the rooms' scenes
   EXPECT_LT(scene->usetime, 5000u);
   // The room entry comes before the scene: nothing else was queued ahead of it.
   OutGameRequest out;
@@ -332,9 +332,9 @@ std::vector<bool> HitSequence(std::uint64_t seed, std::int64_t* balance, std::in
   auto c = Guest(s.server, "device-hit", &uin);
   EXPECT_TRUE(Enter(*c, uin));
   EXPECT_TRUE(c->Expect<SceneRespone>());
-  // Shoal 1, formations 101 (three clownfish, multiple 2) and 102, at delay 0.
-  const std::uint32_t fish[] = {(1u << 20) | (101u << 8) | 0, (1u << 20) | (101u << 8) | 1,
-                                (1u << 20) | (101u << 8) | 2};
+  // Shoal 1 of the rooms' first scene, formation 400: clownfish (multiple 2) at indexes 0 to 2.
+  const std::uint32_t fish[] = {(1u << 20) | (400u << 8) | 0, (1u << 20) | (400u << 8) | 1,
+                                (1u << 20) | (400u << 8) | 2};
   std::vector<bool> draws;
   std::int64_t coins = 10000;
   for (std::uint32_t order = 1; order <= 12; ++order) {
@@ -404,7 +404,7 @@ TEST(DevServerRoom, EnergyGunAfterEnoughShotsAndTimedBroadcasts) {
     HitFishRequest hit;
     hit.uin = uin;
     hit.order = order;
-    hit.fishdata.push_back({(1u << 20) | (101u << 8) | ((order - 1) % 3)});
+    hit.fishdata.push_back({(1u << 20) | (400u << 8) | ((order - 1) % 3)});
     c->Send(hit);
     Sync(*c);
     catchAnswer = c->Expect<HitFishRespone>(0ms);

@@ -107,7 +107,8 @@ class SpecialEffects : public GameWorld {
           "GameScene/DiamondEffect/DiamondEffect.tpl.json", "Anim/DiamondShow.clip.json",
           "GameScene/FrozenEffect/FrozenEffect.tpl.json", "GameScene/Wave/Wave.tpl.json",
           "GameScene/PirateBoat/PirateBoat.tpl.json", "GameScene/ShowText/Here/Here.tpl.json",
-          "GameScene/ShowText/VipEnter/VipEnter.tpl.json", "Atlas/GameScene/CatchEffect.atlas.json",
+          "GameScene/ShowText/VipEnter/VipEnter.tpl.json", "GameScene/ShowText/Energy/Energy.tpl.json",
+          "GameScene/ShowText/TicketInfo/TicketInfo.tpl.json", "Atlas/GameScene/CatchEffect.atlas.json",
           "Atlas/GameScene/CatchEffect.png", "Atlas/GameScene/GameEffects.atlas.json",
           "Atlas/GameScene/GameEffects.png", "Atlas/GameScene/Game2.atlas.json", "Atlas/GameScene/Game2.png"})
       package_->Write(rel, Asset(rel));
@@ -464,17 +465,30 @@ TEST_F(SpecialEffects, TheFreezeOverlayFollowsThePauseAndIsKept) {
   ZvLib::EventSystem::SendEvent(Event_GAME::ScenePause);
   EXPECT_EQ(frozen_->overlay(), first);
   EXPECT_TRUE(first->gameObject()->activeSelf());
+
+  // A player who enters during a freeze sees it from the first frame, without a pause event.
+  timeline().isFrozen(true);
+  auto* entered = engine::SceneObject::Create("FrozenEffectMgr", frozen_->gameObject()->parent())
+                      ->AddComponent<FrozenEffectMgr>();
+  Step();
+  ASSERT_NE(entered->overlay(), nullptr);
+  EXPECT_TRUE(entered->overlay()->gameObject()->activeSelf());
 }
 
 TEST_F(SpecialEffects, TheWaveSweepsFromBeyondTheRightEdgeToBeyondTheLeftOnANewScene) {
   ScreenInfo::Instance()->setFullWidth(1280);
-  ScreenInfo::Instance()->setFullHeight(720);
+  ScreenInfo::Instance()->setFullHeight(810);  // not the template's height
   ZvLib::EventSystem::SendEvent(Event_GAME::sceneChange);
   ASSERT_EQ(Shown(wave_), 1);
   auto* wave = wave_->gameObject()->GetChild(0)->GetComponent<engine::ui::RectTransform>();
   ASSERT_NE(wave, nullptr);
   EXPECT_EQ(wave->anchoredPosition().x, 794);
-  EXPECT_EQ(wave->sizeDelta().y, 720);
+  EXPECT_EQ(wave->sizeDelta().y, 810);
+  // A resolution change during the sweep resizes it at once.
+  ScreenInfo::Instance()->setFullHeight(700);
+  ZvLib::EventSystem::SendEvent(Event_UI::NotifySizeChange);
+  EXPECT_EQ(wave->sizeDelta().y, 700);
+  ScreenInfo::Instance()->setFullHeight(720);
   Seconds(1.6);
   EXPECT_EQ(Shown(wave_), 0);
   EXPECT_EQ(wave->anchoredPosition().x, -933);
@@ -518,6 +532,49 @@ TEST_F(SpecialEffects, ASeatsNoticeEntryEndsWithItsNoticeSoClearingNeverTouchesA
   user->vipLevel(0);
   vip->show(user);
   EXPECT_EQ(vip->notice(UserSeat::leftTop), nullptr);
+}
+
+TEST_F(SpecialEffects, ANoticeShownAgainRestartsTicketsComeOneAtATimeAndEnergyIsTheOwnSeats) {
+  auto* lang = static_cast<ZvLib::LanguageManager*>(ZvLib::LanguageManager::Instance());
+  lang->getString(1);  // loads (or fails to load) the table first
+  lang->AddItem(std::to_string(ShowEnergyMgr::kEnergyKey), "Energy!");
+  auto other = ZvData::DataGame::Instance()->room()->getUserByUin(8);
+  auto self = ZvData::DataGame::Instance()->room()->getUserByUin(7);
+
+  // Shown again 4 s into its 5 s, a notice lives 5 s from then.
+  auto* vip = engine::SceneObject::Create("ShowVipEnterMgr", sceneRoot_)->AddComponent<ShowVipEnterMgr>();
+  other->vipLevel(3);
+  vip->show(other);
+  ShowNotifyItem* item = vip->notice(UserSeat::leftTop);
+  ASSERT_NE(item, nullptr);
+  Seconds(4);
+  item->show("4");
+  Seconds(4.5);
+  EXPECT_TRUE(item->gameObject()->activeSelf());
+  Seconds(0.6);
+  EXPECT_FALSE(item->gameObject()->activeSelf());
+
+  // A second ticket notice takes the place of the first.
+  auto* tickets = engine::SceneObject::Create("ShowTicketInfoMgr", sceneRoot_)->AddComponent<ShowTicketInfoMgr>();
+  tickets->show(7, 120, 10);
+  tickets->show(7, 300, 10);
+  std::vector<std::string> shown;
+  for (int i = 0; i < tickets->transform()->childCount(); ++i) {
+    engine::SceneObject* child = tickets->transform()->GetChild(i)->gameObject();
+    if (auto* t = child->activeSelf() ? child->GetComponent<ShowNotifyItem>() : nullptr) shown.push_back(t->text->text());
+  }
+  EXPECT_EQ(shown, std::vector<std::string>{ShowTicketInfoMgr::TicketText(300, 10)});
+
+  // The energy notice is the own player's alone.
+  auto* energy = engine::SceneObject::Create("ShowEnergyMgr", sceneRoot_)->AddComponent<ShowEnergyMgr>();
+  energy->show(other);
+  EXPECT_EQ(energy->notice(UserSeat::leftTop), nullptr);
+  energy->show(self);
+  ASSERT_NE(energy->notice(UserSeat::rightBottom), nullptr);
+  EXPECT_EQ(energy->notice(UserSeat::rightBottom)->text->text(), "Energy!");
+  Seconds(5.1);  // every notice ends by itself
+  EXPECT_EQ(energy->notice(UserSeat::rightBottom), nullptr);
+  lang->Clear();  // the texts stay this test's
 }
 
 }  // namespace

@@ -69,6 +69,16 @@ TEST_F(Countdown, ItReadsSixtyAtSixtyThirtyAtNinetyAndZeroFromOneHundredTwentyOn
   }
 }
 
+TEST_F(Countdown, AStallAcrossTheEndLeavesItReadingZero) {
+  At(90);
+  EXPECT_EQ(Shown(), Reading(30));
+  host_->SetDelta(40);  // the application in the background
+  Step();
+  host_->SetDelta(0.25);
+  Step(4);
+  EXPECT_EQ(Shown(), Reading(0));
+}
+
 TEST_F(Countdown, AnActionRestartsTheIdleTimeAndRemovesTheCountdownAtOnce) {
   At(59);
   Act();  // a shot or a click at 59 s

@@ -37,7 +37,9 @@ void WriteTables(const fishtest::TempPackage& pkg) {
     {"PathID":1011,"Point1":"-10;0","Point2":"0;1","Point3":"10;0"},
     {"PathID":1012,"Point1":"10;2","Point2":"0;3","Point3":"-10;2"},
     {"PathID":1013,"Point1":"-10;-2","Point2":"10;-2"},
-    {"PathID":1014,"Point1":"5;0","Point2":"0;0","Point3":"-5;0"}])");
+    {"PathID":1014,"Point1":"5;0","Point2":"0;0","Point3":"-5;0"},
+    {"PathID":1015,"Point1":"0;0","Point2":"2;?"},
+    {"PathID":1016,"Point1":"0;0","Point2":"1;2","Point3":"-8;4","Point4":"-10;6"}])");
   pkg.Write("Json/tDictFish.json", R"([
     {"FishTypeID":1,"Type":1,"Res":"fish_a"},
     {"FishTypeID":2,"Type":3,"Res":"fish_b","Target":"1;4"},
@@ -71,7 +73,9 @@ void WriteTables(const fishtest::TempPackage& pkg) {
     {"FormationID":4,"FormationIndex":0,"FishID":1,"PathID":1013,"Type":0},
     {"FormationID":4,"FormationIndex":1,"FishID":4,"PathID":1011,"Type":0,"Per":0.2},
     {"FormationID":5,"FormationIndex":0,"FishID":1,"PathID":1011,"Type":0},
-    {"FormationID":5,"FormationIndex":1,"FishID":4,"PathID":1012,"Type":0}])");
+    {"FormationID":5,"FormationIndex":1,"FishID":4,"PathID":1012,"Type":0},
+    {"FormationID":7,"FormationIndex":0,"FishID":1,"PathID":1014,"Type":1,"Radius":1,"R_Velocity":0,"Angle":0,"A_Velocity":0},
+    {"FormationID":7,"FormationIndex":1,"FishID":1,"PathID":1013,"Type":1,"Radius":1,"R_Velocity":0,"Angle":0,"A_Velocity":0}])");
   pkg.Write("Anim/TestFish.controller.json", R"({
     "parameters": [{"name": "HP", "type": "int", "default": 2}, {"name": "die", "type": "bool"}],
     "clips": {"swim": {"length": 0.5, "loop": true}, "die": {"length": 1}},

@@ -12,6 +12,8 @@
 #include "engine/render/Renderer.h"
 #include "framework/Utility/SettingTool.h"
 #include "game/input/SettingManager.h"
+#include "framework/ManagerHooks.h"
+#include "ui/IActivityGameManager.h"
 
 namespace gametest {
 namespace {
@@ -60,8 +62,20 @@ TEST_F(InputPanel, ATapFiresOnceAHoldEveryFrameAndTheGunFollowsTheFinger) {
   EXPECT_EQ(attempts_, 6);
 }
 
+// Counts the activity notes of button clicks while it lives.
+class CountingActivity : public ZvLib::ManagerHooks<ZvLib::IActivityGameManager> {
+ public:
+  CountingActivity() {
+    ZvLib::IActivityGameManager::SetSource([this]() -> ZvLib::IActivityGameManager* { return this; });
+  }
+  ~CountingActivity() override { ZvLib::IActivityGameManager::SetSource({}); }
+  int notes = 0;
+  void ActivityGame() override { ++notes; }
+};
+
 TEST_F(InputPanel, ATouchOnASeatButtonPressesItAndNeitherAimsNorFiresUntilDraggedOff) {
   CountAttempts();
+  CountingActivity activity;
   const engine::Vector3 before = Aim();
   const engine::Vector3 plus{4.4f + 0.95f, -4.45f + 0.05f, 0};  // the own seat's "+" button
   input().BeginTouch(0, ToScreen(plus));
@@ -70,6 +84,7 @@ TEST_F(InputPanel, ATouchOnASeatButtonPressesItAndNeitherAimsNorFiresUntilDragge
   EXPECT_EQ(TouchEvents(), 0);
   ExpectNear(Aim(), before, 1e-4f);
   EXPECT_EQ(sender_->requests, (std::vector<std::string>{"gun 1"}));  // 2 is the highest -> 1
+  EXPECT_EQ(activity.notes, 1);  // a click in the game, as every other button's
   const engine::Vector3 water{1, 1, 0};
   input().MoveTouch(0, ToScreen(water));
   host_->Step(2);
@@ -78,6 +93,7 @@ TEST_F(InputPanel, ATouchOnASeatButtonPressesItAndNeitherAimsNorFiresUntilDragge
   ExpectNear(Aim(), Unit(water - OwnGunPoint()));
   input().EndTouch(0, ToScreen(water));
   host_->Step();
+  EXPECT_EQ(activity.notes, 1);
 }
 
 TEST_F(InputPanel, JoystickSideRingAndThumb) {
@@ -201,7 +217,8 @@ TEST_F(InputPanel, AHeldTouchShortOfBalanceSendsOneGunChangeUntilAnswered) {
   own_->coin(5);
   input().BeginTouch(0, ToScreen({0, 1, 0}));
   host_->Step(60);
-  EXPECT_EQ(GunRequests(), 1);
+  ASSERT_EQ(GunRequests(), 1);
+  ASSERT_FALSE(sender_->requests.empty());
   EXPECT_EQ(sender_->requests.front(), "gun 1");
   // The answer: the own gun is now 1, which the balance pays; nothing more to ask for.
   own_->gunid(1);

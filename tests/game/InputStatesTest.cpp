@@ -78,6 +78,7 @@ TEST_F(InputStates, EachStateAnswersItsEventsAsTheTableSays) {
       {"init auto+ stopauto frame initauto frame", RESULT::Succ, 1, State::AutoFire, {"6 on"}, {}},
       // Disable from any state; only Init leaves it.
       {"init press disable frame down press", RESULT::Succ, 0, State::Disable, {}, {}},
+      {"init disable down press frame", RESULT::Succ, 0, State::Disable, {}, {}},
       {"init auto+ disable frame init down", RESULT::Succ, 1, State::Idle, {"6 on"}, {}},
       // Other refusals change nothing.
       {"init press frame frame", RESULT::ColdTime, 2, State::Press, {}, {}},

@@ -7,6 +7,8 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/Selectable.h"
+#include "game/shooting/Bullet.h"
+#include "game/shooting/GameBulletMgr.h"
 
 namespace gametest {
 namespace {
@@ -95,6 +97,54 @@ TEST_F(LockOn, TheSkillLocksAFishAimsAndFiresThenItsEndRestoresAutoFire) {
   EXPECT_FALSE(MarkShown(self_));
   EXPECT_EQ(events_.back(), "7 on");
   EXPECT_EQ(self_->LockStatus(), Status::Stop);
+}
+
+TEST_F(LockOn, TheLockFiresThroughTheSceneEndHoldAndItsEndRestoresAutoFireHeldTillTheHoldEnds) {
+  CountAttempts();
+  for (bool autoBefore : {false, true}) {
+    SCOPED_TRACE(autoBefore);
+    panel_->setAutoFire(autoBefore);
+    host_->Step();
+    panel_->pause();  // the scene's near end holds the fire
+    attempts_ = 0;
+    host_->Step(3);
+    EXPECT_EQ(attempts_, 0);
+    ASSERT_NE(StartAndLock(), 0u);
+    host_->Step(10);
+    EXPECT_GE(attempts_, 10);
+    ZvLib::EventSystem::SendEvent(Event_GAME::SelfLockSkillEnd);
+    EXPECT_EQ(panel_->autoFire(), autoBefore);
+    attempts_ = 0;
+    host_->Step(3);
+    EXPECT_EQ(attempts_, 0);  // still held
+    panel_->resume();  // the next scene starts
+    host_->Step(3);
+    EXPECT_EQ(attempts_ > 0, autoBefore);
+  }
+}
+
+TEST_F(LockOn, ALockedBulletFliesFasterAfterItsFishAndReportsItAlone) {
+  CountAttempts();  // the lock's own auto-fire stays out of it
+  const std::uint32_t id = StartAndLock();
+  ASSERT_NE(id, 0u);
+  OwnGun()->shoot(1);
+  auto* bullets = dynamic_cast<GameBulletMgr*>(controller_->sceneMgr()->BulletMgr());
+  ASSERT_NE(bullets, nullptr);
+  ASSERT_EQ(bullets->getSelfCount(), 1);
+  Bullet* b = bullets->GetUserSeat(UserSeat::rightBottom)->GetChild(0)->GetComponent<Bullet>();
+  EXPECT_EQ(b->speed(), Bullet::kLockSpeed);
+  // Four units to the side of the fish, it turns towards it at once and keeps its speed.
+  const engine::Vector3 fish = Fish(id)->lockPoint();
+  const engine::Vector3 from{fish.x > 0 ? fish.x - 4 : fish.x + 4, fish.y, 0};
+  b->transform()->SetPosition(from);
+  host_->Step();
+  ASSERT_TRUE(sender_->hits.empty());
+  ExpectNear(Unit(b->velocity()), Unit(fish - from), 0.05f);
+  EXPECT_NEAR(std::hypot(b->velocity().x, b->velocity().y), Bullet::kLockSpeed, 1e-3f);
+  ASSERT_TRUE(host_->RunUntil([&] { return !sender_->hits.empty(); }, 300));
+  EXPECT_EQ(sender_->hits[0].order, 1u);
+  ASSERT_EQ(sender_->hits[0].fishdata.size(), 1u);
+  EXPECT_EQ(sender_->hits[0].fishdata[0].fishid, id);
 }
 
 TEST_F(LockOn, TheLockIsDroppedWhenTheFishDiesOrGoesBackToThePoolAndAnotherIsPicked) {
@@ -251,6 +301,18 @@ TEST_F(LockOn, OtherPlayersLocksShowTheirMarksAndClearOnEndDeathAndLeaving) {
   host_->Step();
   EXPECT_FALSE(MarkShown(lock));
   EXPECT_EQ(other_->lockFishId(), 0u);
+
+  // So does its return to the pool without dying (its path's end).
+  GameFish* pooled = nullptr;
+  fishMgr()->forEachFish([&](std::uint32_t fid, GameFish& f) {
+    if (!pooled && fid != id && &f != late && !f.isDead()) pooled = &f;
+  });
+  ASSERT_NE(pooled, nullptr);
+  notice(pooled->id());
+  ASSERT_TRUE(MarkShown(lock));
+  pooled->Release();
+  host_->Step();
+  EXPECT_FALSE(MarkShown(lock));
 
   // Leaving: the lock object goes, its mark back to the pool.
   notice(id);

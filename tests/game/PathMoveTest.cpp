@@ -7,6 +7,7 @@
 
 #include "GameFixture.h"
 #include "config/dict/DictManager.h"
+#include "engine/core/Console.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/TestHost.h"
 #include "game/fish/FishParts.h"
@@ -37,6 +38,7 @@ class Paths : public ::testing::Test {
   }
   void TearDown() override {
     ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
+    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
     ZvDict::DictManager::Instance()->Clear();
   }
   MovePathTools* tools() { return MovePathTools::Instance(); }
@@ -96,6 +98,20 @@ TEST_F(Paths, MissingShortAndUnreadablePathsHaveNoControlPoints) {
   EXPECT_EQ(tools()->getPathDirect(1999), MovePathTools::MoveDirect::Unkown);
 }
 
+TEST_F(Paths, AnUnreadablePathWarnsOnceHoweverOftenItIsAskedFor) {
+  int warnings = 0;
+  const int sink = engine::Console::AddSink([&](const engine::ConsoleLine& l) {
+    warnings += l.kind == engine::LogKind::Warning && l.text.rfind("path 1015:", 0) == 0;
+  });
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(tools()->getPathList(1015), nullptr);
+    EXPECT_EQ(tools()->getSourcePathList(1015), nullptr);
+  }
+  engine::Console::RemoveSink(sink);
+  // At most once: the paths are kept for the process, so a repeated run has warned before.
+  EXPECT_LE(warnings, 1);
+}
+
 TEST_F(Paths, PointTexts) {
   struct Case {
     const char* text;
@@ -118,6 +134,15 @@ TEST_F(Paths, ScreenRatiosScaleXAndYButNotZ) {
   const PathPoints* c = tools()->getPathList(1010);
   ASSERT_NE(c, nullptr);
   ExpectNear(MovePathTools::Interp(*c, 0), {11, 0, 3});
+  // Each axis by its own ratio, on a curve and on a line.
+  ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S * 1.5f);
+  const PathPoints* curve = tools()->getPathList(1001);
+  ASSERT_NE(curve, nullptr);
+  ExpectNear(MovePathTools::Interp(*curve, 1), {11, 7.5f, 0}, 1e-3f);
+  ExpectNear(MovePathTools::Interp(*curve, 0.25f), {5.625f * 1.1f, -0.3125f * 1.5f, 0}, 1e-3f);
+  const PathPoints* line = tools()->getSourcePathList(1013);
+  ASSERT_NE(line, nullptr);
+  ExpectNear(MovePathTools::Line(*line, 0.75f), {5.5f, -3, 0}, 1e-3f);
 }
 
 TEST_F(Paths, EntrySides) {
@@ -126,7 +151,9 @@ TEST_F(Paths, EntrySides) {
     std::uint32_t path;
     D side;
   } cases[] = {{1001, D::FromLeft},  {1006, D::FromUp},   {1007, D::FromDown},
-               {1008, D::FromRight}, {1009, D::FromLeft}, {1012, D::FromRight}};
+               {1008, D::FromRight}, {1009, D::FromLeft}, {1012, D::FromRight},
+               // Heads right in its first tenth, left by its middle: the first tenth decides.
+               {1016, D::FromLeft}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.path);
     EXPECT_EQ(tools()->getPathDirect(k.path), k.side);
@@ -312,6 +339,52 @@ TEST_F(Movement, FacingRules) {
     const engine::Quaternion q = m->transform()->localRotation();
     ExpectNear(q * Vector3{1, 0, 0}, k.forward, 1e-4f);
     ExpectNear(q * Vector3{0, 1, 0}, k.up, 1e-4f);
+  }
+}
+
+TEST_F(Movement, TheFacingIsTheExactTurnAlsoAHairOffTheAxis) {
+  for (float degrees : {0.0f, 0.05f, -0.05f, 0.001f, 37.0f, 179.95f, -179.95f}) {
+    SCOPED_TRACE(degrees);
+    const float a = degrees * 3.14159265f / 180;
+    const Vector3 to{std::cos(a), std::sin(a), 0};
+    const engine::Quaternion q = fishmath::FromToRotation({1, 0, 0}, to);
+    const float turned = 2 * std::atan2(q.z, q.w) * 180 / 3.14159265f;
+    EXPECT_NEAR(turned, degrees, 1e-4f);
+    ExpectNear(q * Vector3{1, 0, 0}, to, 1e-6f);
+  }
+  // Exactly opposite: a half turn.
+  ExpectNear(fishmath::FromToRotation({1, 0, 0}, {-1, 0, 0}) * Vector3{1, 0, 0}, {-1, 0, 0}, 1e-6f);
+}
+
+TEST_F(Movement, ABuiltFishFacesAheadInTheFirstHalfOfItsPathAndFromBehindInTheSecond) {
+  const PathPoints* c = tools()->getPathList(1001);  // a right-angled bend
+  ASSERT_NE(c, nullptr);
+  for (float percent : {0.35f, 0.65f}) {
+    SCOPED_TRACE(percent);
+    Clock(10);
+    auto* m = Fish(Record(1001, 0, 100, percent - 0.1f));
+    ASSERT_NEAR(m->curPercent(), percent, 1e-5f);
+    const float from = percent < 0.5f ? percent : percent - 0.1f;
+    const Vector3 d = MovePathTools::Interp(*c, from + 0.1f) - MovePathTools::Interp(*c, from);
+    ExpectNear(m->transform()->localRotation() * Vector3{1, 0, 0}, d.normalized(), 1e-3f);
+  }
+}
+
+TEST_F(Movement, ACirclerWithoutTurningIsFlippedOnlyWhileItsCentreMovesLeft) {
+  using MT = ZvData::DataFish::MoveType;
+  struct Case {
+    std::uint32_t path, index;
+    Vector3 forward;
+  } cases[] = {{1014, 0, {-1, 0, 0}}, {1013, 1, {1, 0, 0}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.path);
+    Clock(0);
+    auto* m = Fish<GameFishMoveCircle>(Record(k.path, 0, 10, 0.2f, MT::CircularRotate, 7, k.index));
+    for (int i = 1; i <= 6; ++i) {
+      Clock(i * 0.05f);
+      m->onUpdate();
+    }
+    ExpectNear(m->transform()->localRotation() * Vector3{1, 0, 0}, k.forward, 1e-3f);
   }
 }
 

@@ -228,11 +228,18 @@ TEST_F(SampleSeats, SeatChangeIsRefusedWithEnergyGunOrBulletsInFlightElseAskedAn
 
 TEST_F(SampleSeats, EnergyGunCountsDownInWholeSecondsAndStaysAtZero) {
   SeatGunMgr* gun = GunOf(UserSeat::leftTop);
+  // Aimed away from a new gun's straight down, so that a switch that forgot the aim shows.
+  const engine::Vector3 root = gun->gunRoot()->position();
+  gun->setDirect(root.x + 3, root.y - 3, false);
   const engine::Vector3 aim = gun->getDirect();
   gun->changeSeatGun(SeatGunType::Energy);
   gun->setDuration(3);
   EXPECT_EQ(LoadedGun(UserSeat::leftTop), "Gun_6");
-  EXPECT_EQ(gun->getDirect(), aim);
+  EXPECT_NEAR(gun->getDirect().x, aim.x, 1e-5f);
+  EXPECT_NEAR(gun->getDirect().y, aim.y, 1e-5f);
+  // A gun change of the player while the energy gun is on does not load over it.
+  ZvLib::EventSystem::SendEvent(Event_GAME::userChgGun, kAnn);
+  EXPECT_EQ(LoadedGun(UserSeat::leftTop), "Gun_6");
   auto* energy = dynamic_cast<SeatGunEnergy*>(gun->curSeatGun());
   ASSERT_NE(energy, nullptr);
   ASSERT_NE(energy->timeText(), nullptr);
@@ -248,6 +255,8 @@ TEST_F(SampleSeats, EnergyGunCountsDownInWholeSecondsAndStaysAtZero) {
   gun->changeSeatGun(SeatGunType::Normal);
   EXPECT_EQ(LoadedGun(UserSeat::leftTop), "Gun2");
   EXPECT_EQ(gun->preSeatGunType(), SeatGunType::Energy);
+  EXPECT_NEAR(gun->getDirect().x, aim.x, 1e-5f);
+  EXPECT_NEAR(gun->getDirect().y, aim.y, 1e-5f);
 }
 
 TEST_F(SampleSeats, BulletsFlyAtTheirSpeedBounceAndLeaveWithTheirShooter) {
@@ -366,6 +375,23 @@ TEST_F(SampleSeats, ALeavingPlayersSeatLosesItsColumnsAndNoticesOnly) {
   EXPECT_EQ(vip->notice(UserSeat::leftBottom), nullptr);
   EXPECT_EQ(columns->columns(UserSeat::leftTop).size(), 1u);
   EXPECT_NE(here->notice(UserSeat::rightBottom), nullptr);
+}
+
+TEST_F(SampleSeats, AGrantedSeatThatAnotherPlayerHoldsMakesHimLeave) {
+  auto ann = room()->getUserByUin(kAnn);
+  ASSERT_NE(ann, nullptr);
+  auto* columns = dynamic_cast<CoinColumnMgr*>(GameController::getSceneMgrStatic()->CoinColumnMgr());
+  ASSERT_NE(columns, nullptr);
+  columns->playEffect(kAnn, 500, 1);
+  ASSERT_EQ(columns->columns(UserSeat::leftTop).size(), 1u);
+  ZvLib::EventSystem::SendEvent(Event_GAME::userChgSeat, static_cast<std::uint8_t>(UserSeat::leftTop));
+  EXPECT_TRUE(ann->isLeft());
+  EXPECT_EQ(room()->getUserByUin(kAnn), nullptr);
+  EXPECT_TRUE(columns->columns(UserSeat::leftTop).empty());
+  EXPECT_EQ(room()->getUserBySeat(UserSeat::leftTop), own_);
+  EXPECT_EQ(panel_->getSelfSeat(), View(UserSeat::leftTop));
+  EXPECT_EQ(View(UserSeat::leftTop)->nameText()->text(), "p1000");
+  EXPECT_TRUE(Shown(View(UserSeat::rightBottom)->joinView()));
 }
 
 }  // namespace

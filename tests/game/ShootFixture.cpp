@@ -31,6 +31,8 @@ void ShootWorld::WriteShootTables(int normals) {
   package_->Write("Json/tDictGun.json", R"([
     {"Gun_ID":1,"Gun_level":10,"Gun_Res":"Gun_1","Bullet_Res":"Bullet_1","Net_Res":"Net_1","Gun_Speed":300},
     {"Gun_ID":2,"Gun_level":20,"Gun_Res":"Gun_2","Bullet_Res":"Bullet_2","Net_Res":"Net_2","Gun_Speed":500},
+    {"Gun_ID":5,"Gun_level":-5,"Gun_Res":"Gun_1","Bullet_Res":"Bullet_1","Net_Res":"Net_1","Gun_Speed":300},
+    {"Gun_ID":6,"Gun_level":0,"Gun_Res":"Gun_1","Bullet_Res":"Bullet_1","Net_Res":"Net_1","Gun_Speed":300},
     {"Gun_ID":69,"Gun_level":20,"Gun_Res":"Gun_6","Bullet_Res":"Bullet_6","Net_Res":"Net_6","Gun_Speed":100}])");
   package_->Write("Json/tDictScene.json", R"([{"SceneID":1,"TotalTime":600,"BackgroundID":"bkg1"}])");
   package_->Write("Json/tDictSceneShoal.json",

@@ -141,6 +141,19 @@ TEST_F(ShootingRules, BalanceExactlyTheGunLevelShootsDownToZero) {
   EXPECT_EQ(self_->curBalance(), 9);
 }
 
+TEST_F(ShootingRules, AGunOfLevelZeroOrBelowCannotShootAndLeavesTheBalance) {
+  for (std::uint32_t gunid : {5u, 6u}) {
+    SCOPED_TRACE(gunid);
+    self_->gunid(gunid);
+    self_->coin(1000);
+    Wait();
+    EXPECT_EQ(shoot().reqShoot(), RESULT::Error);
+    EXPECT_EQ(self_->curBalance(), 1000);
+  }
+  EXPECT_TRUE(sender_->shots.empty());
+  EXPECT_TRUE(gun().fired.empty());
+}
+
 TEST_F(ShootingRules, FirstFailingCheckDecides) {
   struct Case {
     const char* name;
@@ -301,6 +314,26 @@ TEST_F(HitRequests, BombsReportTheirTargets) {
   EXPECT_EQ(sender_->hits[1].fishscreendata, screen->id());
   // Every live fish on the screen, each once (the bomb itself included).
   EXPECT_EQ(Ids(sender_->hits[1].fishdata).size(), LiveIds().size());
+
+  // The single-value kinds each go to their own field.
+  struct Single {
+    FishType kind;
+    bool screen;  // fishscreendata, else fishbilldata
+  };
+  GameFish* alone = normals_.back();
+  Place(alone, -6, 3);
+  std::uint32_t order = 3;
+  for (const Single& k : {Single{FishType::FreezenBomb, true}, Single{FishType::Card, false},
+                          Single{FishType::Boat, false}}) {
+    SCOPED_TRACE(static_cast<int>(k.kind));
+    alone->setFishType(k.kind);
+    shoot().reqCatch({-6, 3, 0}, order++, 0);
+    ASSERT_EQ(sender_->hits.size(), order - 1);
+    const auto& hit = sender_->hits.back();
+    EXPECT_EQ(hit.fishscreendata, k.screen ? alone->id() : 0u);
+    EXPECT_EQ(hit.fishbilldata, k.screen ? 0u : alone->id());
+    EXPECT_TRUE(hit.fishdata.empty());
+  }
 }
 
 TEST_F(HitRequests, NothingIsSentForOrderZeroAnEmptyNetOrAFishOfKindNone) {

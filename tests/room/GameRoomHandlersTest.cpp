@@ -295,6 +295,39 @@ TEST_F(GameRoomHandlers, JoinsAndChanges) {
   EXPECT_TRUE(log_.empty());
 }
 
+TEST_F(GameRoomHandlers, AJoinOntoATakenSeatMakesItsPlayerLeaveAndNeverCopiesTheOwnPlayer) {
+  struct Case {
+    const char* what;
+    std::uint32_t seatedUin, seatedAt;  // who sits where before the join
+    std::uint32_t uin, seatid;          // the join
+    Log expected;
+    std::uint32_t onSeat;  // who holds the join's seat after it
+  } cases[] = {
+      {"another player's seat", 7, 2, 8, 2, {"ev GAME 3 7", "ev GAME 2 8"}, 8},
+      {"the same player again elsewhere", 8, 1, 8, 2, {"ev GAME 3 8", "ev GAME 2 8"}, 8},
+      {"the own seat", kSelf, 2, 8, 2, {}, kSelf},
+      {"the own player again elsewhere", kSelf, 1, kSelf, 2, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    game()->Clear();
+    auto before = Seat(c.seatedUin, c.seatedAt, 10);
+    log_.clear();
+    FishStructs::PlayerJoinRespone msg;
+    msg.uin = c.uin;
+    msg.seatid = c.seatid;
+    msg.gunid = 1;
+    Recv(msg);
+    EXPECT_EQ(log_, c.expected);
+    auto holder = room().getUserBySeat(SeatOf(c.seatid));
+    EXPECT_EQ(holder ? holder->uin() : 0u, c.onSeat);
+    const bool kept = c.seatedUin == kSelf;
+    EXPECT_EQ(before->isLeft(), !kept);
+    EXPECT_EQ(room().getUserBySeat(SeatOf(c.seatedAt)) == before, kept);
+    EXPECT_EQ(room().getSelf() != nullptr, kept);
+  }
+}
+
 TEST_F(GameRoomHandlers, SeatChangeResult) {
   FishStructs::ChangeSeatRespone msg;
   msg.result = 3;

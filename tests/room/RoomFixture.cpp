@@ -11,7 +11,7 @@ namespace {
 constexpr char kTables[][2][400] = {
     {"Json/tDictGun.json",
      R"([{"Gun_ID":1,"Gun_level":1},{"Gun_ID":2,"Gun_level":10},{"Gun_ID":3,"Gun_level":100},{"Gun_ID":69,"Gun_level":50},
-         {"Gun_ID":70,"Gun_level":5}])"},
+         {"Gun_ID":70,"Gun_level":5},{"Gun_ID":80,"Gun_level":-5},{"Gun_ID":81,"Gun_level":0}])"},
     {"Json/tdictroom.json",
      R"([{"ROOM_ID":100,"ROOM_FLAG":12,"GUN_LIST":"1;2;3"},{"ROOM_ID":101,"ROOM_FLAG":4,"GUN_LIST":"3;1;2"},
          {"ROOM_ID":200,"ROOM_FLAG":0,"GUN_LIST":"2;3"}])"},

@@ -103,6 +103,8 @@ TEST_F(RoomModel, ShootingSpendsTheGunLevelWithinTheBalance) {
   } cases[] = {
       {3, 100, true, 100, 0},   {3, 99, false, 0, 99}, {0, 500, false, 0, 500},
       {55, 500, false, 0, 500}, {2, 25, true, 10, 15},
+      // A level of 0 or less charges nothing and is no shot (a negative one used to wipe the coins).
+      {80, 500, true, 0, 500},  {81, 500, true, 0, 500},
   };
   for (const auto& c : cases) {
     ZvData::RoomUser user;

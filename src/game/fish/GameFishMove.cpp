@@ -11,16 +11,24 @@ namespace fishmath {
 engine::Quaternion FromToRotation(engine::Vector3 from, engine::Vector3 to) {
   from = from.normalized();
   to = to.normalized();
-  const float d = engine::Vector3::Dot(from, to);
-  if (d >= 1.0f - 1e-6f) return engine::Quaternion::identity();
-  if (d <= -1.0f + 1e-6f) {
+  // Axis and angle from the cross and dot products, in double: exact for every angle, so a
+  // heading a hair off the x axis keeps its hair.
+  const double cx = static_cast<double>(from.y) * to.z - static_cast<double>(from.z) * to.y;
+  const double cy = static_cast<double>(from.z) * to.x - static_cast<double>(from.x) * to.z;
+  const double cz = static_cast<double>(from.x) * to.y - static_cast<double>(from.y) * to.x;
+  const double d = static_cast<double>(from.x) * to.x + static_cast<double>(from.y) * to.y +
+                   static_cast<double>(from.z) * to.z;
+  const double s = std::sqrt(cx * cx + cy * cy + cz * cz);
+  if (s == 0.0) {
+    if (d > 0) return engine::Quaternion::identity();
+    // Opposite: any half turn does; about y unless the vectors lie on y.
     engine::Vector3 axis = std::fabs(from.y) > 0.99f ? engine::Vector3{0, 0, 1} : engine::Vector3{0, 1, 0};
     return engine::Quaternion::AngleAxis(180.0f, axis);
   }
-  const engine::Vector3 c = engine::Vector3::Cross(from, to);
-  engine::Quaternion q{c.x, c.y, c.z, 1.0f + d};
-  const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-  return {q.x / n, q.y / n, q.z / n, q.w / n};
+  const double half = std::atan2(s, d) / 2;
+  const double k = std::sin(half) / s;
+  return {static_cast<float>(cx * k), static_cast<float>(cy * k), static_cast<float>(cz * k),
+          static_cast<float>(std::cos(half))};
 }
 
 bool SameRotation(const engine::Quaternion& a, const engine::Quaternion& b) {

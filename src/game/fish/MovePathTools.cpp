@@ -71,6 +71,7 @@ bool MovePathTools::readPath(std::uint32_t pathid) {
       // skipped rather than sent along a different line.
       ZvLib::ZvDebug::Warn("path " + std::to_string(pathid) + ": Point" + std::to_string(i + 1) + " \"" +
                            texts[i] + "\" is not a point x;y or x;y;z; the path is unusable");
+      _unusable.insert(pathid);
       return false;
     }
     source.push_back(v);
@@ -85,6 +86,7 @@ const PathPoints* MovePathTools::getPathList(std::uint32_t pathid) {
   auto it = _pathList.find(pathid);
   if (it != _pathList.end()) return &it->second;
   if (_sourceList.count(pathid)) return nullptr;  // read before: too few points
+  if (_unusable.count(pathid)) return nullptr;    // read before and warned of
   if (!readPath(pathid)) return nullptr;
   it = _pathList.find(pathid);
   return it != _pathList.end() ? &it->second : nullptr;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -49,10 +50,12 @@ class MovePathTools : public ZvLib::Singleton<MovePathTools> {
  private:
   friend class ZvLib::Singleton<MovePathTools>;
   MovePathTools() = default;
-  // Reads the row; false when it is missing or a point does not read (nothing is stored).
+  // Reads the row; false when it is missing or a point does not read (nothing is stored but
+  // the id of a path that does not read, which is not read again).
   bool readPath(std::uint32_t pathid);
 
   std::unordered_map<std::uint32_t, PathPoints> _pathList;
   std::unordered_map<std::uint32_t, PathPoints> _sourceList;
   std::unordered_map<std::uint32_t, MoveDirect> _pathDirect;
+  std::unordered_set<std::uint32_t> _unusable;
 };

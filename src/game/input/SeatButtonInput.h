@@ -1,5 +1,6 @@
 // Presses the game's world-space seat buttons: a touch that begins on a shown button clicks it
-// and, as every button click in the game, restarts the shot cool-down. The input panel counts
+// and, as every button click in the game, is a note of activity (the shot cool-down restarts and
+// the server hears of it). The input panel counts
 // those buttons as UI, so the same touch never fires. Main thread only.
 #pragma once
 

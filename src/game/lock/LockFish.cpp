@@ -231,7 +231,12 @@ bool UserLockFishSelf::LockFish(std::uint32_t fishId) {
   GameShootManager::Sender().sendLockFish(fishId);
   if (_status == LOCK_STATUS::Idle) {
     SetGunDirect();
-    if (IUserInputMgr* in = InputMgr()) in->setAutoFire(true);
+    if (IUserInputMgr* in = InputMgr()) {
+      in->setAutoFire(true);
+      // The lock-on fires through the scene-end hold. Auto-fire that was on before the hold
+      // stayed paused by it; the hold itself still stops every shot that is not the lock's.
+      if (IUserInput* cur = in->curInput()) cur->resume();
+    }
     _status = LOCK_STATUS::Lock;
   }
   return true;

@@ -92,11 +92,11 @@ void CountDownItem::OnDisable() {
 
 void CountDownItem::refresh() {
   const float r = kEnd - SecondsSince(LastShootTime());
+  // Written also past the end (it reads 0 then): a stall of more than one refresh across the end
+  // must not leave the last number shown.
+  if (engine::ui::Text* text = label_.get()) text->SetText(getStr(r));
   if (r < 0) {
-    // Past the end the text keeps its last value (0).
     if (timer_) CancelInvoke(timer_);
     timer_ = 0;
-    return;
   }
-  if (engine::ui::Text* text = label_.get()) text->SetText(getStr(r));
 }

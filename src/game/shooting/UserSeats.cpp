@@ -350,6 +350,9 @@ void UserSeatPanel::onGameEvent(std::int32_t event, const std::any& param) {
       const UserSeat seat = SeatOf(ZvLib::EventParamOr<std::uint8_t>(param, 0));
       auto self = room->getSelf();
       if (seat == UserSeat::Unknow || !self) return;
+      // The server granted a seat another player still holds here: he is gone.
+      if (auto occupant = room->getUserBySeat(seat); occupant && occupant != self)
+        ZvData::DataGame::Instance()->userLeave(occupant->uin());
       room->userLeave(self->uin());
       removeUser(self->seat());
       self->seat(seat);
