@@ -177,8 +177,21 @@ void UITable::Clear() {
 
 void UITable::ScheduleUpdate() {
   if (_updateQueued) return;
-  _updateQueued = true;
-  StartRoutine(UpdateAtEndOfFrame());
+  // A hidden table runs no routine: it lays itself out when it is shown again (OnEnable).
+  engine::SceneObject* go = gameObject();
+  if (!go || !go->activeInHierarchy() || !enabled()) return;
+  _updateQueued = static_cast<bool>(StartRoutine(UpdateAtEndOfFrame()));
+}
+
+void UITable::OnEnable() {
+  ZvBehaviour::OnEnable();
+  ScheduleUpdate();
+}
+
+void UITable::OnDisable() {
+  // Deactivation ends the routine that was waiting for the end of the frame.
+  _updateQueued = false;
+  ZvBehaviour::OnDisable();
 }
 
 engine::Routine UITable::UpdateAtEndOfFrame() {

@@ -82,6 +82,8 @@ class UITable : public ZvLib::ZvBehaviour {
   void InitList();
   void goTail();
   void goHeader();
+  void OnEnable() override;
+  void OnDisable() override;
   void ScheduleUpdate();
   engine::Routine UpdateAtEndOfFrame();
   engine::Vector2 TableSize() const;

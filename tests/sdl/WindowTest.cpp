@@ -65,7 +65,7 @@ constexpr const char* kWorld = R"({"format": "template/1", "root": {
   "children": [
     {"name": "Main Camera", "tag": "MainCamera", "transform": {"localPosition": [0, 0, -10]},
      "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#203040"}]},
-    {"name": "fish", "transform": {"localPosition": [-6, 3, 0], "localScale": [4, 4, 1]},
+    {"name": "fish", "transform": {"localPosition": [-6, 3, 0], "localScale": [2, 2, 1]},
      "components": [{"type": "SpriteRenderer", "sprite": {"atlas": "Atlas/Common/Common2", "name": "Icon_Exp"}}]},
     {"name": "UICamera", "transform": {"localPosition": [100, 0, -10]},
      "components": [{"type": "Camera", "orthographicSize": 5, "depth": 1, "clearDepthOnly": true}]},
@@ -209,7 +209,7 @@ TEST_F(WindowTest, DrawsTheTemplateAndClicksItsButton) {
   for (auto [x, y] : {std::pair{0.f, -150.f}, {-95.f, -185.f}, {95.f, -115.f}})
     EXPECT_TRUE(Near(PixelAt(x, y), {0x20, 0x60, 0xE0})) << x << "," << y;
   EXPECT_TRUE(Near(PixelAt(0, -200), kBackground));
-  // The sprite renderer through the main camera: 32 pixels at 100 per unit, scale 4, on a
+  // The sprite renderer through the main camera: 64 pixels at 100 per unit, scale 2, on a
   // 10-unit-high view of 720 pixels, centred on world (-6, 3).
   EXPECT_TRUE(Near(PixelAt(-6 * 72, 3 * 72), SpriteCentre("Icon_Exp")));
   EXPECT_TRUE(Near(PixelAt(-6 * 72 + 50, 3 * 72), kBackground));

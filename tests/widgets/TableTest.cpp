@@ -145,6 +145,26 @@ TEST_F(Table, ARefreshShowsTheCurrentRowsAndFillsNewOnesWithoutAScroll) {
   EXPECT_EQ(table_->cellCount(), 0);
 }
 
+TEST_F(Table, RowsFilledWhileTheListIsHiddenShowWhenItIsShownAgain) {
+  // Filled while hidden, then shown: the rows appear without a scroll.
+  scroll_->gameObject()->SetActive(false);
+  table_->ShowTable(3);
+  host_.Step();
+  scroll_->gameObject()->SetActive(true);
+  host_.Step();
+  EXPECT_EQ(WithItems(), (std::set<int>{0, 1, 2}));
+  // Hidden in the frame it was filled, before its end-of-frame pass: the next fill still lays out.
+  std::vector<std::string> values{"a", "b"};
+  table_->ShowTable(std::vector<std::any>(values.begin(), values.end()), true);
+  scroll_->gameObject()->SetActive(false);
+  host_.Step();
+  scroll_->gameObject()->SetActive(true);
+  values = {"c"};
+  table_->ShowTable(std::vector<std::any>(values.begin(), values.end()), true);
+  host_.Step();
+  EXPECT_EQ(WithItems(&values), (std::set<int>{0}));
+}
+
 TEST_F(Table, AViewScrolledPastEveryRowShowsThemAgainWhenScrolledBack) {
   table_->ShowTable(20);
   host_.Step();
