@@ -34,7 +34,21 @@ void LogException(const char* prefix, F&& f) {
 
 }  // namespace
 
-NetManager::NetManager() : io_(std::make_shared<NetIo>()) { io_->Start(); }
+NetManager::NetManager() : io_(std::make_shared<NetIo>()), mainThread_(std::this_thread::get_id()) {
+  if (engine::Host::HasCurrent()) {
+    host_ = &engine::Host::Current();
+    wake_ = host_->frameWake();
+  }
+  io_->Start();
+}
+
+void NetManager::OnStatusChanged() {
+  if (wake_) wake_->Signal();
+}
+
+void NetManager::AwaitAnswer() {
+  if (host_ && std::this_thread::get_id() == mainThread_) host_->RunNextFrameOnWake();
+}
 
 NetManager::~NetManager() { StopThreads(); }
 
@@ -49,6 +63,7 @@ void NetManager::Update() {
   CheckState();
   while (DispatchPack()) {
   }
+  if (awaitingAnswer_) AwaitAnswer();
 }
 
 void NetManager::onDestroy() {
@@ -96,6 +111,7 @@ std::shared_ptr<NetClient> NetManager::GetClient(ServerType type) {
 void NetManager::Connect(const ServInfo* info) {
   if (info == nullptr) return;
   GetClient(info->nType)->Connect(info);
+  AwaitAnswer();
 }
 
 void NetManager::Connect(const std::string& host, int port, ServerType type, bool autoReconn) {
@@ -124,6 +140,10 @@ bool NetManager::SendMessage(std::unique_ptr<FishStructs::MsgHead> message, Serv
   auto client = GetClient(type);
   if (!client->IsConn()) return false;
   client->PushSend(std::move(message));
+  if (std::this_thread::get_id() == mainThread_) {
+    awaitingAnswer_ = true;
+    AwaitAnswer();
+  }
   return true;
 }
 
@@ -169,8 +189,11 @@ void NetManager::RecvFrame(std::unique_ptr<RecvPacket> frame, ServerType type, N
     ZvDebug::NetWorkF("update server message {0} dropped", frame->nMsgId);
     return;
   }
-  std::lock_guard lock(recvMutex_);
-  _recvList.push_back(std::move(frame));
+  {
+    std::lock_guard lock(recvMutex_);
+    _recvList.push_back(std::move(frame));
+  }
+  if (wake_) wake_->Signal();
 }
 
 TRHEAD_RESULT NetManager::ThreadMain() {
@@ -271,7 +294,10 @@ void NetManager::CheckState() {
   } giveBack{mainClients_, clients};
   for (const auto& client : clients) {
     NetState status;
-    if (!client->TakeStatusChange(status)) continue;
+    if (!client->TakeStatusChange(status)) {
+      if (client->status() == NetState::CONNECTING) AwaitAnswer();
+      continue;
+    }
     switch (status) {
       case NetState::CONNECTSUCC:
         client->setStatus(NetState::ESTABLISHED);
@@ -306,6 +332,7 @@ bool NetManager::DispatchPack() {
     frame = std::move(_recvList.front());
     _recvList.pop_front();
   }
+  awaitingAnswer_ = false;
   LogException("NetManger DispatchPack",
                [&] { PacketManager::Instance()->OnRecvPacket(frame->nMsgId, frame->frame()); });
   RecyclePacket(std::move(frame));

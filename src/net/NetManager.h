@@ -16,8 +16,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/Host.h"
 #include "framework/ComponentManagerBase.h"
 #include "framework/Events.h"
 #include "framework/ThreadManager.h"
@@ -59,6 +61,7 @@ class NetManager : public ComponentManagerBase<NetManager, INetManager> {
   std::unique_ptr<RecvPacket> GetPacket() override;
   void RecvFrame(std::unique_ptr<RecvPacket> frame, ServerType type, NetClient& from) override;
   bool IsQuitting() const override { return s_isQuit.load(); }
+  void OnStatusChanged() override;
 
   void RecyclePacket(std::unique_ptr<RecvPacket> packet);
 
@@ -119,6 +122,16 @@ class NetManager : public ComponentManagerBase<NetManager, INetManager> {
   std::deque<std::unique_ptr<RecvPacket>> _poolPacket;
 
   WorkerId worker_ = 0;
+
+  // Answers the frame loop waits for: while a connection is being made, or a message was sent
+  // and nothing has arrived since, the wait after a frame ends when a frame arrives or a
+  // connection changes (the host's frame wake), not at the next tick of the frame cap. In a
+  // room, where messages arrive all the time, that is at most one early frame per message sent.
+  void AwaitAnswer();
+  engine::Host* host_ = nullptr;  // the host this manager was made on (main thread)
+  std::thread::id mainThread_;
+  std::shared_ptr<engine::FrameWake> wake_;
+  bool awaitingAnswer_ = false;  // main thread
 };
 
 }  // namespace ZvLib

@@ -103,6 +103,40 @@ TEST_F(NetManagerTest, ConnectSendAndDispatchInOrder) {
   EXPECT_GE(net_->PoolCount(), 2u);  // buffers come back to the pool
 }
 
+// A frame loop waiting for the network lets the answer end its wait: while a connection is
+// being made, and from a message sent until the next one arrives. Messages that come unasked
+// leave the frames at the cap, and a frame that arrives or a connection that completes
+// signals the host's frame wake.
+TEST_F(NetManagerTest, FramesWaitingForAnAnswerEndTheirWaitWhenItComes) {
+  engine::Host& host = host_->host();
+  const auto& wake = host.frameWake();
+  LoopbackPeer peer(fishtest::kCheckCode);
+  auto info = Record(peer, ServerType::GAME_SERVER);
+  net_->Connect(&info);
+  EXPECT_TRUE(host.nextFrameOnWake());
+  ASSERT_TRUE(PollUntil([&] { return wake->Take(); }));  // the connection completed
+  ASSERT_TRUE(StepUntil([&] { return net_->IsConn(ServerType::GAME_SERVER); }));
+  host_->Step();
+  EXPECT_FALSE(host.nextFrameOnWake());  // connected, nothing asked
+
+  auto request = std::make_unique<FishStructs::MsgHead>();
+  request->protocol_id = 10021;
+  ASSERT_TRUE(net_->SendMessage(std::move(request), ServerType::GAME_SERVER));
+  EXPECT_TRUE(host.nextFrameOnWake());  // the frame that sent it
+  ASSERT_TRUE(peer.WaitForFrames(1));
+  host_->Step();
+  EXPECT_TRUE(host.nextFrameOnWake());  // still no answer
+  peer.Send(0, peer.MakeFrame(110005, Body(20, 1)));
+  ASSERT_TRUE(PollUntil([&] { return wake->Take(); }));
+  host_->Step();
+  EXPECT_EQ(DispatchedIds(), (std::vector<int>{110005}));
+  EXPECT_FALSE(host.nextFrameOnWake());  // answered
+
+  peer.Send(0, peer.MakeFrame(110005, Body(20, 2)));
+  ASSERT_TRUE(StepUntil([&] { return g_dispatched.size() == 2; }));
+  EXPECT_FALSE(host.nextFrameOnWake());  // unasked
+}
+
 TEST_F(NetManagerTest, SplitFramesAndBadChecks) {
   LoopbackPeer peer(fishtest::kCheckCode);
   Establish(peer, ServerType::GAME_SERVER);
