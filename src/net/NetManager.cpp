@@ -63,7 +63,7 @@ void NetManager::Update() {
   CheckState();
   while (DispatchPack()) {
   }
-  if (awaitingAnswer_) AwaitAnswer();
+  if (awaitedAnswers_ > 0) AwaitAnswer();
 }
 
 void NetManager::onDestroy() {
@@ -141,7 +141,7 @@ bool NetManager::SendMessage(std::unique_ptr<FishStructs::MsgHead> message, Serv
   if (!client->IsConn()) return false;
   client->PushSend(std::move(message));
   if (std::this_thread::get_id() == mainThread_) {
-    awaitingAnswer_ = true;
+    ++awaitedAnswers_;
     AwaitAnswer();
   }
   return true;
@@ -332,7 +332,7 @@ bool NetManager::DispatchPack() {
     frame = std::move(_recvList.front());
     _recvList.pop_front();
   }
-  awaitingAnswer_ = false;
+  if (awaitedAnswers_ > 0) --awaitedAnswers_;
   LogException("NetManger DispatchPack",
                [&] { PacketManager::Instance()->OnRecvPacket(frame->nMsgId, frame->frame()); });
   RecyclePacket(std::move(frame));

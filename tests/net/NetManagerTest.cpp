@@ -104,7 +104,7 @@ TEST_F(NetManagerTest, ConnectSendAndDispatchInOrder) {
 }
 
 // A frame loop waiting for the network lets the answer end its wait: while a connection is
-// being made, and from a message sent until the next one arrives. Messages that come unasked
+// being made, and while fewer messages have arrived than were sent. Messages that come unasked
 // leave the frames at the cap, and a frame that arrives or a connection that completes
 // signals the host's frame wake.
 TEST_F(NetManagerTest, FramesWaitingForAnAnswerEndTheirWaitWhenItComes) {
@@ -119,21 +119,24 @@ TEST_F(NetManagerTest, FramesWaitingForAnAnswerEndTheirWaitWhenItComes) {
   host_->Step();
   EXPECT_FALSE(host.nextFrameOnWake());  // connected, nothing asked
 
-  auto request = std::make_unique<FishStructs::MsgHead>();
-  request->protocol_id = 10021;
-  ASSERT_TRUE(net_->SendMessage(std::move(request), ServerType::GAME_SERVER));
-  EXPECT_TRUE(host.nextFrameOnWake());  // the frame that sent it
-  ASSERT_TRUE(peer.WaitForFrames(1));
+  for (std::uint32_t id : {10021u, 10376u}) {
+    auto request = std::make_unique<FishStructs::MsgHead>();
+    request->protocol_id = id;
+    ASSERT_TRUE(net_->SendMessage(std::move(request), ServerType::GAME_SERVER));
+    EXPECT_TRUE(host.nextFrameOnWake());  // the frame that sent it
+  }
+  ASSERT_TRUE(peer.WaitForFrames(2));
   host_->Step();
   EXPECT_TRUE(host.nextFrameOnWake());  // still no answer
-  peer.Send(0, peer.MakeFrame(110005, Body(20, 1)));
-  ASSERT_TRUE(PollUntil([&] { return wake->Take(); }));
-  host_->Step();
-  EXPECT_EQ(DispatchedIds(), (std::vector<int>{110005}));
-  EXPECT_FALSE(host.nextFrameOnWake());  // answered
+  for (std::uint8_t n = 1; n <= 2; ++n) {
+    peer.Send(0, peer.MakeFrame(110005, Body(20, n)));
+    ASSERT_TRUE(PollUntil([&] { return wake->Take(); }));
+    ASSERT_TRUE(StepUntil([&] { return g_dispatched.size() == n; }));
+    EXPECT_EQ(host.nextFrameOnWake(), n == 1) << n;  // one answer still to come after the first
+  }
 
-  peer.Send(0, peer.MakeFrame(110005, Body(20, 2)));
-  ASSERT_TRUE(StepUntil([&] { return g_dispatched.size() == 2; }));
+  peer.Send(0, peer.MakeFrame(110005, Body(20, 3)));
+  ASSERT_TRUE(StepUntil([&] { return g_dispatched.size() == 3; }));
   EXPECT_FALSE(host.nextFrameOnWake());  // unasked
 }
 
