@@ -61,9 +61,12 @@ void NetManager::onStart() {
 
 void NetManager::Update() {
   CheckState();
+  const int awaited = awaitedAnswers_;
   while (DispatchPack()) {
   }
-  if (awaitedAnswers_ > 0) AwaitAnswer();
+  // An answer may come as more than one message (a login: the authentication result, then the
+  // answer), so the frame that brought the count to 0 still lets an arrival end its wait.
+  if (awaitedAnswers_ > 0 || awaited > 0) AwaitAnswer();
 }
 
 void NetManager::onDestroy() {

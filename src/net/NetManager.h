@@ -124,11 +124,11 @@ class NetManager : public ComponentManagerBase<NetManager, INetManager> {
   WorkerId worker_ = 0;
 
   // Answers the frame loop waits for: while a connection is being made, or fewer messages have
-  // been dispatched than were sent (a count that never goes below 0), the wait after a frame
-  // ends when a frame arrives or a connection changes (the host's frame wake), not at the next
-  // tick of the frame cap. Messages are not matched to the requests they answer: any message counts, so in
-  // a room, where messages arrive all the time, that is at most one early frame per message
-  // sent.
+  // been dispatched than were sent (a count that never goes below 0), and in the frame that
+  // brought that count to 0, the wait after a frame ends when a frame arrives or a connection
+  // changes (the host's frame wake), not at the next tick of the frame cap. Messages are not
+  // matched to the requests they answer: any message counts, so in a room, where messages
+  // arrive all the time, that is at most two early frames per message sent.
   void AwaitAnswer();
   engine::Host* host_ = nullptr;  // the host this manager was made on (main thread)
   std::thread::id mainThread_;

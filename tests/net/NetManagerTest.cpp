@@ -104,9 +104,10 @@ TEST_F(NetManagerTest, ConnectSendAndDispatchInOrder) {
 }
 
 // A frame loop waiting for the network lets the answer end its wait: while a connection is
-// being made, and while fewer messages have arrived than were sent. Messages that come unasked
-// leave the frames at the cap, and a frame that arrives or a connection that completes
-// signals the host's frame wake.
+// being made, while fewer messages have arrived than were sent, and in the frame that took the
+// last of them (an answer may come as two messages). Messages that come unasked leave the
+// frames at the cap, and a frame that arrives or a connection that completes signals the
+// host's frame wake.
 TEST_F(NetManagerTest, FramesWaitingForAnAnswerEndTheirWaitWhenItComes) {
   engine::Host& host = host_->host();
   const auto& wake = host.frameWake();
@@ -132,8 +133,10 @@ TEST_F(NetManagerTest, FramesWaitingForAnAnswerEndTheirWaitWhenItComes) {
     peer.Send(0, peer.MakeFrame(110005, Body(20, n)));
     ASSERT_TRUE(PollUntil([&] { return wake->Take(); }));
     ASSERT_TRUE(StepUntil([&] { return g_dispatched.size() == n; }));
-    EXPECT_EQ(host.nextFrameOnWake(), n == 1) << n;  // one answer still to come after the first
+    EXPECT_TRUE(host.nextFrameOnWake()) << n;  // one still to come, then the frame that took it
   }
+  host_->Step();
+  EXPECT_FALSE(host.nextFrameOnWake());
 
   peer.Send(0, peer.MakeFrame(110005, Body(20, 3)));
   ASSERT_TRUE(StepUntil([&] { return g_dispatched.size() == 3; }));
