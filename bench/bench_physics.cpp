@@ -1,6 +1,7 @@
 // The physics part of a game-scene frame: 300 fish bodies (kinematic, moved by their
-// transforms every frame), 200 free bullets bouncing between the borders and off the fish,
-// and 4 queries per frame (two circles, a rectangle, a point), on the headless host.
+// transforms every frame; in PhysicsFrameColliderFish bare colliders, as in the game scene),
+// 200 free bullets bouncing between the borders and off the fish, and 4 queries per frame
+// (two circles, a rectangle, a point), on the headless host.
 // Reports the time per frame and the heap allocations per steady-state frame (a counting
 // operator new); the first frames (bodies made, buffers grown) are outside the timing.
 #include <benchmark/benchmark.h>
@@ -49,7 +50,10 @@ struct Scene {
   int frame = 0;
   long long hits = 0;
 
-  Scene() {
+  // kinematicFish: each fish has a kinematic rigid body (the reference of earlier rounds);
+  // otherwise the fish are bare colliders moved by their transforms, as the game scene's fish
+  // are (their bodies are static to the physics engine).
+  explicit Scene(bool kinematicFish = true) {
     engine::RegisterPhysicsComponents();
     engine::Physics2D::LoadSettings();
     const int fishLayer = engine::LayerMask::NameToLayer("Fishs");
@@ -71,7 +75,7 @@ struct Scene {
       o->SetLayer(fishLayer);
       Vector2 p{-8 + (i % 20) * 0.8f, -4.5f + (i / 20) * 0.6f};
       o->transform()->SetLocalPosition({p.x, p.y, 0});
-      o->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+      if (kinematicFish) o->AddComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
       if (i % 2)
         o->AddComponent<engine::BoxCollider2D>()->SetSize({0.3f, 0.15f});
       else
@@ -126,9 +130,9 @@ struct Scene {
   }
 };
 
-template <void (Scene::*Frame)()>
+template <void (Scene::*Frame)(), bool KinematicFish = true>
 void Run(benchmark::State& state) {
-  Scene scene;
+  Scene scene(KinematicFish);
   for (int i = 0; i < 60; ++i) (scene.*Frame)();  // warm-up: bodies, contacts and buffers exist
   long long allocs = 0, frames = 0;
   for (auto _ : state) {
@@ -144,8 +148,10 @@ void Run(benchmark::State& state) {
 }
 void BM_PhysicsFrame(benchmark::State& state) { Run<&Scene::PhysicsFrame>(state); }
 void BM_HostFrame(benchmark::State& state) { Run<&Scene::HostFrame>(state); }
+void BM_PhysicsFrameColliderFish(benchmark::State& state) { Run<&Scene::PhysicsFrame, false>(state); }
 BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_HostFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhysicsFrameColliderFish)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

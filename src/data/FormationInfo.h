@@ -5,18 +5,26 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/KeptBlocks.h"
+
 namespace ZvData {
 
 class FormationInfo {
  public:
+  // The fish ids' room comes from the kept blocks: formations are built and dropped all the
+  // time in a full room.
+  using FishIdList = std::vector<std::uint32_t, engine::KeptAllocator<std::uint32_t>>;
+
   FormationInfo() { Clear(); }
 
   std::uint32_t id() const { return id_; }
   void setId(std::uint32_t id) { id_ = id; }
   void addFish(std::uint32_t id) { fishList_.push_back(id); }
-  std::vector<std::uint32_t> getFishList() const { return fishList_; }
+  // Room for n fish ids, so a formation of known size grows its list once.
+  void reserve(std::size_t n) { fishList_.reserve(n); }
+  std::vector<std::uint32_t> getFishList() const { return {fishList_.begin(), fishList_.end()}; }
   // The same without a copy.
-  const std::vector<std::uint32_t>& fishIds() const { return fishList_; }
+  const FishIdList& fishIds() const { return fishList_; }
   bool containsFish(std::uint32_t id) const {
     return std::find(fishList_.begin(), fishList_.end(), id) != fishList_.end();
   }
@@ -27,7 +35,7 @@ class FormationInfo {
 
  private:
   std::uint32_t id_ = 0;
-  std::vector<std::uint32_t> fishList_;
+  FishIdList fishList_;
 };
 
 }  // namespace ZvData

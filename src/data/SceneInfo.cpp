@@ -38,13 +38,14 @@ void SceneInfo::SetTickSourceForTests(std::function<std::int64_t()> source) {
 
 void SceneInfo::addShoal(const ShoalPtr& shoal) {
   if (!shoal) return;
-  shoalList_.push_back(shoal);
-  // Stable, so shoals of equal delay keep their arrival order (the order is not promised).
-  std::stable_sort(shoalList_.begin(), shoalList_.end(), [](const ShoalPtr& a, const ShoalPtr& b) {
-    const float da = a->config() ? a->config()->Delay() : 0.0f;
-    const float db = b->config() ? b->config()->Delay() : 0.0f;
-    return da < db;
-  });
+  // The list is kept sorted: the new shoal goes after every shoal of a delay up to its own, so
+  // shoals of equal delay keep their arrival order (the order is not promised). No sort buffer
+  // is asked for: a scene answer adds every shoal of its scene.
+  const auto delayOf = [](const ShoalPtr& s) { return s->config() ? s->config()->Delay() : 0.0f; };
+  const float delay = delayOf(shoal);
+  const auto at = std::upper_bound(shoalList_.begin(), shoalList_.end(), delay,
+                                   [&](float d, const ShoalPtr& s) { return d < delayOf(s); });
+  shoalList_.insert(at, shoal);
 }
 
 void SceneInfo::removeFish(std::uint32_t id) {
@@ -162,16 +163,19 @@ bool SceneInfo::filer(const DataFish& fish) {
 
 void SceneInfo::readFormation(const ShoalPtr& shoal, std::uint32_t formationId) {
   if (!shoal) return;
-  auto rows = ZvDict::DictManager::Instance()->getConfigsById<ZvDict::tDictFormation>(
-      ZvDict::tDictFormation::ItemDefine::FormationID, formationId);
-  if (rows.empty()) {
+  // The table's own group, not a copy of it (a full room builds 30 formations a second).
+  const auto groups = ZvDict::DictManager::Instance()->getDictDictList<ZvDict::tDictFormation>(
+      ZvDict::tDictFormation::ItemDefine::FormationID);
+  const auto group = groups->find(formationId);
+  if (group == groups->end() || group->second.empty()) {
     engine::Console::Error("找不到鱼阵 DictManager:" + std::to_string(formationId));
     return;
   }
   auto formation = std::allocate_shared<FormationInfo>(RecordAllocator<FormationInfo>{});
   formation->setId(formationId);
   const auto& cfg = shoal->config();
-  for (const auto& row : rows) {
+  formation->reserve(group->second.size());
+  for (const auto& row : group->second) {
     auto fish = std::allocate_shared<DataFish>(RecordAllocator<DataFish>{}, shoal->id(), formationId,
                                            static_cast<std::uint32_t>(row->FormationIndex()));
     fish->status = DataFish::STATUS::WAITING;

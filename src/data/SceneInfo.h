@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "data/DataFish.h"
+#include "data/FishIdSet.h"
 #include "data/ShoalInfo.h"
 
 namespace ZvData {
@@ -96,7 +96,7 @@ class SceneInfo final : public ISceneInfo {
   void addFish(const DataFishPtr& fish) override;
   // One clock step: unless frozen, runTime = useTime + seconds since recvTime; then nearEndtime.
   void onUpdate() override;
-  bool isDead(std::uint32_t id) const override { return deadSet_.count(id) != 0; }
+  bool isDead(std::uint32_t id) const override { return deadSet_.contains(id); }
 
   std::vector<DataFishPtr> getFishList() const;
   std::vector<ShoalPtr> getSoalList() const { return shoalList_; }
@@ -119,7 +119,7 @@ class SceneInfo final : public ISceneInfo {
   bool nearEndtime_ = false;
   bool startMove_ = false;
   std::vector<std::uint32_t> deadList_;
-  std::unordered_set<std::uint32_t> deadSet_;
+  FishIdSet deadSet_;
   std::unordered_map<std::uint32_t, DataFishPtr> fishMap_;
   // Map nodes of removed fish, for the next fish added (bounded by kSpareNodes).
   static constexpr size_t kSpareNodes = 512;

@@ -22,7 +22,7 @@ FormationPtr ShoalInfo::getFormation(std::uint32_t id) const {
 
 std::size_t ShoalInfo::getFishCount() const {
   std::size_t n = 0;
-  for (const auto& f : formations_) n += f->getFishList().size();
+  for (const auto& f : formations_) n += f->fishIds().size();
   return n;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/dict/DictManager.h"
+#include "engine/core/KeptBlocks.h"
 #include "data/FormationInfo.h"
 
 namespace ZvData {
@@ -27,6 +28,9 @@ class IShoalInfo {
 
 class ShoalInfo final : public IShoalInfo {
  public:
+  // From the kept blocks, like the shoal's other records.
+  using FormationList = std::vector<FormationPtr, engine::KeptAllocator<FormationPtr>>;
+
   const ShoalRow& config() const override { return config_; }
   void config(ShoalRow row) override { config_ = std::move(row); }
   float duration() const override { return duration_; }
@@ -38,9 +42,9 @@ class ShoalInfo final : public IShoalInfo {
   void addFormation(const FormationPtr& formation);
   FormationPtr getFormation(std::uint32_t id) const;
   // In the order the formations were first added.
-  std::vector<FormationPtr> getFormationList() const override { return formations_; }
+  std::vector<FormationPtr> getFormationList() const override { return {formations_.begin(), formations_.end()}; }
   // The same without a copy.
-  const std::vector<FormationPtr>& formations() const { return formations_; }
+  const FormationList& formations() const { return formations_; }
   std::size_t getFishCount() const;
   // Id 0, duration 0, no row; every formation cleared and dropped.
   void Clear() override;
@@ -49,7 +53,7 @@ class ShoalInfo final : public IShoalInfo {
   std::uint32_t id_ = 0;
   float duration_ = 0;
   ShoalRow config_;
-  std::vector<FormationPtr> formations_;
+  FormationList formations_;
 };
 
 }  // namespace ZvData

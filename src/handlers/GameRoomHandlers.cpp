@@ -12,6 +12,7 @@
 #include "data/GameSceneServices.h"
 #include "data/RoomServices.h"
 #include "engine/core/Console.h"
+#include "engine/core/KeptBlocks.h"
 #include "framework/Events.h"
 #include "framework/GlobalTool.h"
 #include "framework/IMainController.h"
@@ -223,7 +224,8 @@ bool RecvQuitRoom::OnRecv() {
 RecvSceneInfo::RecvSceneInfo() : _scene(ZvData::DataGame::Instance()->scene()) {}
 
 bool RecvSceneInfo::OnRecv() {
-  FishStructs::SceneRespone msg(msgdata);
+  const KeptDecode<FishStructs::SceneRespone> decoded(msgdata);
+  const FishStructs::SceneRespone& msg = *decoded;
   if (InGameToJoin()) {
     Join()->onRecvSceneInfo(msg, ZvData::SceneInfo::NowTicks());
     return true;
@@ -253,10 +255,11 @@ bool RecvSceneInfo::readSceneConfig(std::uint32_t id) {
   if (!row) return false;
   _scene->totolTime(static_cast<float>(row->TotalTime()));
   _scene->backPic(row->BackgroundID());
-  auto shoals =
-      dict->getConfigsById<ZvDict::tDictSceneShoal>(ZvDict::tDictSceneShoal::ItemDefine::SceneID, id);
-  if (shoals.empty()) return false;
-  for (const auto& shoal : shoals) readFormationList(shoal);
+  // The table's own group, not a copy of it.
+  const auto groups = dict->getDictDictList<ZvDict::tDictSceneShoal>(ZvDict::tDictSceneShoal::ItemDefine::SceneID);
+  const auto shoals = groups->find(id);
+  if (shoals == groups->end() || shoals->second.empty()) return false;
+  for (const auto& shoal : shoals->second) readFormationList(shoal);
   return true;
 }
 
@@ -270,7 +273,8 @@ void RecvSceneInfo::readFormationList(const ZvData::ShoalRow& row) {
   }
   const float duration = 1.0f / row->PerSpeed();
   if (_scene->useTime() > duration + row->Delay()) return;
-  auto shoal = std::make_shared<ZvData::ShoalInfo>();
+  // From the kept blocks, like the formations and fish the shoal builds later.
+  auto shoal = std::allocate_shared<ZvData::ShoalInfo>(engine::KeptAllocator<ZvData::ShoalInfo>{});
   shoal->duration(duration);
   shoal->config(row);
   shoal->setId(static_cast<std::uint32_t>(row->ShoalID()));

@@ -366,16 +366,22 @@ bool NetClient::IsCurrent(const NetSession* session) const {
 }
 
 void NetClient::SetStatusFrom(const NetSession* session, NetState value) {
-  std::lock_guard lock(mutex_);
-  if (session_.get() != session) return;
-  SetStatusLocked(value);
+  {
+    std::lock_guard lock(mutex_);
+    if (session_.get() != session) return;
+    SetStatusLocked(value);
+  }
+  if (host_) host_->OnStatusChanged();
 }
 
 void NetClient::OnSessionLost(const NetSession* session) {
-  std::lock_guard lock(mutex_);
-  if (session_.get() != session) return;
-  reading_ = false;
-  SetStatusLocked(NetState::DISCONNECT);
+  {
+    std::lock_guard lock(mutex_);
+    if (session_.get() != session) return;
+    reading_ = false;
+    SetStatusLocked(NetState::DISCONNECT);
+  }
+  if (host_) host_->OnStatusChanged();
 }
 
 void NetClient::OnFrameTaken(const NetSession* session) {

@@ -47,6 +47,9 @@ class INetClientHost {
   virtual void RecvFrame(std::unique_ptr<RecvPacket> frame, ServerType type, NetClient& from) = 0;
   // The application is quitting: read failures are not logged.
   virtual bool IsQuitting() const = 0;
+  // A connection's status was changed by its socket (connected, failed, lost; completion
+  // thread).
+  virtual void OnStatusChanged() {}
 };
 
 class NetClient : public std::enable_shared_from_this<NetClient> {

@@ -34,7 +34,21 @@ void LogException(const char* prefix, F&& f) {
 
 }  // namespace
 
-NetManager::NetManager() : io_(std::make_shared<NetIo>()) { io_->Start(); }
+NetManager::NetManager() : io_(std::make_shared<NetIo>()), mainThread_(std::this_thread::get_id()) {
+  if (engine::Host::HasCurrent()) {
+    host_ = &engine::Host::Current();
+    wake_ = host_->frameWake();
+  }
+  io_->Start();
+}
+
+void NetManager::OnStatusChanged() {
+  if (wake_) wake_->Signal();
+}
+
+void NetManager::AwaitAnswer() {
+  if (host_ && std::this_thread::get_id() == mainThread_) host_->RunNextFrameOnWake();
+}
 
 NetManager::~NetManager() { StopThreads(); }
 
@@ -47,8 +61,12 @@ void NetManager::onStart() {
 
 void NetManager::Update() {
   CheckState();
+  const int awaited = awaitedAnswers_;
   while (DispatchPack()) {
   }
+  // An answer may come as more than one message (a login: the authentication result, then the
+  // answer), so the frame that brought the count to 0 still lets an arrival end its wait.
+  if (awaitedAnswers_ > 0 || awaited > 0) AwaitAnswer();
 }
 
 void NetManager::onDestroy() {
@@ -96,6 +114,7 @@ std::shared_ptr<NetClient> NetManager::GetClient(ServerType type) {
 void NetManager::Connect(const ServInfo* info) {
   if (info == nullptr) return;
   GetClient(info->nType)->Connect(info);
+  AwaitAnswer();
 }
 
 void NetManager::Connect(const std::string& host, int port, ServerType type, bool autoReconn) {
@@ -124,6 +143,10 @@ bool NetManager::SendMessage(std::unique_ptr<FishStructs::MsgHead> message, Serv
   auto client = GetClient(type);
   if (!client->IsConn()) return false;
   client->PushSend(std::move(message));
+  if (std::this_thread::get_id() == mainThread_) {
+    ++awaitedAnswers_;
+    AwaitAnswer();
+  }
   return true;
 }
 
@@ -169,8 +192,11 @@ void NetManager::RecvFrame(std::unique_ptr<RecvPacket> frame, ServerType type, N
     ZvDebug::NetWorkF("update server message {0} dropped", frame->nMsgId);
     return;
   }
-  std::lock_guard lock(recvMutex_);
-  _recvList.push_back(std::move(frame));
+  {
+    std::lock_guard lock(recvMutex_);
+    _recvList.push_back(std::move(frame));
+  }
+  if (wake_) wake_->Signal();
 }
 
 TRHEAD_RESULT NetManager::ThreadMain() {
@@ -271,7 +297,10 @@ void NetManager::CheckState() {
   } giveBack{mainClients_, clients};
   for (const auto& client : clients) {
     NetState status;
-    if (!client->TakeStatusChange(status)) continue;
+    if (!client->TakeStatusChange(status)) {
+      if (client->status() == NetState::CONNECTING) AwaitAnswer();
+      continue;
+    }
     switch (status) {
       case NetState::CONNECTSUCC:
         client->setStatus(NetState::ESTABLISHED);
@@ -306,6 +335,7 @@ bool NetManager::DispatchPack() {
     frame = std::move(_recvList.front());
     _recvList.pop_front();
   }
+  if (awaitedAnswers_ > 0) --awaitedAnswers_;
   LogException("NetManger DispatchPack",
                [&] { PacketManager::Instance()->OnRecvPacket(frame->nMsgId, frame->frame()); });
   RecyclePacket(std::move(frame));

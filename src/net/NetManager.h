@@ -16,8 +16,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/Host.h"
 #include "framework/ComponentManagerBase.h"
 #include "framework/Events.h"
 #include "framework/ThreadManager.h"
@@ -59,6 +61,7 @@ class NetManager : public ComponentManagerBase<NetManager, INetManager> {
   std::unique_ptr<RecvPacket> GetPacket() override;
   void RecvFrame(std::unique_ptr<RecvPacket> frame, ServerType type, NetClient& from) override;
   bool IsQuitting() const override { return s_isQuit.load(); }
+  void OnStatusChanged() override;
 
   void RecyclePacket(std::unique_ptr<RecvPacket> packet);
 
@@ -119,6 +122,18 @@ class NetManager : public ComponentManagerBase<NetManager, INetManager> {
   std::deque<std::unique_ptr<RecvPacket>> _poolPacket;
 
   WorkerId worker_ = 0;
+
+  // Answers the frame loop waits for: while a connection is being made, or fewer messages have
+  // been dispatched than were sent (a count that never goes below 0), and in the frame that
+  // brought that count to 0, the wait after a frame ends when a frame arrives or a connection
+  // changes (the host's frame wake), not at the next tick of the frame cap. Messages are not
+  // matched to the requests they answer: any message counts, so in a room, where messages
+  // arrive all the time, that is at most two early frames per message sent.
+  void AwaitAnswer();
+  engine::Host* host_ = nullptr;  // the host this manager was made on (main thread)
+  std::thread::id mainThread_;
+  std::shared_ptr<engine::FrameWake> wake_;
+  int awaitedAnswers_ = 0;  // main thread: messages sent less messages dispatched, not below 0
 };
 
 }  // namespace ZvLib

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/KeptBlocks.h"
 #include "framework/ManagerBase.h"
 #include "protocol/MsgType.h"
 
@@ -16,10 +17,16 @@ namespace ZvLib {
 
 // A receive handler: decodes one message and acts on it. `data` is the whole frame, header
 // first, and is valid only during the call.
+// A handler object is made for every message and dropped after it, so its memory comes from the
+// kept blocks (the deleting destructor hands back the size of the class made): a full room
+// dispatches hundreds a second without asking the heap.
 class IRecvMsg {
  public:
   virtual ~IRecvMsg() = default;
   virtual bool OnRecv(FishStructs::MsgType id, std::span<const std::uint8_t> data) = 0;
+
+  static void* operator new(std::size_t bytes) { return engine::TakeKeptBlock(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept { engine::GiveKeptBlock(block, bytes); }
 };
 
 // Base of every receive handler: keeps the id and the bytes, then runs the class's OnRecv().

@@ -293,6 +293,56 @@ TEST(HostRun, FramesAtOnceInARowAreBounded) {
     EXPECT_NEAR(gaps[i], static_cast<int>(i) % (n + 1) == n ? 1.0 / 30 : 0.0, 1e-9) << "after frame " << i;
 }
 
+namespace {
+// Records the clock at each frame; asks for its wait to end on the frame wake, and signals the
+// wake (as another thread would), where the table says so.
+class FrameWakeProbe : public engine::Component {
+ public:
+  struct Row {
+    bool asks, signals;
+  };
+  std::vector<Row> rows;
+  std::vector<double> times;
+
+ protected:
+  void Update() override {
+    engine::Host& host = engine::Host::Current();
+    const Row row = rows[times.size()];
+    times.push_back(host.clock().Now());
+    if (row.asks) host.RunNextFrameOnWake();
+    if (row.signals) host.frameWake()->Signal();
+  }
+};
+}  // namespace
+
+// A frame that waits for an answer starts the next one when the wake is signalled; a signal
+// does not shorten the wait of a frame that did not ask, nor carry over into a later frame.
+TEST(HostRun, AFrameWaitingForAnAnswerEndsItsWaitWhenSignalled) {
+  TestHost t;
+  auto* probe = engine::SceneObject::Create("probe")->AddComponent<FrameWakeProbe>();
+  const double cap = 1.0 / 30;
+  struct Case {
+    FrameWakeProbe::Row row;
+    double gapAfter;
+  };
+  const Case cases[] = {
+      {{true, true}, 0},       // asked and answered
+      {{true, false}, cap},    // asked, no answer: the cap
+      {{false, true}, cap},    // answered unasked: the cap
+      {{true, false}, cap},    // the earlier signal was dropped when this frame began
+      {{false, false}, cap},
+      {{true, true}, 0},
+      {{false, false}, cap},
+  };
+  for (const Case& c : cases) probe->rows.push_back(c.row);
+  probe->rows.push_back({false, false});
+  const int frames = static_cast<int>(std::size(cases)) + 1;
+  EXPECT_EQ(t.host().Run({frames, 0}), frames);
+  ASSERT_EQ(probe->times.size(), static_cast<size_t>(frames));
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_NEAR(probe->times[i + 1] - probe->times[i], cases[i].gapAfter, 1e-9) << "after frame " << i;
+}
+
 TEST(HostRun, StopsAtTheFrameLimitOnTheManualClock) {
   TestHost t;
   EXPECT_EQ(t.host().Run({7, 0}), 7);

@@ -103,6 +103,46 @@ TEST_F(NetManagerTest, ConnectSendAndDispatchInOrder) {
   EXPECT_GE(net_->PoolCount(), 2u);  // buffers come back to the pool
 }
 
+// A frame loop waiting for the network lets the answer end its wait: while a connection is
+// being made, while fewer messages have arrived than were sent, and in the frame that took the
+// last of them (an answer may come as two messages). Messages that come unasked leave the
+// frames at the cap, and a frame that arrives or a connection that completes signals the
+// host's frame wake.
+TEST_F(NetManagerTest, FramesWaitingForAnAnswerEndTheirWaitWhenItComes) {
+  engine::Host& host = host_->host();
+  const auto& wake = host.frameWake();
+  LoopbackPeer peer(fishtest::kCheckCode);
+  auto info = Record(peer, ServerType::GAME_SERVER);
+  net_->Connect(&info);
+  EXPECT_TRUE(host.nextFrameOnWake());
+  ASSERT_TRUE(PollUntil([&] { return wake->Take(); }));  // the connection completed
+  ASSERT_TRUE(StepUntil([&] { return net_->IsConn(ServerType::GAME_SERVER); }));
+  host_->Step();
+  EXPECT_FALSE(host.nextFrameOnWake());  // connected, nothing asked
+
+  for (std::uint32_t id : {10021u, 10376u}) {
+    auto request = std::make_unique<FishStructs::MsgHead>();
+    request->protocol_id = id;
+    ASSERT_TRUE(net_->SendMessage(std::move(request), ServerType::GAME_SERVER));
+    EXPECT_TRUE(host.nextFrameOnWake());  // the frame that sent it
+  }
+  ASSERT_TRUE(peer.WaitForFrames(2));
+  host_->Step();
+  EXPECT_TRUE(host.nextFrameOnWake());  // still no answer
+  for (std::uint8_t n = 1; n <= 2; ++n) {
+    peer.Send(0, peer.MakeFrame(110005, Body(20, n)));
+    ASSERT_TRUE(PollUntil([&] { return wake->Take(); }));
+    ASSERT_TRUE(StepUntil([&] { return g_dispatched.size() == n; }));
+    EXPECT_TRUE(host.nextFrameOnWake()) << n;  // one still to come, then the frame that took it
+  }
+  host_->Step();
+  EXPECT_FALSE(host.nextFrameOnWake());
+
+  peer.Send(0, peer.MakeFrame(110005, Body(20, 3)));
+  ASSERT_TRUE(StepUntil([&] { return g_dispatched.size() == 3; }));
+  EXPECT_FALSE(host.nextFrameOnWake());  // unasked
+}
+
 TEST_F(NetManagerTest, SplitFramesAndBadChecks) {
   LoopbackPeer peer(fishtest::kCheckCode);
   Establish(peer, ServerType::GAME_SERVER);

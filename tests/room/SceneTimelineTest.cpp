@@ -187,19 +187,28 @@ TEST_F(SceneTimeline, ShoalsAreHandedOutByDelay) {
   ZvData::SceneInfo timeline;
   auto rows = ZvDict::DictManager::Instance()->getConfigsById<ZvDict::tDictSceneShoal>(
       ZvDict::tDictSceneShoal::ItemDefine::SceneID, 1);
-  // Delays 10, 5, 1 (shoals 1, 2, 3) added in this order.
-  for (const auto& row : rows) {
-    if (row->ShoalID() > 3) continue;
+  const auto add = [&](const ZvData::ShoalRow& row, std::uint32_t id) {
     auto s = std::make_shared<ZvData::ShoalInfo>();
     s->config(row);
-    s->setId(static_cast<std::uint32_t>(row->ShoalID()));
+    s->setId(id);
     s->duration(100);
     timeline.addShoal(s);
+  };
+  // Delays 10, 5, 1 (shoals 1, 2, 3) added in this order, then shoal 2's row again as 20 and
+  // 21: equal delays keep their arrival order.
+  for (const auto& row : rows) {
+    if (row->ShoalID() > 3) continue;
+    add(row, static_cast<std::uint32_t>(row->ShoalID()));
+  }
+  for (const auto& row : rows) {
+    if (row->ShoalID() != 2) continue;
+    add(row, 20);
+    add(row, 21);
   }
   timeline.addShoal(nullptr);
   std::vector<std::uint32_t> order;
   for (const auto& s : timeline.getSoalList()) order.push_back(s->id());
-  EXPECT_EQ(order, (std::vector<std::uint32_t>{3, 2, 1}));
+  EXPECT_EQ(order, (std::vector<std::uint32_t>{3, 2, 20, 21, 1}));
 }
 
 TEST_F(SceneTimeline, FreezeHoldsTheClockAndResumeRebasesIt) {

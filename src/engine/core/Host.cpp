@@ -204,6 +204,8 @@ void Host::Step() {
   if (saved != this) g_current = this;
   const double stepStart = frameObserver_ ? clock_->Now() : 0;
   nextFrameAtOnce_ = false;  // a request made during this frame is for the wait after it
+  nextFrameOnWake_ = false;
+  frameWake_->Take();  // what was signalled before now is handled in this frame
   BeginFrameTime();
   backend_->PollEvents(input_);
   input_.Snapshot();
@@ -238,7 +240,14 @@ int Host::Run(const RunOptions& options) {
     if (options.maxSeconds > 0 && clock_->Now() - start >= options.maxSeconds) break;
     const bool atOnce = nextFrameAtOnce_ && framesAtOnce_ < kMaxFramesAtOnce;
     framesAtOnce_ = atOnce ? framesAtOnce_ + 1 : 0;
-    if (targetFrameRate_ > 0 && !atOnce) clock_->SleepUntil(frameStart + 1.0 / targetFrameRate_);
+    if (targetFrameRate_ > 0 && !atOnce) {
+      const double due = frameStart + 1.0 / targetFrameRate_;
+      if (nextFrameOnWake_) {
+        clock_->SleepUntil(due, *frameWake_);
+      } else {
+        clock_->SleepUntil(due);
+      }
+    }
   }
   return frames;
 }

@@ -91,6 +91,15 @@ class Host {
   // Whether the frame that ran last (or the one running) asked for that.
   bool nextFrameAtOnce() const { return nextFrameAtOnce_; }
   static constexpr int kMaxFramesAtOnce = 30;
+  // Lets the wait after the current frame end as soon as frameWake() is signalled: for a frame
+  // that waits for an answer from another thread (a connection, a network message), so that
+  // the answer is handled when it is there instead of at the next tick of the cap. A frame
+  // that does not ask waits for the cap whatever is signalled; a signal made before a frame
+  // starts is dropped with it, so each signal ends at most one wait.
+  void RunNextFrameOnWake() { nextFrameOnWake_ = true; }
+  bool nextFrameOnWake() const { return nextFrameOnWake_; }
+  // Signalled from any thread; shared, so that a thread may keep it beyond the host.
+  const std::shared_ptr<FrameWake>& frameWake() const { return frameWake_; }
 
   // Phase handlers for the subsystems that plug into the loop. Ids are never 0.
   int AddPhaseHandler(FramePhase phase, std::function<void()> fn);
@@ -186,6 +195,8 @@ class Host {
   int targetFrameRate_ = 30;
   bool nextFrameAtOnce_ = false;
   int framesAtOnce_ = 0;  // frames in a row that Run started without the wait
+  bool nextFrameOnWake_ = false;
+  std::shared_ptr<FrameWake> frameWake_ = std::make_shared<FrameWake>();
   std::function<void(double)> frameObserver_;
   bool quitting_ = false, quitRequested_ = false;
 

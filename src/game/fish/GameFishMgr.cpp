@@ -36,11 +36,11 @@ void GameFishMgr::Update() {
 void GameFishMgr::buildShoal(const ZvData::ShoalPtr& shoal) {
   const std::uint32_t generation = _generation;
   // The shoal's own lists, walked by index (no copies; a build never changes them).
-  const std::vector<ZvData::FormationPtr>& formations = shoal->formations();
+  const ZvData::ShoalInfo::FormationList& formations = shoal->formations();
   for (std::size_t f = 0; f < formations.size(); ++f) {
     const ZvData::FormationPtr formation = formations[f];
     if (!formation) continue;
-    const std::vector<std::uint32_t>& ids = formation->fishIds();
+    const ZvData::FormationInfo::FishIdList& ids = formation->fishIds();
     for (std::size_t i = 0; i < ids.size(); ++i) {
       const std::uint32_t id = ids[i];
       if (createFish(id)) {
