@@ -2,14 +2,34 @@
 
 #include "data/DataGame.h"
 #include "engine/core/Console.h"
+#include "engine/io/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "game/fish/GameFishMgr.h"
 #include "game/scene/GameController.h"
+#include "ui/UITools.h"
 
 namespace {
 engine::Ref<GameSceneMgr>& LiveRef() {
   static engine::Ref<GameSceneMgr> live;
   return live;
 }
+// The effect managers, in the order of the scene's interface; each lives on a child of
+// "EffectMgr" named after its class.
+constexpr const char* kEffectMgrs[] = {"GameCoinEffectMgr", "GameDiamondEffectMgr", "BombBurstMgr",
+                                       "ScoreEffectMgr",    "DiedEffectMgr",        "EnergyEffectMgr",
+                                       "CoinColumnMgr",     "TypeBombEffectMgr",    "WaveEffectMgr",
+                                       "GetItemEffectMgr",  "FrozenEffectMgr"};
+
+// The manager of that class on its child, both made when missing: a scene template that leaves
+// one out still has every effect.
+void EnsureEffectMgr(engine::SceneObject* effects, const char* className) {
+  const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(className);
+  if (!type) return;
+  engine::SceneObject* holder = effects->FindChild(className);
+  if (!holder) holder = UITools::AddChild(effects->transform(), className);
+  if (holder && !type->find(*holder)) type->add(*holder);
+}
+
 engine::Component* FirstComponent(engine::SceneObject* o) {
   if (!o) return nullptr;
   for (engine::Component* c : o->components())
@@ -33,10 +53,13 @@ void GameSceneMgr::onAwake() {
   // Without the effect node the scene has none of its managers.
   if (!effects) return;
   _effectMgr.Reset(effects);
+  // The effect node only holds the managers; its own canvas would draw over the game.
+  if (auto* canvas = effects->GetComponent<engine::ui::Canvas>()) canvas->SetEnabled(false);
   if (engine::SceneObject* f = self->FindChild("FishMgr"))
     if (GameFishMgr* m = f->GetComponent<GameFishMgr>()) _fishMgr.Reset(m);
   _bulletMgr.Reset(FirstComponent(self->FindChild("BulletMgr")));
   _netMgr.Reset(FirstComponent(self->FindChild("NetMgr")));
+  for (const char* name : kEffectMgrs) EnsureEffectMgr(effects, name);
 }
 
 void GameSceneMgr::onDestroy() {
