@@ -13,21 +13,16 @@ engine::Ref<GameSceneMgr>& LiveRef() {
   static engine::Ref<GameSceneMgr> live;
   return live;
 }
-// The effect managers, in the order of the scene's interface; each lives on a child of
-// "EffectMgr" named after its class.
-constexpr const char* kEffectMgrs[] = {"GameCoinEffectMgr", "GameDiamondEffectMgr", "BombBurstMgr",
-                                       "ScoreEffectMgr",    "DiedEffectMgr",        "EnergyEffectMgr",
-                                       "CoinColumnMgr",     "TypeBombEffectMgr",    "WaveEffectMgr",
-                                       "GetItemEffectMgr",  "FrozenEffectMgr"};
-
-// The manager of that class on its child, both made when missing: a scene template that leaves
-// one out still has every effect.
+// The manager of a class on the child of "EffectMgr" named after it, both made when missing: a
+// scene template that leaves one out still has every effect. A child that already serves the
+// manager's interface keeps what it has.
+template <typename IT>
 void EnsureEffectMgr(engine::SceneObject* effects, const char* className) {
   const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(className);
   if (!type) return;
   engine::SceneObject* holder = effects->FindChild(className);
   if (!holder) holder = UITools::AddChild(effects->transform(), className);
-  if (holder && !type->find(*holder)) type->add(*holder);
+  if (holder && !FindInterface<IT>(holder)) type->add(*holder);
 }
 
 engine::Component* FirstComponent(engine::SceneObject* o) {
@@ -59,7 +54,18 @@ void GameSceneMgr::onAwake() {
     if (GameFishMgr* m = f->GetComponent<GameFishMgr>()) _fishMgr.Reset(m);
   _bulletMgr.Reset(FirstComponent(self->FindChild("BulletMgr")));
   _netMgr.Reset(FirstComponent(self->FindChild("NetMgr")));
-  for (const char* name : kEffectMgrs) EnsureEffectMgr(effects, name);
+  // In the order of the scene's interface.
+  EnsureEffectMgr<IGameCoinEffectMgr>(effects, "GameCoinEffectMgr");
+  EnsureEffectMgr<IGameDiamondEffectMgr>(effects, "GameDiamondEffectMgr");
+  EnsureEffectMgr<IBombBurstMgr>(effects, "BombBurstMgr");
+  EnsureEffectMgr<IScoreEffectMgr>(effects, "ScoreEffectMgr");
+  EnsureEffectMgr<IDiedEffectMgr>(effects, "DiedEffectMgr");
+  EnsureEffectMgr<IEnergyEffectMgr>(effects, "EnergyEffectMgr");
+  EnsureEffectMgr<ICoinColumnMgr>(effects, "CoinColumnMgr");
+  EnsureEffectMgr<ITypeBombEffectMgr>(effects, "TypeBombEffectMgr");
+  EnsureEffectMgr<IWaveEffectMgr>(effects, "WaveEffectMgr");
+  EnsureEffectMgr<IGetItemEffectMgr>(effects, "GetItemEffectMgr");
+  EnsureEffectMgr<IFrozenEffectMgr>(effects, "FrozenEffectMgr");
 }
 
 void GameSceneMgr::onDestroy() {
