@@ -122,6 +122,9 @@ class MainRoadWindow : public ::testing::Test {
       int status = 0;
       waitpid(client_, &status, 0);
     }
+    // The pointer back where the X server starts it, the screen's centre: the other window tests
+    // push their own pointer events and must not meet a real one elsewhere.
+    if (!IsSkipped()) std::system("xdotool mousemove 640 360");
   }
 
   // A left click at a window pixel through the X server, as a mouse gives it.
