@@ -100,13 +100,16 @@ def notice_cell():
 
 
 def notice_window():
-    lst = node("NoticeList", (0, -30), (820, 460), [
+    lst = node("NoticeList", (0, -30), (820, 300), [
         {"type": "Image", "color": "#0A2440C0"}, {"type": "RectMask2D"},
         {"type": "ScrollRect", "horizontal": False, "movementType": "Clamped", "inertia": False,
          "content": {"$ref": "window/NoticeList/Content", "component": "RectTransform"}},
         {"type": "RecyclingTableView", "scrollRect": {"$ref": "window/NoticeList", "component": "ScrollRect"}}],
         [{"name": "Content", "layer": "UI", "rect": top_stretch(0, 0)}])
-    tpl = window("NoticeWindow", (880, 580), "Notices", [lst, notice_cell()])
+    tpl = window("NoticeWindow", (880, 420), "Notices", [lst, notice_cell()])
+    # Raised above the middle: the update scene shows it without a close button over its Enter
+    # button, which must stay in sight and within reach.
+    tpl["root"]["children"][1]["rect"]["anchoredPosition"] = [0, 120]
     tpl["root"]["components"] = [{"type": "NoticeWindow",
                                   "m_cellTemplate": {"$ref": "window/CellTemplate", "component": "NoticeItemCell"},
                                   "m_tableView": {"$ref": "window/NoticeList", "component": "RecyclingTableView"}}]

@@ -244,9 +244,13 @@ def windows():
 
 def main():
     write("Start", [
-        {"name": "Main", "components": [{"type": "MainController"}], "children": [
+        # The screen's measures in design units for every scene, from the first frame and after
+        # every resize.
+        {"name": "Main", "components": [{"type": "MainController"}, {"type": "CameraScale"}], "children": [
             {"name": "GlobalUI", "layer": "UI", "rect": rect((0, 0), (1280, 720)),
-             "components": [{"type": "Canvas", "sortingOrder": 500}, {"type": "ScaleView", "sizeType": "emFullScreen"}]}]},
+             "components": [{"type": "Canvas", "sortingOrder": 500}, {"type": "ScaleView", "sizeType": "emFullScreen"}]},
+            # The pointer input of every scene's canvases, kept with the main controller.
+            {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]},
         canvas("StartCanvas", [], [
             {"name": "StartPanel", "layer": "UI", "rect": full(), "components": [{"type": "StartPanel"}], "children":
              background("#0A2A4AFF", "") + [text("Status", (0, -200), (800, 50), "", 28),

@@ -21,16 +21,19 @@
 #include "app/startup/StartupRun.h"
 #include "config/ClientInfo.h"
 #include "config/ConfigManager.h"
+#include "data/DataGame.h"
 #include "data/DataUser.h"
 #include "data/MessageBox.h"
 #include "engine/device/KeyStore.h"
 #include "engine/io/Prefs.h"
 #include "engine/testing/TestHost.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/Extension.h"
 #include "framework/GlobalTool.h"
 #include "framework/Utility/SettingTool.h"
+#include "game/scene/GameController.h"
 #include "handlers/GameRoomRequests.h"
 #include "net/NetworkReachability.h"
 #include "protocol/Messages.h"
@@ -118,7 +121,9 @@ class StartupFlow : public ::testing::Test {
         FishStructs::GameUserData me;
         me.uin = 4242;
         me.name = "Tester";
-        me.seatid = 0;
+        me.seatid = 4;  // left bottom
+        me.bullet = 5000;
+        me.gunid = 1;
         into.userdata.push_back(me);
         out.push_back(LoopbackPeer::Pack(into));
         FishStructs::SceneRespone scene;
@@ -177,6 +182,18 @@ class StartupFlow : public ::testing::Test {
       pace_.Wait(host_->clock().Now() - pace_.virtualStart());
     }
     return false;
+  }
+  // Taps the screen point as a finger does: down, held for a few frames, up.
+  void Tap(engine::Vector2 p) {
+    host_->input().BeginTouch(0, p);
+    host_->Step(3);
+    host_->input().EndTouch(0, p);
+    host_->Step(2);
+  }
+  // The own balance in the room: each shot takes its cost at once, before it goes out.
+  static std::int64_t OwnCoin() {
+    ZvData::RoomUserPtr self = ZvData::DataGame::Instance()->room()->getSelf();
+    return self ? self->coin() : -1;
   }
   fishtest::Pace pace_;
   static ZvLib::SCENE Scene() {
@@ -280,6 +297,43 @@ TEST_F(StartupFlow, QuickStartEntersARoomAndANickChangeShowsAfterTheServerConfir
   EXPECT_EQ(nick->text(), "Fisher9");
   EXPECT_TRUE(StepUntil([] { return engine::SceneObject::Find("NameModifyWindow") == nullptr; }))
       << "the nick window stayed open";
+}
+
+// The client's own scenes take the pointer: a box over the room takes the tap that falls on
+// its button, and closes without a shot, while a tap on the water still fires.
+TEST_F(StartupFlow, ATapOnABoxOverTheRoomWorksItsButtonAndFiresNothing) {
+  ASSERT_TRUE(ZvLib::BeginClientRun({"EnterGame"}));
+  ASSERT_TRUE(StepUntil([] { return HallController::IsInHall() && Scene() == ZvLib::SCENE::HALL; }));
+  auto* list = engine::SceneObject::Find("RoomList");
+  ASSERT_NE(list, nullptr);
+  auto* room = ZvLib::Extension::FindChild<ZvButton>(list->transform(), "RoomItem1/back");
+  ASSERT_NE(room, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return room->gameObject()->activeInHierarchy(); }));
+  room->Press();
+  ASSERT_TRUE(StepUntil([] {
+    GameController* c = GameController::Instance();
+    return Scene() == ZvLib::SCENE::GAME && c && c->entered();
+  })) << "no game scene";
+  host_->Step(30);  // the first shot waits one cool-down
+
+  bool confirmed = false;
+  ASSERT_TRUE(ZvLib::NotifyBox::ShowMessage("box over the room", [&] { confirmed = true; }));
+  host_->Step(2);
+  auto* box = engine::SceneObject::Find("MessageNotify");
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->activeInHierarchy());
+  auto* confirm = ZvLib::Extension::FindChild<engine::ui::RectTransform>(box->transform(), "window/Icon/btnConfirm");
+  ASSERT_NE(confirm, nullptr);
+  const std::int64_t before = OwnCoin();
+  ASSERT_GT(before, 0);
+  Tap(engine::ui::RectTransform::WorldToScreenPoint(nullptr, confirm->transform()->position()));
+  EXPECT_TRUE(confirmed);
+  EXPECT_FALSE(box->activeInHierarchy());
+  host_->Step(15);
+  EXPECT_EQ(OwnCoin(), before) << "the tap on the box fired";
+
+  Tap({640, 500});
+  EXPECT_LT(OwnCoin(), before) << "a tap on the water fired nothing";
 }
 
 }  // namespace

@@ -130,7 +130,11 @@ class SpecialEffects : public GameWorld {
     for (const char* name : {"GameCoinEffectMgr", "ScoreEffectMgr", "DiedEffectMgr", "BombBurstMgr", "TypeBombEffectMgr"})
       engine::Destroy(effects->FindChild(name));
     Step();
-    auto make = [&](const char* name) { return engine::SceneObject::Create(name, effects); };
+    // Each replaces the manager the scene made for its child, if any.
+    auto make = [&](const char* name) {
+      if (engine::SceneObject* made = effects->FindChild(name)) engine::DestroyImmediate(made);
+      return engine::SceneObject::Create(name, effects);
+    };
     coins_ = make("GameCoinEffectMgr")->AddComponent<LoggedCoins>();
     scores_ = make("ScoreEffectMgr")->AddComponent<Logged<ScoreEffectMgr>>();
     died_ = make("DiedEffectMgr")->AddComponent<Logged<DiedEffectMgr>>();

@@ -70,7 +70,7 @@ class CatchEffects : public GameWorld {
     coins_ = engine::SceneObject::Create("GameCoinEffectMgr", effects)->AddComponent<GameCoinEffectMgr>();
     scores_ = engine::SceneObject::Create("ScoreEffectMgr", effects)->AddComponent<ScoreEffectMgr>();
     died_ = engine::SceneObject::Create("DiedEffectMgr", effects)->AddComponent<DiedEffectMgr>();
-    columns_ = engine::SceneObject::Create("CoinColumnMgr", effects)->AddComponent<CoinColumnMgr>();
+    columns_ = effects->FindChild("CoinColumnMgr")->GetComponent<CoinColumnMgr>();  // the scene made it
 
     controller_.scene = sceneMgr_;
     for (UserSeat s : {UserSeat::leftTop, UserSeat::rightTop, UserSeat::rightBottom, UserSeat::leftBottom})

@@ -20,8 +20,9 @@ CANVAS = "BroadcastCanvas"
 
 def bar_canvas():
     bar = make_hall_windows.broadcast_bar(2, (600, 44))
-    # Below the two top seats' guns, balances and names, which reach about 90 pixels down.
-    bar["rect"] = {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -100],
+    # Below the two top seats' guns, balances and names, which reach about 90 pixels down, and
+    # below the room's name plate that shows on entry, which reaches about 140.
+    bar["rect"] = {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -156],
                    "sizeDelta": [600, 44]}
     return {"name": CANVAS, "layer": "UI",
             "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [1280, 720]},

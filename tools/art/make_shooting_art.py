@@ -255,11 +255,12 @@ def seat_nodes():
                 {"name": "UserInfo", "children": [{"name": "Lottery"}, {"name": "Diamonds"}]}]}]})
         groups["TextInfo"].append({"name": n, "transform": {"localPosition": [x, y, 0]}, "children": [
             text("GunLevel", [-1.55, -0.1 * inward, 0], 0.2, "#FFE680"),
+            # Clear of the gun's + button, which reaches 1.3 to the right.
             {"name": "User", "children": [
-                text("UserName", [side, 0.2 * inward, 0], 0.15, "#FFFFFF"),
-                text("ScoreCount", [side, -0.15 * inward, 0], 0.2, "#FFD700"),
-                text("LotteryCount", [side, -0.45 * inward, 0], 0.12, "#A0FFA0"),
-                text("Diamonds", [side, -0.45 * inward, 0], 0.12, "#A0E0FF")]}]})
+                text("UserName", [side + 0.45, 0.2 * inward, 0], 0.15, "#FFFFFF"),
+                text("ScoreCount", [side + 0.45, -0.15 * inward, 0], 0.2, "#FFD700"),
+                text("LotteryCount", [side + 0.45, -0.45 * inward, 0], 0.12, "#A0FFA0"),
+                text("Diamonds", [side + 0.45, -0.45 * inward, 0], 0.12, "#A0E0FF")]}]})
         groups["Gun"].append({"name": n, "transform": {"localPosition": [x, y, 0],
                                                       "localEuler": [0, 0, 180 if top else 0]},
                               "children": [{"name": "Guns", "children": [{"name": "GunRoot", "children": [

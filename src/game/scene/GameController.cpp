@@ -92,6 +92,8 @@ void GameController::onAwake() {
 
 void GameController::onStart() {
   if (auto* wait = ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Get()) wait->hide();
+  // A box left from the hall or the loading scene would hold the room's first touches.
+  if (auto* box = ZvLib::ServiceSource<ZvLib::IMessageBox>::Get()) box->hide();
   if (ZvData::DataGame::Instance()->isQuit()) {
     // The own quit was answered before the scene was up: straight on to the hall.
     if (IMainController* main = IMainController::Get()) main->goNextScene();

@@ -2,14 +2,29 @@
 
 #include "data/DataGame.h"
 #include "engine/core/Console.h"
+#include "engine/io/ComponentRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "game/fish/GameFishMgr.h"
 #include "game/scene/GameController.h"
+#include "ui/UITools.h"
 
 namespace {
 engine::Ref<GameSceneMgr>& LiveRef() {
   static engine::Ref<GameSceneMgr> live;
   return live;
 }
+// The manager of a class on the child of "EffectMgr" named after it, both made when missing: a
+// scene template that leaves one out still has every effect. A child that already serves the
+// manager's interface keeps what it has.
+template <typename IT>
+void EnsureEffectMgr(engine::SceneObject* effects, const char* className) {
+  const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(className);
+  if (!type) return;
+  engine::SceneObject* holder = effects->FindChild(className);
+  if (!holder) holder = UITools::AddChild(effects->transform(), className);
+  if (holder && !FindInterface<IT>(holder)) type->add(*holder);
+}
+
 engine::Component* FirstComponent(engine::SceneObject* o) {
   if (!o) return nullptr;
   for (engine::Component* c : o->components())
@@ -33,10 +48,24 @@ void GameSceneMgr::onAwake() {
   // Without the effect node the scene has none of its managers.
   if (!effects) return;
   _effectMgr.Reset(effects);
+  // The effect node only holds the managers; its own canvas would draw over the game.
+  if (auto* canvas = effects->GetComponent<engine::ui::Canvas>()) canvas->SetEnabled(false);
   if (engine::SceneObject* f = self->FindChild("FishMgr"))
     if (GameFishMgr* m = f->GetComponent<GameFishMgr>()) _fishMgr.Reset(m);
   _bulletMgr.Reset(FirstComponent(self->FindChild("BulletMgr")));
   _netMgr.Reset(FirstComponent(self->FindChild("NetMgr")));
+  // In the order of the scene's interface.
+  EnsureEffectMgr<IGameCoinEffectMgr>(effects, "GameCoinEffectMgr");
+  EnsureEffectMgr<IGameDiamondEffectMgr>(effects, "GameDiamondEffectMgr");
+  EnsureEffectMgr<IBombBurstMgr>(effects, "BombBurstMgr");
+  EnsureEffectMgr<IScoreEffectMgr>(effects, "ScoreEffectMgr");
+  EnsureEffectMgr<IDiedEffectMgr>(effects, "DiedEffectMgr");
+  EnsureEffectMgr<IEnergyEffectMgr>(effects, "EnergyEffectMgr");
+  EnsureEffectMgr<ICoinColumnMgr>(effects, "CoinColumnMgr");
+  EnsureEffectMgr<ITypeBombEffectMgr>(effects, "TypeBombEffectMgr");
+  EnsureEffectMgr<IWaveEffectMgr>(effects, "WaveEffectMgr");
+  EnsureEffectMgr<IGetItemEffectMgr>(effects, "GetItemEffectMgr");
+  EnsureEffectMgr<IFrozenEffectMgr>(effects, "FrozenEffectMgr");
 }
 
 void GameSceneMgr::onDestroy() {
