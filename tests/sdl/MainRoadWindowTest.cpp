@@ -108,7 +108,7 @@ bool Near(Rgb got, Rgb want, int tolerance = 12) {
 
 // The sample templates' colours the steps look for, and where (1280 x 720 window).
 constexpr Rgb kYellowButton{0xE8, 0xB0, 0x20};  // Enter, and the boxes' Confirm and Yes
-constexpr Rgb kBlueButton{0x30, 0x80, 0xE0};    // the boxes' No
+constexpr Rgb kBlueButton{0x3C, 0x96, 0xE6};    // the boxes' No
 
 class MainRoadWindow : public ::testing::Test {
  protected:
@@ -197,12 +197,12 @@ TEST_F(MainRoadWindow, APlayerClicksFromTheStartIntoARoomAndBackToTheHall) {
   ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(-> 110000 \S+ \{[^}]*?\buin=(\d+))"))) << "no login answer";
   uin_ = m[1];
   ASSERT_TRUE(WaitFor([&] { return ClientLog().find("Scenes/Game Loading complete") != std::string::npos &&
-                                   Near(screen.At(560, 560), kYellowButton); },
+                                   Near(screen.At(560, 510), kYellowButton); },
                       std::chrono::seconds(30)))
       << "no entry box over the room; the client's log:\n" << ClientLog();
   std::this_thread::sleep_for(std::chrono::seconds(1));  // past the first shot's cool-down
-  Click(640, 560);
-  EXPECT_TRUE(WaitFor([&] { return !Near(screen.At(560, 560), kYellowButton); }, std::chrono::seconds(5)))
+  Click(640, 510);
+  EXPECT_TRUE(WaitFor([&] { return !Near(screen.At(560, 510), kYellowButton); }, std::chrono::seconds(5)))
       << "the box stayed";
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(OwnShots(), 0) << "the click on the box fired";
@@ -227,10 +227,10 @@ TEST_F(MainRoadWindow, APlayerClicksFromTheStartIntoARoomAndBackToTheHall) {
 
   // Exit asks first; Yes leaves the room for the hall.
   Click(60, 160);
-  ASSERT_TRUE(WaitFor([&] { return Near(screen.At(320, 560), kYellowButton) && Near(screen.At(840, 560), kBlueButton); },
+  ASSERT_TRUE(WaitFor([&] { return Near(screen.At(320, 510), kYellowButton) && Near(screen.At(840, 510), kBlueButton); },
                       std::chrono::seconds(5)))
       << "no question on Exit";
-  Click(390, 560);
+  Click(390, 510);
   EXPECT_TRUE(WaitFor([&] { return ServerLog().find("<- 10003") != std::string::npos; }, std::chrono::seconds(10)))
       << "the room was not left";
   EXPECT_TRUE(WaitFor([&] { return Count(ClientLog(), "hall reached") >= 2; }, std::chrono::seconds(20)))
