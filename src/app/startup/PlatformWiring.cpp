@@ -17,8 +17,7 @@ namespace ZvLib {
 namespace {
 
 ISdk* Bridge() {
-  if (!SdkManager::IsCreatedInstance()) return nullptr;
-  ISdkManagerEx* sdk = SdkManager::Instance();
+  SdkManager* sdk = SdkManager::Live();
   return sdk ? sdk->Sdk() : nullptr;
 }
 
@@ -39,8 +38,7 @@ class PlatformLoginTarget : public ISdkLoginTarget {
 };
 
 std::string SdkAccount() {
-  if (!SdkManager::IsCreatedInstance()) return {};
-  ISdkManagerEx* sdk = SdkManager::Instance();
+  SdkManager* sdk = SdkManager::Live();
   return sdk ? sdk->sdkAccount() : std::string();
 }
 
@@ -58,8 +56,7 @@ void InstallPlatformWiring() {
                                if (ISdk* sdk = Bridge()) sdk->LoginOut();
                              }});
   PlatformLoginHook::Set([](const std::string& loginChannel) {
-    if (SdkManager::IsCreatedInstance())
-      if (ISdkManagerEx* sdk = SdkManager::Instance()) sdk->Login(loginChannel);
+    if (SdkManager* sdk = SdkManager::Live()) sdk->Login(loginChannel);
   });
   // A test may have put its own starter in place.
   if (!MainController::HasClientStarter())

@@ -89,6 +89,9 @@ void SpawnXdgOpen(const std::string& url) {
 }  // namespace
 
 bool IActivity::CallStaticBool(std::string_view method, const std::vector<std::string>&) { Unknown(method); }
+void IActivity::CallInstance(std::string_view, std::string_view method, const std::vector<std::string>&) {
+  Unknown(method);
+}
 
 DesktopActivity::DesktopActivity(std::string paramFile) : paramFile_(std::move(paramFile)) {}
 
@@ -176,10 +179,6 @@ void DesktopActivity::CallStatic(std::string_view method, const std::vector<std:
     Console::Info(line);
     return;
   }
-  if (method == "WriteEvent") {
-    Console::Info("activity: WriteEvent " + Arg(args, 0));
-    return;
-  }
   if (method == "AutoUpdate") {
     Console::Info("activity: AutoUpdate " + MaskForLog(Arg(args, 0)));
     return;
@@ -203,6 +202,16 @@ std::string DesktopActivity::CallStaticString(std::string_view method, const std
   }
   if (method == "GetClientParam") return LoadParams().client;
   if (method == "GetDeviceParam") return LoadParams().device;
+  Unknown(method);
+}
+
+void DesktopActivity::CallInstance(std::string_view className, std::string_view method,
+                                   const std::vector<std::string>& args) {
+  // The desktop has no log bridge of its own: its events go to the console.
+  if (className == kLogBridgeClass && method == "WriteEvent") {
+    Console::Info("activity: WriteEvent " + Arg(args, 0));
+    return;
+  }
   Unknown(method);
 }
 

@@ -17,6 +17,11 @@ ISdkLoginTarget* g_loginTarget = nullptr;
 void SdkManager::SetLoginTarget(ISdkLoginTarget* target) { g_loginTarget = target; }
 ISdkLoginTarget* SdkManager::LoginTarget() { return g_loginTarget; }
 
+SdkManager* SdkManager::Live() {
+  // Registered from onAwake to onDestroy, so a destroyed manager is never answered.
+  return dynamic_cast<SdkManager*>(PlatformServices::SdkManager());
+}
+
 void SdkManager::onAwake() {
   ComponentManagerBase::onAwake();
   PlatformServices::SetSdkManager(this);
