@@ -15,6 +15,7 @@
 #include "framework/ZvDebug.h"
 #include "handlers/LoginRequests.h"
 #include "net/http/HttpEnvironment.h"
+#include "platform/eventlog/EventLog.h"
 #include "protocol/Messages.h"
 #include "ui/WaitWindow.h"
 
@@ -76,7 +77,10 @@ void HallAccountSink::SetIcon(const std::string& icon) {
   if (!icon.empty()) ZvData::DataUser::Instance()->pic(icon);
 }
 void HallAccountSink::SetAccessToken(const std::string& token) {
+  if (token.empty()) return;
   ZvData::DataUser::Instance()->AccessToken(token);
+  // The token answer is the last step of a login: the login is written to the event log here.
+  LogManager::Instance()->LoginSucc();
 }
 void HallAccountSink::SetUserCurrencyRespone(const FishStructs::UserCurrencyRespone& msg) {
   ZvData::DataUser::Instance()->coin(msg.coin);

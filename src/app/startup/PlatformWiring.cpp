@@ -7,6 +7,8 @@
 #include "app/login/LoginManager.h"
 #include "app/login/LoginScenes.h"
 #include "app/startup/MainController.h"
+#include "config/PlatformServices.h"
+#include "engine/android/Activity.h"
 #include "framework/Manager.h"
 #include "platform/bridge/SdkManager.h"
 #include "platform/client/ClientManager.h"
@@ -37,6 +39,14 @@ class PlatformLoginTarget : public ISdkLoginTarget {
   }
 };
 
+// The device language, from the activity (an error of the call reaches the language manager).
+class ActivityLanguage : public IActivityBridge {
+ public:
+  std::string getLanguage() override {
+    return engine::android::Activity::Current()->CallStaticString("getLanguage", {});
+  }
+};
+
 std::string SdkAccount() {
   SdkManager* sdk = SdkManager::Live();
   return sdk ? sdk->sdkAccount() : std::string();
@@ -45,6 +55,8 @@ std::string SdkAccount() {
 }  // namespace
 
 void InstallPlatformWiring() {
+  static ActivityLanguage language;
+  PlatformServices::SetActivity(&language);
   static PlatformLoginTarget target;
   SdkManager::SetLoginTarget(&target);
   RegisterPaymentServices();

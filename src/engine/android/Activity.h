@@ -40,7 +40,9 @@ class IActivity {
 //    "platformAccount": "desktop-<random>", "payResult": "-1"}
 // Login answers LoginCallBack with the platform account on the next frame; ChangeUser answers
 // LogoutCallBack; Pay answers TuziResult with "payResult"; HaveLogin and HaveExit are false;
-// Exit quits; browser and web-view opens go to xdg-open, for http and https addresses only.
+// Exit quits; browser and web-view opens go to xdg-open, for http and https addresses only;
+// getLanguage answers the language of the user's locale (LC_ALL, LC_MESSAGES, LANG), "" for C.
+// The event log bridge's WriteEvent goes to the console.
 class DesktopActivity : public IActivity {
  public:
   // `paramFile` empty: "<persistent>/activity.json".
