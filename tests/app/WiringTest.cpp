@@ -1,12 +1,23 @@
-// The start-up wiring's effects: windows registered with their templates, the after-login
-// requests and awaited answers, the managers, the error texts; and a second run after a
-// language restart leaves one of each.
+// The start-up wiring's effects: windows registered with their templates, every receive
+// handler table, the after-login requests and awaited answers, the managers in their steps,
+// the error texts, the device language; and a second run after a language restart leaves one
+// of each. Also the loading scene's background number.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/hall/HallManagers.h"
+#include "app/hall/HallWiring.h"
+#include "app/hall/ReportWindow.h"
+#include "app/startup/LoadingIdle.h"
 #include "app/startup/MainController.h"
+#include "app/startup/PlatformWiring.h"
+#include "config/LanguageManager.h"
+#include "config/PlatformServices.h"
+#include "engine/android/FakeActivity.h"
+#include "handlers/PacketRegistration.h"
+#include "net/PacketManager.h"
 #include "app/startup/ModuleDefine.h"
 #include "config/ErrorCodeManager.h"
 #include "engine/testing/TestHost.h"
@@ -106,6 +117,80 @@ TEST_F(Wiring, ASecondRunAfterALanguageRestartLeavesOneOfEach) {
   // Also without the Release in between: the awaited answers are not doubled.
   ZvLib::MainControllerInit::afterInit();
   EXPECT_TRUE(FinishesWith({110021, 110376}));
+}
+
+// Keeps the ids a handler table registers (it is not the live packet manager).
+struct HandlerIds : ZvLib::PacketManager {
+  std::vector<std::uint32_t> ids;
+
+ protected:
+  void SetFactory(std::uint32_t id, std::unique_ptr<ZvLib::IRecvMsgFactory>) override { ids.push_back(id); }
+};
+
+TEST_F(Wiring, RegistersEveryHandlerOfEveryTableTheHandlersLayerDefines) {
+  ZvLib::MainControllerInit::afterInit();
+  auto* live = static_cast<ZvLib::PacketManager*>(ZvLib::PacketManager::Instance());
+  const std::vector<std::pair<const char*, void (*)(ZvLib::IPacketManager&)>> tables = {
+      {"Account", ZvPacket::Account_InitRegisterPacket},
+      {"Bank", ZvPacket::Bank_InitRegisterPacket},
+      {"Mail", ZvPacket::Mail_InitRegisterPacket},
+      {"login and hall", ZvPacket::InitRegisterPacket},
+      {"NewBroadcast", ZvPacket::NewBroadcast_InitRegisterPacket},
+      {"Notice", ZvPacket::Notice_InitRegisterPacket},
+      {"Rank", ZvPacket::Rank_InitRegisterPacket},
+      {"Report", ZvPacket::Report_InitRegisterPacket},
+      {"GameScene", ZvPacket::GameScene_InitRegisterPacket}};
+  for (const auto& [name, table] : tables) {
+    HandlerIds expected;
+    table(expected);
+    for (std::uint32_t id : expected.ids) EXPECT_TRUE(live->HasHandler(id)) << name << " table, message " << id;
+  }
+}
+
+TEST_F(Wiring, TheRecordsManagerStartsAtItsOwnStepAfterTheStartWindowQueue) {
+  ZvLib::InstallHallServices();
+  ZvLib::Manager::Instance()->MgrFunc()->Release();
+  host_.Step();
+  ZvLib::ManagerList* list = ZvLib::Manager::Instance()->MgrList();
+  bool recordsEarly = true, startWindowsEarly = false, recordsAtItsStep = false;
+  ZvLib::ModuleDefine::AddFeatureStep("Rank_AddSendPacketAfterLogin", "test-early", [&] {
+    recordsEarly = list->GetManager<::ReportManager>() != nullptr;
+    startWindowsEarly = list->GetManager<::StartWindowMgr>() != nullptr;
+  });
+  ZvLib::ModuleDefine::AddFeatureStep("Report_InitDataAfterStartFrame", "test-at", [&] {
+    recordsAtItsStep = list->GetManager<::ReportManager>() != nullptr;
+  });
+  ZvLib::MainControllerInit::afterInit();
+  ZvLib::ModuleDefine::RemoveFeatureStep("test-early");
+  ZvLib::ModuleDefine::RemoveFeatureStep("test-at");
+  EXPECT_FALSE(recordsEarly);
+  EXPECT_TRUE(startWindowsEarly);
+  EXPECT_TRUE(recordsAtItsStep);
+}
+
+TEST_F(Wiring, TheDeviceLanguageIsAskedOfTheActivity) {
+  auto activity = std::make_shared<engine::android::FakeActivity>();
+  activity->SetString("getLanguage", "in");
+  engine::android::Activity::SetCurrent(activity);
+  const bool hadStarter = ZvLib::MainController::HasClientStarter();
+  if (!hadStarter) ZvLib::MainController::SetClientStarter([] {});
+  ZvLib::InstallPlatformWiring();
+  ZvLib::LanguageItem::ResetSystemLanguage();
+  EXPECT_EQ(ZvLib::LanguageItem::GetSystemLanguage(), "in");
+  EXPECT_EQ(activity->CountCalls("getLanguage"), 1);
+  ZvLib::LanguageItem::ResetSystemLanguage();
+  ZvLib::PlatformServices::SetActivity(nullptr);
+  if (!hadStarter) ZvLib::MainController::SetClientStarter(nullptr);
+  engine::android::Activity::SetCurrent(nullptr);
+}
+
+TEST(LoadingScene, TheBackgroundNumberIsTheNameWithoutEveryBkg) {
+  const std::vector<std::pair<const char*, int>> cases = {
+      {"bkg3", 3}, {"3", 3},    {"bkg12bkg", 12}, {"bkg", 0},    {"bkgx", 0},
+      {"", 0},     {"bkg0", 0}, {"bkg-2", 0},     {"bbkgkg5", 0},  // removed once, not again
+  };
+  for (const auto& [name, number] : cases)
+    EXPECT_EQ(ZvLib::LoadingController::PictureNumber(name), number) << name;
 }
 
 TEST_F(Wiring, AFeatureStepRunsRightAfterItsStepOnceAndIsReplacedByItsKey) {
