@@ -1,7 +1,7 @@
-// The platform login roads in the running client, against the development server: with the
-// platform's own accounts the auto-login asks the platform; the player cancels the platform's
-// login, presses the platform login button, and the platform account reaches the hall as a
-// platform login (account type 3).
+// The platform in the running client, against the development server. The login roads: with
+// the platform's own accounts the auto-login asks the platform; the player cancels the
+// platform's login, presses the platform login button, and the platform account reaches the
+// hall as a platform login (account type 3). Quitting through the platform's exit dialog.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,9 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/login/LoginManager.h"
+#include "app/startup/MainController.h"
 #include "app/startup/StartupServices.h"
 #include "data/DataUser.h"
 #include "engine/channelkit/FakeChannelKit.h"
+#include "engine/core/Host.h"
+#include "framework/IMainController.h"
 #include "platform/bridge/SdkManager.h"
 #include "support/DevClientRun.h"
 
@@ -120,6 +123,36 @@ TEST_P(PlatformLoginRoad, CancelThenThePlatformButtonReachesTheHallWithThePlatfo
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->accountType(), ZvLib::ACCOUNT_TYPE::SDK);
   EXPECT_EQ(current->account(), kPlatformUser);
+}
+
+// Quitting: a platform with its own exit dialog is asked instead of the client's box, which
+// otherwise asks first when a confirmation is wanted.
+TEST(PlatformQuit, ThePlatformsExitDialogReplacesTheClientsOwnBox) {
+  devserver::DevConfig config;
+  config.botCount = 0;
+  DevClientRun run(config);
+  ASSERT_TRUE(run.StartServer()) << run.error();
+  ASSERT_TRUE(run.Begin());
+  ASSERT_TRUE(run.StepUntil(&DevClientRun::InHall));
+  IMainController* main = IMainController::Get();
+  ASSERT_NE(main, nullptr);
+  const std::size_t boxes = run.box().shown().size();
+
+  run.activity().SetBool("HaveExit", true);
+  main->quitGame(true);
+  main->quitGame(false);
+  EXPECT_EQ(run.activity().CountCalls("Exit"), 2);
+  EXPECT_EQ(run.box().shown().size(), boxes);
+  EXPECT_FALSE(engine::Application::isQuitting());
+
+  run.activity().SetBool("HaveExit", false);
+  main->quitGame(true);
+  EXPECT_FALSE(engine::Application::isQuitting()) << "a confirmation is asked first";
+  ASSERT_EQ(run.box().shown().size(), boxes + 1);
+  EXPECT_EQ(run.box().shown().back().content, ZvLib::NotifyBox::Text(ZvLib::MainController::kQuitText));
+  EXPECT_TRUE(run.box().Press(ZvLib::NotifyBox::Text(ZvLib::MainController::kYesText)));
+  EXPECT_TRUE(engine::Application::isQuitting());
+  EXPECT_EQ(run.activity().CountCalls("Exit"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformLoginRoad, ::testing::ValuesIn(Roads()),

@@ -275,6 +275,22 @@ TEST_F(PaymentTest, WebOrderWithAnAddressOtherThanHttpFailsWithItsMessage) {
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"PayFailed"}));
 }
 
+TEST_F(PaymentTest, AnUnansweredOrderRequestFailsAfterThirtySeconds) {
+  server.Route("/payorder.aspx", HttpRoute::Stall());
+  ASSERT_TRUE(mgr()->tuzi(RechargeItem(7, RechargeType::Nomarl, 79, "Coins", 199)));
+  ASSERT_TRUE(StepUntil([&] { return server.RequestCount("/payorder.aspx") == 1; }));
+  host().AdvanceClock(ZvLib::TuziBase::kOrderTimeOut - 1);
+  host().Step();
+  EXPECT_TRUE(mgr()->InTuzing());
+  EXPECT_TRUE(box.shown.empty());
+  host().AdvanceClock(1.5);
+  host().Step(2);
+  EXPECT_FALSE(mgr()->InTuzing());
+  EXPECT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"PayFailed"}));
+  EXPECT_EQ(ZvLib::TuziBase::kOrderTimeOut, 30);
+}
+
 TEST_F(PaymentTest, ConfirmationIsCreditedOnlyToThePaymentItNames) {
   ZvLib::ConfigManager::Instance()->setValue("PaymentLimit", false);
   ASSERT_TRUE(mgr()->tuzi(RechargeItem(7, RechargeType::Nomarl, 79, "Coins", 199)));
