@@ -147,6 +147,7 @@ TEST_F(AndroidBridge, TheAddedManagerIsFoundAndEventsReachTheLogBridgeObject) {
   auto* tracker = static_cast<ZvLib::TrackEventManager*>(ZvLib::TrackEventManager::Instance());
   const nlohmann::json record = nlohmann::json::parse(tracker->last().json);
   EXPECT_EQ(record["event_id"], 9000000);
+  ASSERT_TRUE(record.contains("data")) << record;
   EXPECT_EQ(record["data"], nlohmann::json::parse(ClientAndroid::Instance()->GetClientDeviceInfo()));
   EXPECT_EQ(activity->CountCalls("WriteEvent"), 0) << "the start event has no data";
 
