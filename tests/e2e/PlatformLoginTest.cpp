@@ -41,6 +41,8 @@ struct Road {
   std::function<void(DevClientRun&)> setUp;
   std::function<int(DevClientRun&)> asked;
   std::function<void(DevClientRun&, const std::string&)> answerWith;
+  // How often the platform was asked to change the user.
+  std::function<int(DevClientRun&)> userChanges;
 };
 
 std::shared_ptr<engine::channelkit::FakeChannelKit> g_kit;
@@ -67,7 +69,8 @@ std::vector<Road> Roads() {
        .answerWith =
            [](DevClientRun& run, const std::string& user) {
              run.activity().AnswerAfter("Login", "LoginCallBack", user);
-           }},
+           },
+       .userChanges = [](DevClientRun& run) { return run.activity().CountCalls("ChangeUser"); }},
       {.name = "ChannelKit",
        .channelKit = true,
        .setUp = SetUpKit,
@@ -75,7 +78,8 @@ std::vector<Road> Roads() {
        .answerWith =
            [](DevClientRun&, const std::string& user) {
              g_kit->AnswerAfter("login", ChannelSdkEventType::EVENT_LOGIN_SUCCESS, {{"user_id", user}});
-           }},
+           },
+       .userChanges = [](DevClientRun&) { return g_kit->CountCalls("logout"); }},
   };
 }
 
@@ -89,7 +93,7 @@ class PlatformLoginRoad : public ::testing::TestWithParam<Road> {
   }
 };
 
-TEST_P(PlatformLoginRoad, CancelThenThePlatformButtonReachesTheHallWithThePlatformAccount) {
+TEST_P(PlatformLoginRoad, CancelThenThePlatformButtonReachesTheHallAndAChangeOfUserAsksThePlatform) {
   const Road& road = GetParam();
   devserver::DevConfig config;
   config.botCount = 0;
@@ -123,6 +127,11 @@ TEST_P(PlatformLoginRoad, CancelThenThePlatformButtonReachesTheHallWithThePlatfo
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(current->accountType(), ZvLib::ACCOUNT_TYPE::SDK);
   EXPECT_EQ(current->account(), kPlatformUser);
+
+  // The player's change of user goes to the platform as well.
+  const int changes = road.userChanges(run);
+  ZvLib::LoginManager::Instance()->ChangeUser();
+  EXPECT_EQ(road.userChanges(run), changes + 1);
 }
 
 // Quitting: a platform with its own exit dialog is asked instead of the client's box, which
@@ -149,10 +158,12 @@ TEST(PlatformQuit, ThePlatformsExitDialogReplacesTheClientsOwnBox) {
   main->quitGame(true);
   EXPECT_FALSE(engine::Application::isQuitting()) << "a confirmation is asked first";
   ASSERT_EQ(run.box().shown().size(), boxes + 1);
-  EXPECT_EQ(run.box().shown().back().content, ZvLib::NotifyBox::Text(ZvLib::MainController::kQuitText));
-  EXPECT_TRUE(run.box().Press(ZvLib::NotifyBox::Text(ZvLib::MainController::kYesText)));
-  EXPECT_TRUE(engine::Application::isQuitting());
+  const auto& asked = run.box().shown().back();
+  EXPECT_EQ(asked.content, ZvLib::NotifyBox::Text(ZvLib::MainController::kQuitText));
+  EXPECT_TRUE(asked.HasButton(ZvLib::NotifyBox::Text(ZvLib::MainController::kYesText)));
+  EXPECT_TRUE(asked.HasButton(ZvLib::NotifyBox::Text(ZvLib::MainController::kNoText)));
   EXPECT_EQ(run.activity().CountCalls("Exit"), 2);
+  // Pressing yes would end this process's application for the tests after this one.
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformLoginRoad, ::testing::ValuesIn(Roads()),
