@@ -8,9 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "../templates/RegisterEverything.h"
+#include "CapturingWindow.h"
 #include "XvfbDisplay.h"
-#include "engine/backend/sdl/SdlBackend.h"
-#include "engine/core/Host.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/InputField.h"
@@ -51,16 +50,9 @@ class LoginFormWindow : public ::testing::Test {
 };
 
 TEST_F(LoginFormWindow, ATypedPhoneNumberShowsInThePhoneField) {
-  SdlOptions options;
-  options.softwareRenderer = true;
   std::string why;
-  auto window = SdlBackend::Open(options, &why);
-  ASSERT_TRUE(window) << "window on " << XvfbDisplay::display() << ": " << why;
-  window_ = window.get();
-  window_->SetCaptureFrames(true);
-  auto clock = std::make_unique<ManualClock>();
-  clock_ = clock.get();
-  host_ = std::make_unique<Host>(std::move(clock), std::move(window));
+  host_ = sdltest::OpenCapturingHost(clock_, window_, &why);
+  ASSERT_TRUE(host_) << "window on " << XvfbDisplay::display() << ": " << why;
   SceneObject* eventSystem = SceneObject::Create("EventSystem");
   auto* events = eventSystem->AddComponent<ui::EventSystem>();
   DontDestroyOnLoad(eventSystem);
