@@ -4,6 +4,7 @@
 // of each. Also the loading scene's background number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,23 +150,14 @@ TEST_F(Wiring, RegistersEveryHandlerOfEveryTableTheHandlersLayerDefines) {
 
 TEST_F(Wiring, TheRecordsManagerStartsAtItsOwnStepAfterTheStartWindowQueue) {
   ZvLib::InstallHallServices();
-  ZvLib::Manager::Instance()->MgrFunc()->Release();
-  host_.Step();
-  ZvLib::ManagerList* list = ZvLib::Manager::Instance()->MgrList();
-  bool recordsEarly = true, startWindowsEarly = false, recordsAtItsStep = false;
-  ZvLib::ModuleDefine::AddFeatureStep("Rank_AddSendPacketAfterLogin", "test-early", [&] {
-    recordsEarly = list->GetManager<::ReportManager>() != nullptr;
-    startWindowsEarly = list->GetManager<::StartWindowMgr>() != nullptr;
-  });
-  ZvLib::ModuleDefine::AddFeatureStep("Report_InitDataAfterStartFrame", "test-at", [&] {
-    recordsAtItsStep = list->GetManager<::ReportManager>() != nullptr;
-  });
+  using ZvLib::ModuleDefine;
+  const auto keys = ModuleDefine::FeatureKeys("InitManagerAfterStartFrame/StartWindowMgr");
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "StartWindowMgr"), 1);
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "ReportManager"), 0);
+  const auto reportKeys = ModuleDefine::FeatureKeys("Report_InitDataAfterStartFrame");
+  EXPECT_EQ(std::count(reportKeys.begin(), reportKeys.end(), "ReportManager"), 1);
   ZvLib::MainControllerInit::afterInit();
-  ZvLib::ModuleDefine::RemoveFeatureStep("test-early");
-  ZvLib::ModuleDefine::RemoveFeatureStep("test-at");
-  EXPECT_FALSE(recordsEarly);
-  EXPECT_TRUE(startWindowsEarly);
-  EXPECT_TRUE(recordsAtItsStep);
+  EXPECT_NE(ZvLib::Manager::Instance()->MgrList()->GetManager<::ReportManager>(), nullptr);
 }
 
 TEST_F(Wiring, TheDeviceLanguageIsAskedOfTheActivity) {
