@@ -16,6 +16,7 @@
 #include "data/DataUser.h"
 #include "engine/channelkit/FakeChannelKit.h"
 #include "engine/core/Host.h"
+#include "engine/render/Screen.h"
 #include "framework/IMainController.h"
 #include "platform/bridge/SdkManager.h"
 #include "support/DevClientRun.h"
@@ -134,15 +135,17 @@ TEST_P(PlatformLoginRoad, CancelThenThePlatformButtonReachesTheHallAndAChangeOfU
   EXPECT_EQ(road.userChanges(run), changes + 1);
 }
 
-// Quitting: a platform with its own exit dialog is asked instead of the client's box, which
-// otherwise asks first when a confirmation is wanted.
-TEST(PlatformQuit, ThePlatformsExitDialogReplacesTheClientsOwnBox) {
+// The main controller keeps the screen awake; quitting asks a platform with its own exit dialog
+// instead of showing the client's box, which otherwise asks first when a confirmation is wanted.
+TEST(MainControllerPlatform, KeepsTheScreenAwakeAndQuitsThroughThePlatformsExitDialog) {
   devserver::DevConfig config;
   config.botCount = 0;
   DevClientRun run(config);
   ASSERT_TRUE(run.StartServer()) << run.error();
+  engine::Screen::SetSleepTimeout(engine::Screen::kSystemSetting);
   ASSERT_TRUE(run.Begin());
   ASSERT_TRUE(run.StepUntil(&DevClientRun::InHall));
+  EXPECT_EQ(engine::Screen::sleepTimeout(), engine::Screen::kNeverSleep);
   IMainController* main = IMainController::Get();
   ASSERT_NE(main, nullptr);
   const std::size_t boxes = run.box().shown().size();
@@ -163,7 +166,10 @@ TEST(PlatformQuit, ThePlatformsExitDialogReplacesTheClientsOwnBox) {
   EXPECT_TRUE(asked.HasButton(ZvLib::NotifyBox::Text(ZvLib::MainController::kYesText)));
   EXPECT_TRUE(asked.HasButton(ZvLib::NotifyBox::Text(ZvLib::MainController::kNoText)));
   EXPECT_EQ(run.activity().CountCalls("Exit"), 2);
-  // Pressing yes would end this process's application for the tests after this one.
+  // No keeps the game (yes would end this process's application for the tests after this one).
+  EXPECT_TRUE(run.box().Press(ZvLib::NotifyBox::Text(ZvLib::MainController::kNoText)));
+  run.StepFor(0.5);
+  EXPECT_FALSE(engine::Application::isQuitting());
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformLoginRoad, ::testing::ValuesIn(Roads()),
