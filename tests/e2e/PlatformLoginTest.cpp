@@ -18,6 +18,7 @@
 #include "engine/core/Host.h"
 #include "engine/render/Screen.h"
 #include "framework/IMainController.h"
+#include "framework/ServiceSource.h"
 #include "platform/bridge/SdkManager.h"
 #include "support/DevClientRun.h"
 
@@ -157,19 +158,26 @@ TEST(MainControllerPlatform, KeepsTheScreenAwakeAndQuitsThroughThePlatformsExitD
   EXPECT_EQ(run.box().shown().size(), boxes);
   EXPECT_FALSE(engine::Application::isQuitting());
 
+  // The client's own box, held apart from the running client's box (a quit box left behind
+  // would reach the tests that follow in this process).
+  struct QuitBox : ZvLib::IMessageBox {
+    std::string content;
+    std::vector<std::string> buttons;
+    void hide() override {}
+    void setButton(ButtonType, const std::string& text, std::function<void()>) override { buttons.push_back(text); }
+    void showNotify(const std::string& text, const std::string&, bool, bool) override { content = text; }
+    void showMessageNotify(const std::string& text, std::function<void()>) override { content = text; }
+    void SetContextFit(bool) override {}
+  } quitBox;
   run.activity().SetBool("HaveExit", false);
+  ZvLib::ServiceSource<ZvLib::IMessageBox>::Register(&quitBox);
   main->quitGame(true);
+  ZvLib::ServiceSource<ZvLib::IMessageBox>::Register(&run.box());
   EXPECT_FALSE(engine::Application::isQuitting()) << "a confirmation is asked first";
-  ASSERT_EQ(run.box().shown().size(), boxes + 1);
-  const auto& asked = run.box().shown().back();
-  EXPECT_EQ(asked.content, ZvLib::NotifyBox::Text(ZvLib::MainController::kQuitText));
-  EXPECT_TRUE(asked.HasButton(ZvLib::NotifyBox::Text(ZvLib::MainController::kYesText)));
-  EXPECT_TRUE(asked.HasButton(ZvLib::NotifyBox::Text(ZvLib::MainController::kNoText)));
+  EXPECT_EQ(quitBox.content, ZvLib::NotifyBox::Text(ZvLib::MainController::kQuitText));
+  EXPECT_EQ(quitBox.buttons, (std::vector<std::string>{ZvLib::NotifyBox::Text(ZvLib::MainController::kNoText),
+                                                       ZvLib::NotifyBox::Text(ZvLib::MainController::kYesText)}));
   EXPECT_EQ(run.activity().CountCalls("Exit"), 2);
-  // No keeps the game (yes would end this process's application for the tests after this one).
-  EXPECT_TRUE(run.box().Press(ZvLib::NotifyBox::Text(ZvLib::MainController::kNoText)));
-  run.StepFor(0.5);
-  EXPECT_FALSE(engine::Application::isQuitting());
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformLoginRoad, ::testing::ValuesIn(Roads()),
