@@ -134,6 +134,7 @@ TEST_P(PlatformLoginRoad, CancelThenThePlatformButtonReachesTheHallAndAChangeOfU
   const int changes = road.userChanges(run);
   ZvLib::LoginManager::Instance()->ChangeUser();
   EXPECT_EQ(road.userChanges(run), changes + 1);
+  EXPECT_TRUE(run.StepUntil([] { return DevClientRun::Scene() == ZvLib::SCENE::LOGIN_SDKANDGUEST; }));
 }
 
 // The main controller keeps the screen awake; quitting asks a platform with its own exit dialog
