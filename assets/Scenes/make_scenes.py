@@ -41,7 +41,7 @@ def button(name, pos, size, color, label):
 
 
 def input_field(name, pos, size, placeholder, password=False):
-    field = {"type": "InputField", "textComponent": {"$ref": "LoginCanvas/MainPanel/LoginPanel/" + name + "/Text", "component": "Text"}}
+    field = {"type": "InputField", "textComponent": {"$ref": "MainPanel/LoginPanel/" + name + "/Text", "component": "Text"}}
     if password:
         field["contentType"] = "Password"
     node = image(name, pos, size, "#FFFFFFE0", [text("Text", (0, 0), (size[0] - 20, size[1]), "", 26, "#202020FF", "MiddleLeft")], [field])

@@ -1,12 +1,24 @@
-// The start-up wiring's effects: windows registered with their templates, the after-login
-// requests and awaited answers, the managers, the error texts; and a second run after a
-// language restart leaves one of each.
+// The start-up wiring's effects: windows registered with their templates, every receive
+// handler table, the after-login requests and awaited answers, the managers in their steps,
+// the error texts, the device language; and a second run after a language restart leaves one
+// of each. Also the loading scene's background number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "app/hall/HallManagers.h"
+#include "app/hall/HallWiring.h"
+#include "app/hall/ReportWindow.h"
+#include "app/startup/LoadingIdle.h"
 #include "app/startup/MainController.h"
+#include "app/startup/PlatformWiring.h"
+#include "config/LanguageManager.h"
+#include "config/PlatformServices.h"
+#include "engine/android/FakeActivity.h"
+#include "handlers/PacketRegistration.h"
+#include "net/PacketManager.h"
 #include "app/startup/ModuleDefine.h"
 #include "config/ErrorCodeManager.h"
 #include "engine/io/Paths.h"
@@ -130,6 +142,71 @@ TEST_F(Wiring, AButtonPressPlaysTheClickSoundThroughTheSoundManager) {
   auto* sound = static_cast<ZvLib::SoundManager*>(ZvLib::SoundManager::Instance());
   EXPECT_EQ(sound->uiAudio()->sourceCount(), 1u);  // the clip "ui/button" found and playing
   engine::Paths::SetPackageDir(previous);
+}
+
+// Keeps the ids a handler table registers (it is not the live packet manager).
+struct HandlerIds : ZvLib::PacketManager {
+  std::vector<std::uint32_t> ids;
+
+ protected:
+  void SetFactory(std::uint32_t id, std::unique_ptr<ZvLib::IRecvMsgFactory>) override { ids.push_back(id); }
+};
+
+TEST_F(Wiring, RegistersEveryHandlerOfEveryTableTheHandlersLayerDefines) {
+  ZvLib::MainControllerInit::afterInit();
+  auto* live = static_cast<ZvLib::PacketManager*>(ZvLib::PacketManager::Instance());
+  const std::vector<std::pair<const char*, void (*)(ZvLib::IPacketManager&)>> tables = {
+      {"Account", ZvPacket::Account_InitRegisterPacket},
+      {"Bank", ZvPacket::Bank_InitRegisterPacket},
+      {"Mail", ZvPacket::Mail_InitRegisterPacket},
+      {"login and hall", ZvPacket::InitRegisterPacket},
+      {"NewBroadcast", ZvPacket::NewBroadcast_InitRegisterPacket},
+      {"Notice", ZvPacket::Notice_InitRegisterPacket},
+      {"Rank", ZvPacket::Rank_InitRegisterPacket},
+      {"Report", ZvPacket::Report_InitRegisterPacket},
+      {"GameScene", ZvPacket::GameScene_InitRegisterPacket}};
+  for (const auto& [name, table] : tables) {
+    HandlerIds expected;
+    table(expected);
+    for (std::uint32_t id : expected.ids) EXPECT_TRUE(live->HasHandler(id)) << name << " table, message " << id;
+  }
+}
+
+TEST_F(Wiring, TheRecordsManagerStartsAtItsOwnStepAfterTheStartWindowQueue) {
+  ZvLib::InstallHallServices();
+  using ZvLib::ModuleDefine;
+  const auto keys = ModuleDefine::FeatureKeys("InitManagerAfterStartFrame/StartWindowMgr");
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "StartWindowMgr"), 1);
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "ReportManager"), 0);
+  const auto reportKeys = ModuleDefine::FeatureKeys("Report_InitDataAfterStartFrame");
+  EXPECT_EQ(std::count(reportKeys.begin(), reportKeys.end(), "ReportManager"), 1);
+  ZvLib::MainControllerInit::afterInit();
+  EXPECT_NE(ZvLib::Manager::Instance()->MgrList()->GetManager<::ReportManager>(), nullptr);
+}
+
+TEST_F(Wiring, TheDeviceLanguageIsAskedOfTheActivity) {
+  auto activity = std::make_shared<engine::android::FakeActivity>();
+  activity->SetString("getLanguage", "in");
+  engine::android::Activity::SetCurrent(activity);
+  const bool hadStarter = ZvLib::MainController::HasClientStarter();
+  if (!hadStarter) ZvLib::MainController::SetClientStarter([] {});
+  ZvLib::InstallPlatformWiring();
+  ZvLib::LanguageItem::ResetSystemLanguage();
+  EXPECT_EQ(ZvLib::LanguageItem::GetSystemLanguage(), "in");
+  EXPECT_EQ(activity->CountCalls("getLanguage"), 1);
+  ZvLib::LanguageItem::ResetSystemLanguage();
+  ZvLib::PlatformServices::SetActivity(nullptr);
+  if (!hadStarter) ZvLib::MainController::SetClientStarter(nullptr);
+  engine::android::Activity::SetCurrent(nullptr);
+}
+
+TEST(LoadingScene, TheBackgroundNumberIsTheNameWithoutEveryBkg) {
+  const std::vector<std::pair<const char*, int>> cases = {
+      {"bkg3", 3}, {"3", 3},    {"bkg12bkg", 12}, {"bkg", 0},    {"bkgx", 0},
+      {"", 0},     {"bkg0", 0}, {"bkg-2", 0},     {"bbkgkg5", 0},  // removed once, not again
+  };
+  for (const auto& [name, number] : cases)
+    EXPECT_EQ(ZvLib::LoadingController::PictureNumber(name), number) << name;
 }
 
 TEST_F(Wiring, AFeatureStepRunsRightAfterItsStepOnceAndIsReplacedByItsKey) {

@@ -230,6 +230,67 @@ TEST_F(PaymentTest, FailedOrderRequestsShowTheirTextAndFreeTheManager) {
   EXPECT_FALSE(mgr()->InTuzing());
 }
 
+// An order request that failed never reached a channel: the next purchase of the same item is
+// ended by its own confirmation, and a replaced payment's claim on its id ends with the
+// channel's time-out.
+TEST_F(PaymentTest, ConfirmationEndsThePaymentAfterAFailedOrderOrAnOldReplacedOne) {
+  server.Route("/payorder.aspx", HttpRoute::Body("down", 500, "Server Error"));
+  alternate.Route("/payorder.aspx", HttpRoute::Body(kOrderAnswer));
+  ASSERT_TRUE(mgr()->tuzi(RechargeItem(7, RechargeType::Nomarl, 79, "Coins", 199)));
+  ASSERT_TRUE(StepUntil([&] { return !mgr()->InTuzing(); }));
+  int credited = 0;
+  ASSERT_TRUE(mgr()->tuzi(RechargeItem(7, RechargeType::Nomarl, 79, "Coins", 199),
+                          [&](const RechargeItem&) { ++credited; }));
+  ASSERT_TRUE(PayCalled());
+  Confirm(7);
+  EXPECT_EQ(credited, 1);
+  EXPECT_FALSE(mgr()->InTuzing());
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"PayFailed", "PayStart", "PaySucced"}));
+
+  // Replaced at its channel, then never confirmed: after the time-out it claims nothing.
+  ZvLib::ConfigManager::Instance()->setValue("PaymentLimit", false);
+  ASSERT_TRUE(mgr()->tuzi(RechargeItem(8, RechargeType::Nomarl, 79, "More", 500)));
+  ASSERT_TRUE(PayCalled(2));
+  ASSERT_TRUE(mgr()->tuzi(RechargeItem(8, RechargeType::Nomarl, 79, "More", 500)));
+  ASSERT_TRUE(PayCalled(3));
+  host().AdvanceClock(ZvLib::TuziBase::kChannelTimeoutSeconds + 1);
+  host().Step(2);
+  credited = 0;
+  ASSERT_TRUE(mgr()->tuzi(RechargeItem(8, RechargeType::Nomarl, 79, "More", 500),
+                          [&](const RechargeItem&) { ++credited; }));
+  ASSERT_TRUE(PayCalled(4));
+  recorder->lines.clear();
+  Confirm(8);
+  EXPECT_EQ(credited, 1);
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"PaySucced"}));
+}
+
+TEST_F(PaymentTest, WebOrderWithAnAddressOtherThanHttpFailsWithItsMessage) {
+  server.Route("/payorder.aspx",
+               HttpRoute::Body(R"({"Result":"0","orderid":"W1","extend":{"data_id":"2","url":"file:///sdcard/p.html"}})"));
+  ASSERT_TRUE(mgr()->tuzi(RechargeItem(7, RechargeType::Nomarl, 79, "Coins", 199)));
+  ASSERT_TRUE(StepUntil([&] { return !mgr()->InTuzing(); }));
+  EXPECT_EQ(activity->CountCalls("openH5WebView") + activity->CountCalls("Pay"), 0);
+  EXPECT_EQ(box.shown, (std::vector<std::string>{ZvLib::NotifyBox::Text(ZvLib::TuziItem::kDefaultErrorKey)}));
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"PayFailed"}));
+}
+
+TEST_F(PaymentTest, AnUnansweredOrderRequestFailsAfterThirtySeconds) {
+  server.Route("/payorder.aspx", HttpRoute::Stall());
+  ASSERT_TRUE(mgr()->tuzi(RechargeItem(7, RechargeType::Nomarl, 79, "Coins", 199)));
+  ASSERT_TRUE(StepUntil([&] { return server.RequestCount("/payorder.aspx") == 1; }));
+  host().AdvanceClock(ZvLib::TuziBase::kOrderTimeOut - 1);
+  host().Step();
+  EXPECT_TRUE(mgr()->InTuzing());
+  EXPECT_TRUE(box.shown.empty());
+  host().AdvanceClock(1.5);
+  host().Step(2);
+  EXPECT_FALSE(mgr()->InTuzing());
+  EXPECT_EQ(box.shown.size(), 1u);
+  EXPECT_EQ(EventNames(), (std::vector<std::string>{"PayFailed"}));
+  EXPECT_EQ(ZvLib::TuziBase::kOrderTimeOut, 30);
+}
+
 TEST_F(PaymentTest, ConfirmationIsCreditedOnlyToThePaymentItNames) {
   ZvLib::ConfigManager::Instance()->setValue("PaymentLimit", false);
   ASSERT_TRUE(mgr()->tuzi(RechargeItem(7, RechargeType::Nomarl, 79, "Coins", 199)));
@@ -290,6 +351,13 @@ TEST(OrderAnswerTest, ParsesOrdersAndMapsRefusalsToTheirTexts) {
       {R"({"Result":"0","orderid":"A","extend":"text"})", false, 130359, false},
       {R"({"Result":"0","orderid":"A","extend":{"data_id":"2","url":"https://pay.example/x"}})", true, 0,
        true},
+      {R"({"Result":"0","orderid":"A","extend":{"data_id":"2","url":"HTTP://pay.example/x"}})", true, 0,
+       true},
+      // Only http and https pages are handed to the activity.
+      {R"({"Result":"0","orderid":"A","extend":{"data_id":"2","url":"file:///data/x.html"}})", false, 130359,
+       false},
+      {R"({"Result":"0","orderid":"A","extend":{"data_id":"2","url":"javascript:pay"}})", false, 130359,
+       false},
       {R"({"Result":"0","orderid":"A","extend":{"data_id":"2","url":""}})", true, 0, false},
       {R"({"Result":"0","orderid":"A"})", true, 0, false},
   };

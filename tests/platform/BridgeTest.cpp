@@ -4,7 +4,9 @@
 #include "data/DataUser.h"
 #include "engine/core/Console.h"
 #include "framework/EventSystem.h"
+#include "platform/eventlog/EventLog.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -133,6 +135,57 @@ TEST_F(AndroidBridge, RoleDataAndQuestionsGoToTheActivity) {
   EXPECT_FALSE(sdk()->HasChannelLogin(""));
   EXPECT_EQ(sdk()->getTuzi(1), nullptr);
   user->Clear();
+}
+
+// The bridge manager the client manager added is the one every caller finds, and its start
+// writes the start event: the device description in the tracking record, the events with data
+// through the log bridge's own object.
+TEST_F(AndroidBridge, TheAddedManagerIsFoundAndEventsReachTheLogBridgeObject) {
+  ZvLib::LogManager::Instance()->ResetForTests();
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(ZvLib::SdkManager::Live(), sdkManager());
+  auto* tracker = static_cast<ZvLib::TrackEventManager*>(ZvLib::TrackEventManager::Instance());
+  const nlohmann::json record = nlohmann::json::parse(tracker->last().json);
+  EXPECT_EQ(record["event_id"], 9000000);
+  ASSERT_TRUE(record.contains("data")) << record;
+  EXPECT_EQ(record["data"], nlohmann::json::parse(ClientAndroid::Instance()->GetClientDeviceInfo()));
+  EXPECT_EQ(activity->CountCalls("WriteEvent"), 0) << "the start event has no data";
+
+  ZvData::DataUser::Instance()->uin(42);
+  ZvLib::LogManager::Instance()->Logout();
+  ASSERT_EQ(activity->CountCalls("WriteEvent"), 1);
+  const auto& call = activity->calls().back();
+  EXPECT_EQ(call.className, ZvLib::SdkLogWriter::kBridgeClass);
+  EXPECT_EQ(call.args, (std::vector<std::string>{"Logout", R"({"role_id":42})"}));
+  EXPECT_EQ(nlohmann::json::parse(tracker->last().json)["event_id"], 9040001);
+  ZvData::DataUser::Instance()->Clear();
+  ZvLib::LogManager::Instance()->ResetForTests();
+}
+
+TEST(DesktopActivity, AnswersTheLanguageOfTheUsersLocale) {
+  struct Case {
+    const char* lcAll;
+    const char* lcMessages;
+    const char* lang;
+    const char* language;
+  } cases[] = {
+      {"", "", "en_US.UTF-8", "en"}, {"", "", "zh_CN.UTF-8", "zh"},  {"", "", "id_ID", "in"},
+      {"fr_FR@euro", "", "zh_CN", "fr"}, {"", "de_DE", "zh_CN", "de"}, {"", "", "C.UTF-8", ""},
+      {"", "", "POSIX", ""},           {"", "", "", ""},
+  };
+  std::string saved[3];
+  const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  for (int i = 0; i < 3; ++i)
+    if (const char* v = std::getenv(names[i])) saved[i] = v;
+  engine::android::DesktopActivity a(
+      (std::filesystem::temp_directory_path() / ("fish_locale_" + std::to_string(::getpid()))).string());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lcAll) + "|" + c.lcMessages + "|" + c.lang);
+    const char* values[] = {c.lcAll, c.lcMessages, c.lang};
+    for (int i = 0; i < 3; ++i) ::setenv(names[i], values[i], 1);
+    EXPECT_EQ(a.CallStaticString("getLanguage", {}), c.language);
+  }
+  for (int i = 0; i < 3; ++i) ::setenv(names[i], saved[i].c_str(), 1);
 }
 
 TEST(DesktopActivity, KeepsItsParametersAndOpensOnlyWebAddresses) {

@@ -22,6 +22,7 @@ TEST_F(ClientInfoFill, DeviceIdComesFromAUsableImeiElseFromTheHost) {
   const Case cases[] = {
       {"", host},
       {"86012345678901", host},   // 14 digits
+      {"8601234567890123", host},  // 16 digits
       {"000001234567890", host},  // starts with five zeros
       {"860123456789012", ZvLib::Utility::GetMD5("860123456789012")},
   };

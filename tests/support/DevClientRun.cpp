@@ -201,10 +201,10 @@ bool DevClientRun::Begin(std::vector<std::string> presses, Device device) {
                            {"VerName", "1.78"},
                            {"Channel", "e2e"},
                            {"Source", "3"},
-                           {"TypeFlag", "0"},
+                           {"TypeFlag", device.channelKit ? "1" : "0"},
                            {"PayFrom", "1"},
                            {"LoginType", std::to_string(device.loginType)},
-                           {"UseAccount", "0"},
+                           {"UseAccount", device.useSdkAccount ? "1" : "0"},
                            {"AppName", "fish e2e"}};
   nlohmann::json dev = {
       {"DeviceImei", ""},      {"DeviceImsi", ""},     {"DeviceHaveWlan0", "0"},      {"DeviceBrand", "e2e"},

@@ -71,6 +71,8 @@ class RecordingMessageBox : public ZvLib::IMessageBox {
 // The activity's client parameters (login type and so on) and the device's unique id.
 struct RunDevice {
   int loginType = 0;
+  bool useSdkAccount = false;  // "UseAccount"
+  bool channelKit = false;     // "TypeFlag": the channel kit's road
   std::string uniqueId = "e2e0device0unique";
   int verCode = 178;
 };

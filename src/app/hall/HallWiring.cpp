@@ -84,7 +84,7 @@ void InstallHallServices() {
   MallWindow::RegisterService();
   ReportManager::RegisterService();
   // The records manager hears every game entry from start-up on, so it can show the newest game.
-  ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "ReportManager",
+  ModuleDefine::AddFeatureStep("Report_InitDataAfterStartFrame", "ReportManager",
                                [] { ReportManager::Instance(); });
   ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "StartWindowMgr",
                                [] { StartWindowMgr::Instance(); });

@@ -9,6 +9,7 @@
 #include "framework/ZvDebug.h"
 #include "handlers/LoginRequests.h"
 #include "net/ConnectManager.h"
+#include "platform/eventlog/EventLog.h"
 #include "resources/LoadSceneManager.h"
 
 namespace ZvLib {
@@ -61,6 +62,7 @@ void LoginManager::OnLogin() {
 void LoginManager::OnLogout() {
   curSucc_.reset();
   status_ = LoginStatus::NotLoggedIn;
+  LogManager::Instance()->Logout();
 }
 
 // The common start of every way out: no current account, everyone told, no game server.

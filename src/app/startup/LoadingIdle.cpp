@@ -2,23 +2,21 @@
 
 #include "app/hall/JoinGameManager.h"
 
-#include <charconv>
+#include <algorithm>
 
 #include "data/DataGame.h"
 #include "data/RoomServices.h"
 #include "framework/ServiceSource.h"
 #include "engine/ui/Graphic.h"
 #include "framework/Extension.h"
+#include "game/scene/GameBackPanel.h"
 #include "ui/WaitWindow.h"
 
 namespace ZvLib {
 
 int LoadingController::PictureNumber(std::string name) {
-  for (std::size_t at = name.find("bkg"); at != std::string::npos; at = name.find("bkg")) name.erase(at, 3);
-  int n = 0;
-  const char* end = name.data() + name.size();
-  auto [ptr, ec] = std::from_chars(name.data(), end, n);
-  return (ec == std::errc() && ptr == end && n > 0) ? n : 0;
+  // The loading scene shows the room's background by the same number the room's panel reads.
+  return std::max(::GameBackPanel::PictureNumber(name), 0);
 }
 
 void LoadingController::onStart() {

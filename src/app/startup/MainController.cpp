@@ -7,9 +7,11 @@
 #include "data/MessageBox.h"
 #include "engine/android/Activity.h"
 #include "engine/core/Host.h"
+#include "engine/render/Screen.h"
 #include "framework/Extension.h"
 #include "framework/Manager.h"
 #include "framework/ZvDebug.h"
+#include "platform/bridge/SdkManager.h"
 #include "resources/LoadSceneManager.h"
 #include "ui/WindowManager.h"
 
@@ -37,6 +39,7 @@ MainController* MainController::Self() { return static_cast<MainController*>(Ins
 
 void MainController::Init() {
   owner_ = true;
+  engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
   InstallStartupServices();
   LoginManager::Instance();
   engine::Host::Current().SetTargetFrameRate(30);
@@ -115,6 +118,12 @@ void MainController::JumpErrorScene(std::function<void()> callback) {
 }
 
 void MainController::quitGame(bool needConfirm) {
+  // A platform with its own exit dialog asks the player itself.
+  if (SdkManager* sdkMgr = SdkManager::Live())
+    if (ISdk* sdk = sdkMgr->Sdk(); sdk && sdk->HasChannelExitGame()) {
+      sdk->ExitGame();
+      return;
+    }
   if (!needConfirm) {
     engine::Application::Quit();
     return;

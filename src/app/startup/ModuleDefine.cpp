@@ -96,6 +96,13 @@ void ModuleDefine::RunFeatures(std::string_view afterStep) {
     if (f.afterStep == afterStep && f.work) f.work();
 }
 
+std::vector<std::string> ModuleDefine::FeatureKeys(std::string_view afterStep) {
+  std::vector<std::string> keys;
+  for (const Feature& f : Features())
+    if (f.afterStep == afterStep) keys.push_back(f.key);
+  return keys;
+}
+
 IPacketManager& ModuleDefine::packetMgr() {
   if (!packets_) packets_ = PacketManager::Instance();
   return *packets_;

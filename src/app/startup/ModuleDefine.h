@@ -14,7 +14,9 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace ZvLib {
 
@@ -71,6 +73,8 @@ class ModuleDefine {
   static void RemoveFeatureStep(std::string_view key);
   // Runs the features added after a step (the runner calls it after each step).
   static void RunFeatures(std::string_view afterStep);
+  // The keys of the features added after a step, in their order.
+  static std::vector<std::string> FeatureKeys(std::string_view afterStep);
 
  private:
   IPacketManager& packetMgr();

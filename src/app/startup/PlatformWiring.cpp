@@ -7,6 +7,8 @@
 #include "app/login/LoginManager.h"
 #include "app/login/LoginScenes.h"
 #include "app/startup/MainController.h"
+#include "config/PlatformServices.h"
+#include "engine/android/Activity.h"
 #include "framework/Manager.h"
 #include "platform/bridge/SdkManager.h"
 #include "platform/client/ClientManager.h"
@@ -17,8 +19,7 @@ namespace ZvLib {
 namespace {
 
 ISdk* Bridge() {
-  if (!SdkManager::IsCreatedInstance()) return nullptr;
-  ISdkManagerEx* sdk = SdkManager::Instance();
+  SdkManager* sdk = SdkManager::Live();
   return sdk ? sdk->Sdk() : nullptr;
 }
 
@@ -38,15 +39,24 @@ class PlatformLoginTarget : public ISdkLoginTarget {
   }
 };
 
+// The device language, from the activity (an error of the call reaches the language manager).
+class ActivityLanguage : public IActivityBridge {
+ public:
+  std::string getLanguage() override {
+    return engine::android::Activity::Current()->CallStaticString("getLanguage", {});
+  }
+};
+
 std::string SdkAccount() {
-  if (!SdkManager::IsCreatedInstance()) return {};
-  ISdkManagerEx* sdk = SdkManager::Instance();
+  SdkManager* sdk = SdkManager::Live();
   return sdk ? sdk->sdkAccount() : std::string();
 }
 
 }  // namespace
 
 void InstallPlatformWiring() {
+  static ActivityLanguage language;
+  PlatformServices::SetActivity(&language);
   static PlatformLoginTarget target;
   SdkManager::SetLoginTarget(&target);
   RegisterPaymentServices();
@@ -58,8 +68,7 @@ void InstallPlatformWiring() {
                                if (ISdk* sdk = Bridge()) sdk->LoginOut();
                              }});
   PlatformLoginHook::Set([](const std::string& loginChannel) {
-    if (SdkManager::IsCreatedInstance())
-      if (ISdkManagerEx* sdk = SdkManager::Instance()) sdk->Login(loginChannel);
+    if (SdkManager* sdk = SdkManager::Live()) sdk->Login(loginChannel);
   });
   // A test may have put its own starter in place.
   if (!MainController::HasClientStarter())

@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +31,24 @@ std::shared_ptr<IActivity> g_current;
 
 [[noreturn]] void Unknown(std::string_view method) {
   throw std::runtime_error("activity: no method " + std::string(method));
+}
+
+// The language of the user's locale as the device reports it ("zh", "en", "in" for Indonesian):
+// LC_ALL, then LC_MESSAGES, then LANG; "" for the C locale or none.
+std::string LocaleLanguage() {
+  const char* value = nullptr;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(name); v && *v) {
+      value = v;
+      break;
+    }
+  if (!value) return {};
+  std::string code(value);
+  code = code.substr(0, code.find_first_of("_.@"));
+  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (code == "c" || code == "posix") return {};
+  if (code == "id") return "in";  // the device's own code for Indonesian
+  return code;
 }
 
 const std::string& Arg(const std::vector<std::string>& args, std::size_t i) {
@@ -89,6 +109,9 @@ void SpawnXdgOpen(const std::string& url) {
 }  // namespace
 
 bool IActivity::CallStaticBool(std::string_view method, const std::vector<std::string>&) { Unknown(method); }
+void IActivity::CallInstance(std::string_view, std::string_view method, const std::vector<std::string>&) {
+  Unknown(method);
+}
 
 DesktopActivity::DesktopActivity(std::string paramFile) : paramFile_(std::move(paramFile)) {}
 
@@ -176,10 +199,6 @@ void DesktopActivity::CallStatic(std::string_view method, const std::vector<std:
     Console::Info(line);
     return;
   }
-  if (method == "WriteEvent") {
-    Console::Info("activity: WriteEvent " + Arg(args, 0));
-    return;
-  }
   if (method == "AutoUpdate") {
     Console::Info("activity: AutoUpdate " + MaskForLog(Arg(args, 0)));
     return;
@@ -201,8 +220,19 @@ std::string DesktopActivity::CallStaticString(std::string_view method, const std
     std::lock_guard lock(mutex_);
     return clipboard_;
   }
+  if (method == "getLanguage") return LocaleLanguage();
   if (method == "GetClientParam") return LoadParams().client;
   if (method == "GetDeviceParam") return LoadParams().device;
+  Unknown(method);
+}
+
+void DesktopActivity::CallInstance(std::string_view className, std::string_view method,
+                                   const std::vector<std::string>& args) {
+  // The desktop has no log bridge of its own: its events go to the console.
+  if (className == kLogBridgeClass && method == "WriteEvent") {
+    Console::Info("activity: WriteEvent " + Arg(args, 0));
+    return;
+  }
   Unknown(method);
 }
 

@@ -13,6 +13,9 @@
 
 namespace engine::android {
 
+// The package's event log bridge (its GetInstance() object takes WriteEvent(name, json)).
+inline constexpr const char* kLogBridgeClass = "com.brenso.log.zv.ThirdLogApi";
+
 class IActivity {
  public:
   virtual ~IActivity() = default;
@@ -23,6 +26,10 @@ class IActivity {
   virtual std::string CallStaticString(std::string_view method, const std::vector<std::string>& args) = 0;
   // Calls a method that returns a flag (none by default: throws naming the method).
   virtual bool CallStaticBool(std::string_view method, const std::vector<std::string>& args);
+  // Calls `method` on the object that the static GetInstance() of the Java class `className`
+  // returns (a bridge shipped beside the activity). None by default: throws naming the method.
+  virtual void CallInstance(std::string_view className, std::string_view method,
+                            const std::vector<std::string>& args);
 };
 
 // The desktop stand-in. Its client and device parameters come from "activity.json" in the
@@ -33,7 +40,9 @@ class IActivity {
 //    "platformAccount": "desktop-<random>", "payResult": "-1"}
 // Login answers LoginCallBack with the platform account on the next frame; ChangeUser answers
 // LogoutCallBack; Pay answers TuziResult with "payResult"; HaveLogin and HaveExit are false;
-// Exit quits; browser and web-view opens go to xdg-open, for http and https addresses only.
+// Exit quits; browser and web-view opens go to xdg-open, for http and https addresses only;
+// getLanguage answers the language of the user's locale (LC_ALL, LC_MESSAGES, LANG), "" for C.
+// The event log bridge's WriteEvent goes to the console.
 class DesktopActivity : public IActivity {
  public:
   // `paramFile` empty: "<persistent>/activity.json".
@@ -42,6 +51,8 @@ class DesktopActivity : public IActivity {
   void CallStatic(std::string_view method, const std::vector<std::string>& args) override;
   std::string CallStaticString(std::string_view method, const std::vector<std::string>& args) override;
   bool CallStaticBool(std::string_view method, const std::vector<std::string>& args) override;
+  void CallInstance(std::string_view className, std::string_view method,
+                    const std::vector<std::string>& args) override;
 
   // How an outside address is opened (default: xdg-open, without a shell). Tests replace it.
   using Opener = std::function<void(const std::string& url)>;

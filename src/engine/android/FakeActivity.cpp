@@ -8,8 +8,9 @@
 
 namespace engine::android {
 
-void FakeActivity::Record(std::string_view method, const std::vector<std::string>& args) {
-  calls_.push_back({std::string(method), args});
+void FakeActivity::Record(std::string_view method, const std::vector<std::string>& args,
+                          std::string_view className) {
+  calls_.push_back({std::string(method), args, std::string(className)});
   if (auto t = throws_.find(method); t != throws_.end()) throw std::runtime_error(t->second);
   if (auto a = answers_.find(method); a != answers_.end()) {
     std::string receiver = args.empty() ? std::string() : args.front();
@@ -38,6 +39,11 @@ bool FakeActivity::CallStaticBool(std::string_view method, const std::vector<std
   Record(method, args);
   auto it = bools_.find(method);
   return it != bools_.end() && it->second;
+}
+
+void FakeActivity::CallInstance(std::string_view className, std::string_view method,
+                                const std::vector<std::string>& args) {
+  Record(method, args, className);
 }
 
 void FakeActivity::AnswerAfter(std::string method, std::string answer, std::string text, int frames) {

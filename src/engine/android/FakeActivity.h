@@ -16,11 +16,14 @@ class FakeActivity : public IActivity {
   struct Call {
     std::string method;
     std::vector<std::string> args;
+    std::string className;  // empty for the activity's own methods
   };
 
   void CallStatic(std::string_view method, const std::vector<std::string>& args) override;
   std::string CallStaticString(std::string_view method, const std::vector<std::string>& args) override;
   bool CallStaticBool(std::string_view method, const std::vector<std::string>& args) override;
+  void CallInstance(std::string_view className, std::string_view method,
+                    const std::vector<std::string>& args) override;
 
   // What a text or flag method gives (unset: "" and false).
   void SetString(std::string method, std::string value) { strings_[std::move(method)] = std::move(value); }
@@ -46,7 +49,7 @@ class FakeActivity : public IActivity {
     std::string answer, text;
     int frames;
   };
-  void Record(std::string_view method, const std::vector<std::string>& args);
+  void Record(std::string_view method, const std::vector<std::string>& args, std::string_view className = {});
 
   std::vector<Call> calls_;
   std::map<std::string, std::string, std::less<>> strings_;

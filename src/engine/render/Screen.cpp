@@ -6,6 +6,7 @@ namespace {
 int g_width = Screen::kDefaultWidth;
 int g_height = Screen::kDefaultHeight;
 ScreenOrientation g_orientation = ScreenOrientation::LandscapeLeft;
+int g_sleepTimeout = Screen::kSystemSetting;
 }  // namespace
 
 int Screen::width() { return g_width; }
@@ -19,7 +20,11 @@ void Screen::SetResolution(int width, int height) {
 ScreenOrientation Screen::orientation() { return g_orientation; }
 void Screen::SetOrientation(ScreenOrientation orientation) { g_orientation = orientation; }
 
+int Screen::sleepTimeout() { return g_sleepTimeout; }
+void Screen::SetSleepTimeout(int timeout) { g_sleepTimeout = timeout; }
+
 void Screen::Reset() {
+  g_sleepTimeout = kSystemSetting;
   g_width = kDefaultWidth;
   g_height = kDefaultHeight;
   g_orientation = ScreenOrientation::LandscapeLeft;

@@ -18,7 +18,13 @@ class Screen {
   static void SetResolution(int width, int height);
   static ScreenOrientation orientation();
   static void SetOrientation(ScreenOrientation orientation);
-  // Back to the design screen in landscape (tests).
+  // How long the screen may stay idle before the system dims it: kNeverSleep, or the system's
+  // own setting (kSystemSetting, the default). The window backend applies it.
+  static constexpr int kNeverSleep = -1;
+  static constexpr int kSystemSetting = -2;
+  static int sleepTimeout();
+  static void SetSleepTimeout(int timeout);
+  // Back to the design screen in landscape with the system's sleep setting (tests).
   static void Reset();
 };
 

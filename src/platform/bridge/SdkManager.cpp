@@ -5,6 +5,7 @@
 #include "config/ClientInfo.h"
 #include "engine/core/Host.h"
 #include "framework/IMainController.h"
+#include "framework/ServiceSource.h"
 #include "framework/ZvDebug.h"
 #include "platform/bridge/AndroidSDK.h"
 #include "platform/bridge/ChannelKitSdk.h"
@@ -16,6 +17,12 @@ ISdkLoginTarget* g_loginTarget = nullptr;
 
 void SdkManager::SetLoginTarget(ISdkLoginTarget* target) { g_loginTarget = target; }
 ISdkLoginTarget* SdkManager::LoginTarget() { return g_loginTarget; }
+
+SdkManager* SdkManager::Live() {
+  // Registered from onAwake to onDestroy, so a destroyed manager is never answered; before
+  // start-up has made one there is none, which is no fault.
+  return dynamic_cast<SdkManager*>(ServiceSource<ISdkManager>::Peek());
+}
 
 void SdkManager::onAwake() {
   ComponentManagerBase::onAwake();

@@ -69,6 +69,10 @@ class SdkManager : public ComponentManagerBase<SdkManager, ISdkManagerEx> {
   static void SetLoginTarget(ISdkLoginTarget* target);
   static ISdkLoginTarget* LoginTarget();
 
+  // The live bridge manager, whichever way it was made (the client manager adds it to the
+  // registry; Instance() would make one), or null; never creates one.
+  static SdkManager* Live();
+
   void Init() override;
   void OnLogin() override;
 

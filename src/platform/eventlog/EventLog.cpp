@@ -13,6 +13,7 @@
 #include "net/http/HttpGetMode.h"
 #include "net/http/URLManager.h"
 #include "platform/bridge/ChannelKitSdk.h"
+#include "platform/client/ClientAndroid.h"
 #include "platform/payment/Tuzi.h"
 
 namespace ZvLib {
@@ -189,7 +190,7 @@ void LogManager::tuziCancel(const TuziItem& order) {
 void SdkLogWriter::writeEvent(const std::string& eventName, const std::string&, const EventData* data) {
   if (!data) return;
   if (auto activity = engine::android::Activity::Current())
-    activity->CallStatic("WriteEvent", {eventName, data->toJson()});
+    activity->CallInstance(kBridgeClass, "WriteEvent", {eventName, data->toJson()});
 }
 
 void channelKitLogWriter::writeEvent(const std::string& eventName, const std::string& key,
@@ -213,11 +214,16 @@ void TrackEventManager::Init() {
 }
 
 void TrackEventManager::Build(std::int32_t type, std::int32_t id,
-                              std::vector<std::pair<const char*, std::string>> params) {
+                              std::vector<std::pair<const char*, std::string>> params,
+                              const std::string& dataJson) {
   nlohmann::ordered_json record;
   record["event_type"] = type;
   record["event_id"] = id;
   for (auto& [k, v] : params) record[k] = v;
+  if (!dataJson.empty()) {
+    nlohmann::ordered_json data = nlohmann::ordered_json::parse(dataJson, nullptr, false);
+    if (!data.is_discarded()) record["data"] = std::move(data);
+  }
   last_.json = record.dump();
   IClientInfo* info = ClientInfo::Instance();
   HttpGetMode mode(base_, "");
@@ -236,7 +242,11 @@ void TrackEventManager::Build(std::int32_t type, std::int32_t id,
   ZvDebug::Debug("url=" + HttpGetMode::MaskUrlForLog(last_.url));
 }
 
-void TrackEventManager::TrackEventActivity() { Build(0, 9000000, {}); }
+// Every host runs the Android road (the activity stand-in on the desktop), so the device
+// description goes with the record everywhere.
+void TrackEventManager::TrackEventActivity() {
+  Build(0, 9000000, {}, ClientAndroid::Instance()->GetClientDeviceInfo());
+}
 void TrackEventManager::TrackEvent(TrackEventType type, std::int32_t id) {
   Build(static_cast<std::int32_t>(type), id, {});
 }

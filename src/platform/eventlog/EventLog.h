@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/android/Activity.h"
 #include "framework/ManagerBase.h"
 #include "net/LoginServices.h"
 
@@ -100,7 +101,7 @@ class LogManager : public ILogManager {
   std::size_t writerCount() const { return writers_.size(); }
 
   void InitSDK();
-  void LoginSucc();
+  void LoginSucc() override;
   void LoginFailed(const std::string& errMsg) override;
   void Logout();
   void BindSucc() override;
@@ -127,7 +128,7 @@ class LogManager : public ILogManager {
 // WriteEvent(name, json). An event without data is skipped; the key is not passed.
 class SdkLogWriter : public IEventWriter {
  public:
-  static constexpr const char* kBridgeClass = "com.brenso.log.zv.ThirdLogApi";
+  static constexpr const char* kBridgeClass = engine::android::kLogBridgeClass;
   void writeEvent(const std::string& eventName, const std::string& key, const EventData* data) override;
 };
 
@@ -197,7 +198,9 @@ class TrackEventManager : public ManagerBase<TrackEventManager, ITrackEventManag
   const TrackRecord& last() const { return last_; }
 
  private:
-  void Build(std::int32_t type, std::int32_t id, std::vector<std::pair<const char*, std::string>> params);
+  // `dataJson`, when it parses, becomes the record's "data" member.
+  void Build(std::int32_t type, std::int32_t id, std::vector<std::pair<const char*, std::string>> params,
+             const std::string& dataJson = {});
   std::string base_;
   TrackRecord last_;
 };

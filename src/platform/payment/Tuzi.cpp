@@ -14,6 +14,7 @@
 #include "framework/JsonExtension.h"
 #include "framework/ServiceSource.h"
 #include "framework/ZvDebug.h"
+#include "net/http/BrowersManager.h"
 #include "net/http/HttpClientManager.h"
 #include "net/http/HttpGetMode.h"
 #include "net/http/URLManager.h"
@@ -99,7 +100,12 @@ bool TuziItem::parseOrderid(const std::string& text, std::int32_t& messageKey) {
     if (extend) {
       sign = JsonExtension::GetString(extend, "sign");
       webUrl = JsonExtension::GetString(extend, "url");
-      isWebMode = JsonExtension::GetString(extend, "data_id") == "2" && !webUrl.empty();
+      const bool web = JsonExtension::GetString(extend, "data_id") == "2" && !webUrl.empty();
+      // The page is handed to the activity: an address of any other kind (a local file, a
+      // script) must not leave the client.
+      if (web && !BrowersManager::IsWebUrl(webUrl))
+        throw std::runtime_error("the payment page is not an http or https address");
+      isWebMode = web;
     }
     return true;
   } catch (const std::exception& e) {
@@ -255,14 +261,18 @@ bool TuzimentManger::tuzi(const RechargeItem& item, TuziOnSuccCallback callback)
 }
 
 bool TuzimentManger::goTuzi(const RechargeItem& item) {
+  DropStaleReplaced();
+  // Only a payment still at its channel can be confirmed later; one whose order request failed
+  // never reached a channel, and counting it would swallow this purchase's confirmation.
   TuziBase* previous = handler_.get();
-  if (previous && previous->tuziItem())
-    replacedOpen_.push_back(static_cast<std::uint32_t>(previous->tuziItem()->rechargeId));
+  if (previous && previous->waitingForChannel() && previous->tuziItem())
+    replacedOpen_.push_back({static_cast<std::uint32_t>(previous->tuziItem()->rechargeId),
+                             engine::Time::realtimeAsDouble()});
   TuziBase* handler = nullptr;
   if (Source()) {
     handler = Source()();
   } else {
-    auto* sdkMgr = Manager::Instance()->MgrList()->GetComponentManager<SdkManager>();
+    SdkManager* sdkMgr = SdkManager::Live();
     ISdk* sdk = sdkMgr ? sdkMgr->Sdk() : nullptr;
     if (!sdk) return false;
     handler = dynamic_cast<TuziBase*>(sdk->getTuzi(0));
@@ -272,6 +282,15 @@ bool TuzimentManger::goTuzi(const RechargeItem& item) {
   curRecharge_ = item;
   hasRecharge_ = true;
   return handler->tuzi(item);
+}
+
+void TuzimentManger::DropStaleReplaced() {
+  // A replaced payment the server has not confirmed within the channel's own time-out is over:
+  // its entry would otherwise take a confirmation from a later purchase of the same item.
+  const double now = engine::Time::realtimeAsDouble();
+  std::erase_if(replacedOpen_, [now](const ReplacedPayment& replaced) {
+    return now - replaced.since >= TuziBase::kChannelTimeoutSeconds;
+  });
 }
 
 bool TuzimentManger::GoCharge() {
@@ -287,8 +306,9 @@ void TuzimentManger::onRecvRechargeEx(std::int32_t, const std::any& param) {
   ZvDebug::Info("RechargeResponeEx rechargeID:" + std::to_string(id) + " rechargeRMB" +
                 std::to_string(msg->recharge_rmb));
   // A confirmation of a payment that a later purchase replaced belongs to that payment.
+  DropStaleReplaced();
   for (auto it = replacedOpen_.begin(); it != replacedOpen_.end(); ++it)
-    if (*it == id) {
+    if (it->rechargeId == id) {
       replacedOpen_.erase(it);
       ZvDebug::Info("recharge confirmation of a replaced payment: " + std::to_string(id));
       return;

@@ -179,6 +179,7 @@ class TuzimentManger : public ComponentManagerBase<TuzimentManger, ITuzimentMang
  private:
   bool goTuzi(const RechargeItem& item);
   void onRecvRechargeEx(std::int32_t, const std::any& param);
+  void DropStaleReplaced();
 
   RechargeItem curRecharge_;
   bool hasRecharge_ = false;
@@ -187,7 +188,11 @@ class TuzimentManger : public ComponentManagerBase<TuzimentManger, ITuzimentMang
   engine::Ref<TuziBase> handler_;
   // Recharge ids of payments that a later purchase replaced while they were still open: their
   // confirmation is theirs and must not end the later payment.
-  std::vector<std::uint32_t> replacedOpen_;
+  struct ReplacedPayment {
+    std::uint32_t rechargeId = 0;
+    double since = 0;  // when it was replaced, on the monotonic clock
+  };
+  std::vector<ReplacedPayment> replacedOpen_;
 };
 
 }  // namespace ZvLib

@@ -191,6 +191,14 @@ void SdlBackend::PollEvents(InputSystem& input) {
     input.ReleaseMouse(0);
     input.EndTouch(0, heldReleasePos_);
   }
+  // The screen saver follows the client's sleep setting.
+  if (const bool neverSleep = Screen::sleepTimeout() == Screen::kNeverSleep; screenSaverOff_ != neverSleep) {
+    screenSaverOff_ = neverSleep;
+    if (neverSleep)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  }
   bool pressedThisPoll = false;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,7 @@ class SdlBackend : public Backend {
   // A press and its release seen in one poll: the release waits for the next poll, so that
   // the frame's snapshot still sees the touch begin.
   bool releaseHeld_ = false;
+  std::optional<bool> screenSaverOff_;  // unknown until the first poll applies the setting
   Vector2 heldReleasePos_;
   bool touchDown_ = false;
   // Fingers of a touch device: SDL's finger ids to touch ids from 1 up (0 is the mouse).
