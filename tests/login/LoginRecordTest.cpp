@@ -79,7 +79,7 @@ TEST_F(LoginRecord, APasswordThatCannotBeSealedIsNotSavedInTheClear) {
 }
 
 TEST_F(LoginRecord, TheTokenAnswerWritesTheLoginAndALogoutWritesTheLogout) {
-  ZvLib::HallAccountSink& account = ZvLib::HallAccountSink::Get();
+  ZvLib::AccountManger& account = ZvLib::AccountManger::Get();
   account.SetAccessToken("");
   EXPECT_TRUE(recorder_->names.empty()) << "an empty token is no login";
 
