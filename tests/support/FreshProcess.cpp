@@ -1,0 +1,53 @@
+// Compiled into every test program: before each test, what the program's tests share only
+// because they run in one process is put back as a new client process has it, so that a test
+// passes alone, run whole and in any order. State the client itself keeps too long is fixed in
+// the client, not here.
+#include <gtest/gtest.h>
+
+#include "data/DataGame.h"
+#include "data/GameSceneServices.h"
+#include "data/DataMail.h"
+#include "data/DataNewBroadcast.h"
+#include "data/DataNotice.h"
+#include "data/DataRoomList.h"
+#include "data/DataSwitch.h"
+#include "data/DataUser.h"
+#include "framework/ServiceSource.h"
+#include "net/http/URLManager.h"
+#include "platform/payment/VipRecharge.h"
+
+namespace {
+
+// Clears a data module when an earlier test made it (a first test makes it as it always did).
+template <typename T>
+void ClearModule() {
+  if (T* module = T::instanceNotAuto()) module->Clear();
+}
+
+class FreshProcess : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    // A client run fills these once from its servers; in one process each test is a new run.
+    ClearModule<ZvData::DataGame>();
+    ClearModule<ZvData::DataMail>();
+    ClearModule<ZvData::DataNewBroadcast>();
+    ClearModule<ZvData::DataNotice>();
+    ClearModule<ZvData::DataRoomList>();
+    ClearModule<ZvData::DataSwitch>();
+    ClearModule<ZvData::DataUser>();
+    // Made once per client run: they read the configuration and the data folder when made,
+    // and the catalogue keeps the packs of the run's first shop opening.
+    ZvLib::URLManager::DiscardInstanceForTests();
+    ZvLib::VipRechargeManager::DiscardInstanceForTests();
+    // The start-up wiring registers the game scene once per run; a test that does so too
+    // would otherwise give every later test the effects of a live game controller.
+    ZvLib::ServiceSource<IGameController>::Set({});
+  }
+};
+
+[[maybe_unused]] const bool kInstalled = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcess);
+  return true;
+}();
+
+}  // namespace
