@@ -58,7 +58,7 @@ class NoColor {
 
 TEST(ConsoleMarkup, ColoursOnlyOnATerminalWithoutNoColor) {
   const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
+  if (terminal < 0) GTEST_SKIP() << "no pseudo-terminal here";
   ASSERT_EQ(::grantpt(terminal), 0);
   ASSERT_EQ(::unlockpt(terminal), 0);
   const int follower = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY);

@@ -12,7 +12,11 @@
 #include "data/DataRoomList.h"
 #include "data/DataSwitch.h"
 #include "data/DataUser.h"
+#include "config/ConfigManager.h"
+#include "config/LanguageManager.h"
+#include "framework/Manager.h"
 #include "framework/ServiceSource.h"
+#include "game/shooting/GameShootManager.h"
 #include "net/http/URLManager.h"
 #include "platform/payment/VipRecharge.h"
 
@@ -22,6 +26,14 @@ namespace {
 template <typename T>
 void ClearModule() {
   if (T* module = T::instanceNotAuto()) module->Clear();
+}
+
+// Makes the next Instance of a manager a new one; the old one stays alive, retired, and no
+// longer hears the lifecycle broadcasts.
+template <typename T>
+void DiscardManager() {
+  if (T::IsCreatedInstance()) ZvLib::Manager::Instance()->MgrFunc()->RemoveManager(T::Instance());
+  T::DiscardInstanceForTests();
 }
 
 class FreshProcess : public ::testing::EmptyTestEventListener {
@@ -35,10 +47,15 @@ class FreshProcess : public ::testing::EmptyTestEventListener {
     ClearModule<ZvData::DataRoomList>();
     ClearModule<ZvData::DataSwitch>();
     ClearModule<ZvData::DataUser>();
-    // Made once per client run: they read the configuration and the data folder when made,
-    // and the catalogue keeps the packs of the run's first shop opening.
-    ZvLib::URLManager::DiscardInstanceForTests();
-    ZvLib::VipRechargeManager::DiscardInstanceForTests();
+    // Made once per client run: they read the package's configuration and the data folder
+    // when made, the catalogue keeps the packs of the run's first shop opening, the language
+    // manager the texts and language of the run's package, and the shooting rules the run's
+    // first game.
+    DiscardManager<ZvLib::ConfigManager>();
+    DiscardManager<ZvLib::URLManager>();
+    DiscardManager<ZvLib::VipRechargeManager>();
+    DiscardManager<ZvLib::LanguageManager>();
+    GameShootManager::DiscardInstanceForTests();
     // The start-up wiring registers the game scene once per run; a test that does so too
     // would otherwise give every later test the effects of a live game controller.
     ZvLib::ServiceSource<IGameController>::Set({});
