@@ -62,6 +62,14 @@ class FreshProcess : public ::testing::EmptyTestEventListener {
   }
 };
 
+}  // namespace
+
+// The session-bus library SDL loads (for a window, or for audio when a display is set) keeps
+// one buffer for the life of the process: in any program that may start SDL.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+
 [[maybe_unused]] const bool kInstalled = [] {
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcess);
   return true;
