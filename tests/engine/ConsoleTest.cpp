@@ -46,10 +46,16 @@ class NoColor {
  public:
   explicit NoColor(const char* value) {
     if (const char* old = std::getenv("NO_COLOR")) saved_ = old;
-    if (value) ::setenv("NO_COLOR", value, 1); else ::unsetenv("NO_COLOR");
+    if (value)
+      ::setenv("NO_COLOR", value, 1);
+    else
+      ::unsetenv("NO_COLOR");
   }
   ~NoColor() {
-    if (saved_) ::setenv("NO_COLOR", saved_->c_str(), 1); else ::unsetenv("NO_COLOR");
+    if (saved_)
+      ::setenv("NO_COLOR", saved_->c_str(), 1);
+    else
+      ::unsetenv("NO_COLOR");
   }
 
  private:
@@ -93,7 +99,8 @@ TEST(ConsoleMarkup, ThePipedEchoIsPlainAndSinksKeepTheMarkup) {
   ::close(pipeFds[1]);
   std::string echoed;
   char buf[256];
-  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) echoed.append(buf, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;)
+    echoed.append(buf, static_cast<std::size_t>(n));
   ::close(pipeFds[0]);
   EXPECT_EQ(echoed, "[I] hall ready\n");
   ASSERT_EQ(cap.Lines().size(), 1u);

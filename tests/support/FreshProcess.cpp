@@ -4,16 +4,16 @@
 // the client, not here.
 #include <gtest/gtest.h>
 
+#include "config/ConfigManager.h"
+#include "config/LanguageManager.h"
 #include "data/DataGame.h"
-#include "data/GameSceneServices.h"
 #include "data/DataMail.h"
 #include "data/DataNewBroadcast.h"
 #include "data/DataNotice.h"
 #include "data/DataRoomList.h"
 #include "data/DataSwitch.h"
 #include "data/DataUser.h"
-#include "config/ConfigManager.h"
-#include "config/LanguageManager.h"
+#include "data/GameSceneServices.h"
 #include "framework/Manager.h"
 #include "framework/ServiceSource.h"
 #include "game/shooting/GameShootManager.h"
