@@ -78,7 +78,7 @@ struct RunDevice {
 class DevClientRun {
  public:
   using Device = RunDevice;
-  static constexpr std::chrono::seconds kDeadline{60};
+  static constexpr std::chrono::seconds kDeadline = Pace::kHangDeadline;
   static constexpr double kPace = Pace::kPace;
 
   explicit DevClientRun(devserver::DevConfig config = {},

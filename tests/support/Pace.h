@@ -12,6 +12,10 @@ class Pace {
  public:
   // Virtual seconds allowed per real second.
   static constexpr double kPace = 4.0;
+  // How long one wait on the client and its server may take in real time before a test calls
+  // it a hang. On a busy machine frames are slow, so virtual time itself runs behind real time
+  // and a wait of some virtual seconds takes longer; a run that works never waits this long.
+  static constexpr std::chrono::seconds kHangDeadline{180};
 
   // Counts from now and from this virtual time.
   void Start(double virtualNow) {
