@@ -22,6 +22,13 @@ class ManagerBase : public ManagerHooks<IT> {
 
   static bool IsCreatedInstance() { return s_instance != nullptr && s_instance->IsAlive(); }
 
+  // Tests only: the registry forgets the manager (it stays alive, retired) and the next
+  // Instance makes a new one, initialised from what the process holds then.
+  static void DiscardInstanceForTests() {
+    Manager::Instance()->MgrList()->template RemoveManager<T>();
+    s_instance = nullptr;
+  }
+
  protected:
   ManagerBase() {
     Manager::Instance()->MgrFunc()->AddManager(this);

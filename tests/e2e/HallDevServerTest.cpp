@@ -110,7 +110,7 @@ class HallOnDevServer : public ::testing::Test {
 
   // Paced against real time (see Pace.h): the client's time-outs never outrun the server.
   bool StepUntil(const std::function<bool()>& done,
-                 std::chrono::seconds deadline = std::chrono::seconds(60)) {
+                 std::chrono::seconds deadline = fishtest::Pace::kHangDeadline) {
     const auto until = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < until) {
       host_->Step();
@@ -148,8 +148,7 @@ class HallOnDevServer : public ::testing::Test {
             [&] {
               button = Button(root(), path);
               return button && button->isActiveAndEnabled() && button->IsInteractable();
-            },
-            std::chrono::seconds(10))) {
+            })) {
       ADD_FAILURE() << "no button " << path;
       return false;
     }

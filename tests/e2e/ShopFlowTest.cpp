@@ -103,7 +103,8 @@ class ShopFlow : public ::testing::Test {
   }
 
   // Paced against real time (see Pace.h): the client's time-outs never outrun the server.
-  bool StepUntil(const std::function<bool()>& done, std::chrono::seconds deadline = std::chrono::seconds(30)) {
+  bool StepUntil(const std::function<bool()>& done,
+                 std::chrono::seconds deadline = fishtest::Pace::kHangDeadline) {
     const auto until = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < until) {
       host_->Step();
@@ -159,7 +160,7 @@ TEST_F(ShopFlow, APackBoughtInTheShopIsConfirmedAndTheTopBarShowsTheNewBalance) 
   ASSERT_NE(shopButton, nullptr);
   ASSERT_TRUE(StepUntil([&] { return shopButton->activeInHierarchy(); })) << "the shop button stayed hidden";
   shopButton->GetComponent<ZvButton>()->Press();
-  ASSERT_TRUE(StepUntil([] { return Cells().size() == 4; }, std::chrono::seconds(10)))
+  ASSERT_TRUE(StepUntil([] { return Cells().size() == 4; }))
       << "no packs from the catalogue; window " << (engine::SceneObject::Find(MallWindow::kName) != nullptr)
       << " catalogue " << ZvLib::URLManager::Instance()->GetRechargeItemListUrl() << "\n"
       << ServerLog();
@@ -181,7 +182,7 @@ TEST_F(ShopFlow, APackBoughtInTheShopIsConfirmedAndTheTopBarShowsTheNewBalance) 
   card->Press();
   auto* payments = static_cast<ZvLib::TuzimentManger*>(ZvLib::TuzimentManger::Instance());
   EXPECT_TRUE(payments->InTuzing());
-  ASSERT_TRUE(StepUntil([&] { return server_->LogContains(" paid"); }, std::chrono::seconds(10)))
+  ASSERT_TRUE(StepUntil([&] { return server_->LogContains(" paid"); }))
       << "the order was not paid\n"
       << ServerLog();
   ASSERT_TRUE(StepUntil([&] { return ZvData::DataUser::Instance()->coin() == before + 10000; }))

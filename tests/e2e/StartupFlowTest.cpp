@@ -174,7 +174,7 @@ class StartupFlow : public ::testing::Test {
 
   // Paced against real time (see Pace.h): the client's time-outs never outrun the server.
   bool StepUntil(const std::function<bool()>& done,
-                 std::chrono::seconds deadline = std::chrono::seconds(30)) {
+                 std::chrono::seconds deadline = fishtest::Pace::kHangDeadline) {
     const auto until = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < until) {
       host_->Step();

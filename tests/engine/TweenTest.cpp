@@ -576,3 +576,31 @@ TEST_F(TweenTest, MovesRunByTheSequencePlayAsKeptStepsDo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host's tweens end with it: the next host (the next scene run, or the next test in the
+// same process) neither counts them nor finds them for its own objects.
+TEST(TweenHosts, TheTweensOfAHostThatIsGoneAreNotCountedByTheNext) {
+  float value = 0, whenGone = 0;
+  {
+    TestHost first(0.25);
+    auto* old = SceneObject::Create("old");
+    engine::tween::DOMoveX(old->transform(), 3.f, 10.f);
+    engine::tween::To([&value] { return value; }, [&value](float v) { value = v; }, 1.f, 10.f);
+    first.Step();
+    EXPECT_EQ(TweenManager::Instance().activeCount(), 2u);
+    whenGone = value;
+  }
+  TestHost second(0.25);
+  EXPECT_EQ(TweenManager::Instance().activeCount(), 0u);
+  auto* fresh = SceneObject::Create("fresh");
+  EXPECT_EQ(engine::tween::KillTweensOf(fresh), 0);
+  engine::tween::DOMoveX(fresh->transform(), 3.f, 1.f);
+  EXPECT_EQ(TweenManager::Instance().activeCount(), 1u);
+  second.Step(5);
+  EXPECT_FLOAT_EQ(fresh->transform()->position().x, 3.f);
+  EXPECT_EQ(value, whenGone);
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 // Configuration tables and language files as the client reads them from its resources. The
 // first byte picks the file the rest replaces (one table, the language list or a language
-// file); then the table is read and looked up by each key column and group the client uses,
-// or the language list and file are read and a few texts fetched. Bad rows and cells must be
+// file) and the second a table's column; then the table is read and looked up by that column
+// as key, group and value, or the language list and file are read and a few texts fetched.
+// One column per input keeps an input's cost that of one table's read: every column's
+// indexes each time made the widest tables cost tens of reads. Bad rows and cells must be
 // skipped or defaulted: nothing may throw or crash.
 #include <cstdint>
 #include <string>
@@ -15,28 +17,27 @@ namespace {
 using namespace ZvDict;
 
 template <typename T>
-void ReadTable() {
+void ReadTable(std::uint8_t columnPick) {
   IDictManager* dict = DictManager::Instance();
   dict->Clear();
   auto list = dict->getDictList<T>();
   for (const auto& row : *list) (void)row;
   if constexpr (requires { typename T::ItemDefine; }) {
-    for (std::size_t c = 0; c < T::Columns().size(); ++c) {
-      const auto key = static_cast<typename T::ItemDefine>(c);
-      (void)dict->getDictDict<T>(key);
-      (void)dict->getDictDictList<T>(key);
-      (void)dict->getConfigById<T>(key, 1);
-      // A value query with each kind, converted to the column's kind.
-      (void)dict->getConfigs<T>(key, 1);
-      (void)dict->getConfigs<T>(key, "1");
-      (void)dict->getConfigs<T>(key, 0.5);
-    }
+    if (T::Columns().empty()) return;
+    const auto key = static_cast<typename T::ItemDefine>(columnPick % T::Columns().size());
+    (void)dict->getDictDict<T>(key);
+    (void)dict->getDictDictList<T>(key);
+    (void)dict->getConfigById<T>(key, 1);
+    // A value query with each kind, converted to the column's kind.
+    (void)dict->getConfigs<T>(key, 1);
+    (void)dict->getConfigs<T>(key, "1");
+    (void)dict->getConfigs<T>(key, 0.5);
   }
 }
 
 struct Table {
   const char* name;
-  void (*read)();
+  void (*read)(std::uint8_t columnPick);
 };
 
 #define FISH_TABLE(T) \
@@ -85,13 +86,13 @@ void ReadLanguages(bool listIsInput, const std::uint8_t* data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fishfuzz::Host();
-  if (size == 0) return 0;
+  if (size < 2) return 0;
   const std::size_t pick = data[0] % (std::size(kTables) + 2);
   if (pick >= std::size(kTables)) {
-    ReadLanguages(pick == std::size(kTables), data + 1, size - 1);
+    ReadLanguages(pick == std::size(kTables), data + 2, size - 2);
     return 0;
   }
-  fishfuzz::FuzzPackage::Get().Write(std::string("Json/") + kTables[pick].name + ".json", data + 1, size - 1);
-  kTables[pick].read();
+  fishfuzz::FuzzPackage::Get().Write(std::string("Json/") + kTables[pick].name + ".json", data + 2, size - 2);
+  kTables[pick].read(data[1]);
   return 0;
 }

@@ -69,11 +69,14 @@ class InputWindow : public gamewindow::GameWindow {
     return {s.x, s.y};
   }
   // A mouse event at a screen point (origin bottom left), as the window system delivers it.
+  // The display's own pointer is put there too: the motion the display reports on its own (the
+  // pointer entering the new window, late on a busy machine) then agrees with the test's.
   void PushMouse(Uint32 type, Vector2 screen) {
     SDL_Event e{};
     e.type = type;
     const int x = static_cast<int>(screen.x);
     const int y = static_cast<int>(static_cast<float>(window_->pixelHeight()) - screen.y);
+    SDL_WarpMouseInWindow(window_->window(), x, y);
     if (type == SDL_MOUSEMOTION) {
       e.motion.windowID = SDL_GetWindowID(window_->window());
       e.motion.x = x;

@@ -116,7 +116,7 @@ TEST_F(PaymentTest, SignedOrderRequestIsAnsweredAndTheConfirmationEndsThePayment
   EXPECT_FALSE(overlay.shown);
 
   // The server got every order parameter, signed over all of them.
-  const auto target = server.Requests().back().target;
+  const auto target = server.LastRequest().target;
   auto q = paymenttest::Query(target);
   EXPECT_EQ(q["amount"], "199");
   EXPECT_EQ(q["rechargeid"], "7");

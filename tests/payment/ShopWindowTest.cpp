@@ -124,7 +124,7 @@ TEST_F(ShopWindowTest, PacksShowInPositionOrderWithPriceRateAndBadge) {
   ASSERT_TRUE(StepUntil([&] { return Cells().size() == 3; }));
   host().Step(2);
   EXPECT_FALSE(overlay.shown);
-  EXPECT_EQ(paymenttest::Query(server.Requests().back().target)["item_type"], "90");
+  EXPECT_EQ(paymenttest::Query(server.LastRequest().target)["item_type"], "90");
 
   struct Row {
     int id;
@@ -182,7 +182,7 @@ TEST_F(ShopWindowTest, AClickOnAPackPaysItAtTheCataloguePrice) {
   EXPECT_EQ(purchase.price, 0);
   EXPECT_EQ(purchase.productName, "");
   EXPECT_EQ(purchase.tuziFrom, ZvLib::ClientInfo::Instance()->firstSdkTuziFrom());
-  auto order = paymenttest::Query(server.Requests().back().target);
+  auto order = paymenttest::Query(server.LastRequest().target);
   EXPECT_EQ(order["rechargeid"], "102");
   EXPECT_EQ(order["amount"], "1000");
 }

@@ -107,5 +107,3 @@ void XvfbDisplay::TearDown() {
 
 }  // namespace sdltest
 
-// The session-bus library SDL loads keeps one buffer for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

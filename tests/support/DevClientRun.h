@@ -80,7 +80,7 @@ struct RunDevice {
 class DevClientRun {
  public:
   using Device = RunDevice;
-  static constexpr std::chrono::seconds kDeadline{60};
+  static constexpr std::chrono::seconds kDeadline = Pace::kHangDeadline;
   static constexpr double kPace = Pace::kPace;
 
   explicit DevClientRun(devserver::DevConfig config = {},

@@ -246,6 +246,11 @@ std::vector<HttpRecordedRequest> HttpResponder::Requests() const {
   return impl_->requests;
 }
 
+HttpRecordedRequest HttpResponder::LastRequest() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->requests.empty() ? HttpRecordedRequest{} : impl_->requests.back();
+}
+
 int HttpResponder::RequestCount(const std::string& path) const {
   std::lock_guard lock(impl_->mutex);
   int n = 0;

@@ -80,6 +80,8 @@ class HttpResponder {
   std::string CaFile() const;
 
   std::vector<HttpRecordedRequest> Requests() const;
+  // The latest request, or an empty one when none came (a test then fails on its fields).
+  HttpRecordedRequest LastRequest() const;
   int RequestCount(const std::string& path) const;
   // Connections of stalled routes that the client closed.
   int ClosedStalls() const;

@@ -12,6 +12,10 @@ class Pace {
  public:
   // Virtual seconds allowed per real second.
   static constexpr double kPace = 4.0;
+  // How long one wait on the client and its server may take in real time before a test calls
+  // it a hang. On a busy machine frames are slow, so virtual time itself runs behind real time
+  // and a wait of some virtual seconds takes longer; a run that works never waits this long.
+  static constexpr std::chrono::seconds kHangDeadline{180};
 
   // Counts from now and from this virtual time.
   void Start(double virtualNow) {
@@ -19,14 +23,20 @@ class Pace {
     virtualStart_ = virtualNow;
   }
   // Sleeps until real time has caught up with `virtualElapsed` seconds since Start (a short
-  // pause at least, so the network threads always get a turn).
-  void Wait(double virtualElapsed) const {
-    const auto realNeeded = std::chrono::duration<double>(virtualElapsed / kPace);
-    const auto realElapsed = std::chrono::steady_clock::now() - realStart_;
-    if (realElapsed < realNeeded)
+  // pause at least, so the network threads always get a turn). Real time that slow frames
+  // have left unused is not kept: virtual time never runs faster than the pace over any
+  // stretch, so a time-out that starts after a slow spell still gets its real time.
+  void Wait(double virtualElapsed) {
+    const auto realNeeded = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(virtualElapsed / kPace));
+    const auto now = std::chrono::steady_clock::now();
+    const auto realElapsed = now - realStart_;
+    if (realElapsed < realNeeded) {
       std::this_thread::sleep_for(realNeeded - realElapsed);
-    else
+    } else {
+      realStart_ = now - realNeeded;
       std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
   }
   double virtualStart() const { return virtualStart_; }
 

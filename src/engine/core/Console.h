@@ -32,6 +32,9 @@ class Console {
   static void Error(std::string_view text, const Object* context = nullptr) { Log(LogKind::Error, text, context); }
 
   // Whether lines also go to stderr (on by default; tests that capture may switch it off).
+  // Colour markup in a line ("<color=...>...</color>", as the rich text reads it) is shown as
+  // terminal colours when stderr is a terminal and NO_COLOR is unset or empty; into a pipe or a
+  // file it is written plain, the tags dropped and their text kept. Sinks get the line as logged.
   static void SetEcho(bool on);
 
   using Sink = std::function<void(const ConsoleLine&)>;

@@ -666,6 +666,9 @@ void TweenManager::Candidates(const SceneObject* object, std::vector<Tween*>& ou
 
 int TweenManager::KillTweensOf(const Object* object, bool complete) {
   if (!object) return 0;
+  // The tweens of a host that is gone never run again, and their index keys may be addresses
+  // that objects of the next host now use: they must not be found for those objects.
+  if (hookAlive_.expired() && updating_ == 0) DropAll();
   // A kill may run callbacks that kill again: each call works on its own buffer.
   std::vector<Tween*> hit;
   hit.swap(hits_);
@@ -694,6 +697,8 @@ int TweenManager::KillTweensOf(const Object* object, bool complete) {
 }
 
 size_t TweenManager::activeCount() const {
+  // Tweens of a host that is gone stay listed until the next host starts one; none will run.
+  if (hookAlive_.expired()) return 0;
   return std::count_if(tweens_.begin(), tweens_.end(),
                        [](const TweenHandle& t) { return t->IsActive() && !t->IsNested(); });
 }

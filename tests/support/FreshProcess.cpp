@@ -1,0 +1,78 @@
+// Compiled into every test program: before each test, what the program's tests share only
+// because they run in one process is put back as a new client process has it, so that a test
+// passes alone, run whole and in any order. State the client itself keeps too long is fixed in
+// the client, not here.
+#include <gtest/gtest.h>
+
+#include "config/ConfigManager.h"
+#include "config/LanguageManager.h"
+#include "data/DataGame.h"
+#include "data/DataMail.h"
+#include "data/DataNewBroadcast.h"
+#include "data/DataNotice.h"
+#include "data/DataRoomList.h"
+#include "data/DataSwitch.h"
+#include "data/DataUser.h"
+#include "data/GameSceneServices.h"
+#include "framework/Manager.h"
+#include "framework/ServiceSource.h"
+#include "game/shooting/GameShootManager.h"
+#include "net/http/URLManager.h"
+#include "platform/payment/VipRecharge.h"
+
+namespace {
+
+// Clears a data module when an earlier test made it (a first test makes it as it always did).
+template <typename T>
+void ClearModule() {
+  if (T* module = T::instanceNotAuto()) module->Clear();
+}
+
+// Makes the next Instance of a manager a new one; the old one stays alive, retired, and no
+// longer hears the lifecycle broadcasts.
+template <typename T>
+void DiscardManager() {
+  if (T::IsCreatedInstance()) ZvLib::Manager::Instance()->MgrFunc()->RemoveManager(T::Instance());
+  T::DiscardInstanceForTests();
+}
+
+class FreshProcess : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    // A client run fills these once from its servers; in one process each test is a new run.
+    ClearModule<ZvData::DataGame>();
+    ClearModule<ZvData::DataMail>();
+    ClearModule<ZvData::DataNewBroadcast>();
+    ClearModule<ZvData::DataNotice>();
+    ClearModule<ZvData::DataRoomList>();
+    ClearModule<ZvData::DataSwitch>();
+    ClearModule<ZvData::DataUser>();
+    // Made once per client run: they read the package's configuration and the data folder
+    // when made, the catalogue keeps the packs of the run's first shop opening, the language
+    // manager the texts and language of the run's package, and the shooting rules the run's
+    // first game.
+    DiscardManager<ZvLib::ConfigManager>();
+    DiscardManager<ZvLib::URLManager>();
+    DiscardManager<ZvLib::VipRechargeManager>();
+    DiscardManager<ZvLib::LanguageManager>();
+    GameShootManager::DiscardInstanceForTests();
+    // The start-up wiring registers the game scene once per run; a test that does so too
+    // would otherwise give every later test the effects of a live game controller.
+    ZvLib::ServiceSource<IGameController>::Set({});
+  }
+};
+
+}  // namespace
+
+// The session-bus library SDL loads (for a window, or for audio when a display is set) keeps
+// one buffer for the life of the process: in any program that may start SDL.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace {
+
+[[maybe_unused]] const bool kInstalled = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshProcess);
+  return true;
+}();
+
+}  // namespace
