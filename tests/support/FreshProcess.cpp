@@ -4,6 +4,7 @@
 // the client, not here.
 #include <gtest/gtest.h>
 
+#include "config/ClientInfo.h"
 #include "config/ConfigManager.h"
 #include "config/LanguageManager.h"
 #include "data/DataGame.h"
@@ -14,11 +15,14 @@
 #include "data/DataSwitch.h"
 #include "data/DataUser.h"
 #include "data/GameSceneServices.h"
+#include "data/MessageBox.h"
+#include "engine/core/Console.h"
 #include "framework/Manager.h"
 #include "framework/ServiceSource.h"
 #include "game/shooting/GameShootManager.h"
 #include "net/http/URLManager.h"
 #include "platform/payment/VipRecharge.h"
+#include "ui/ScreenInfo.h"
 
 namespace {
 
@@ -56,9 +60,18 @@ class FreshProcess : public ::testing::EmptyTestEventListener {
     DiscardManager<ZvLib::VipRechargeManager>();
     DiscardManager<ZvLib::LanguageManager>();
     GameShootManager::DiscardInstanceForTests();
+    // The client information is filled from the run's activity, which names only what it has.
+    ZvLib::ClientInfo::DiscardInstanceForTests();
+    // A client run's start switches the console off until its configuration says otherwise,
+    // and measures the screen of its window; a new process has the console on and no measure.
+    engine::Console::SetEnabled(true);
+    ScreenInfo::DiscardInstanceForTests();
     // The start-up wiring registers the game scene once per run; a test that does so too
     // would otherwise give every later test the effects of a live game controller.
     ZvLib::ServiceSource<IGameController>::Set({});
+    // Likewise the message box and busy overlay: a test that shows them registers its own.
+    ZvLib::ServiceSource<ZvLib::IMessageBox>::Set({});
+    ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Set({});
   }
 };
 
