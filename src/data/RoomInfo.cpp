@@ -76,7 +76,9 @@ SeatGunSkinType RoomInfo::GetUserEquip(std::uint32_t uin) const {
 }
 
 void RoomInfo::Clear() {
-  roomId(0);
+  // Room 0 has no row: looking it up would only read the room table again (it is released
+  // when the room is left) for a kind that is reset just below.
+  roomId_ = 0;
   intType_ = -1;
   roomType_ = RoomType::Unknown;
   userDict_.clear();

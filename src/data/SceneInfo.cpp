@@ -48,14 +48,20 @@ void SceneInfo::addShoal(const ShoalPtr& shoal) {
   shoalList_.insert(at, shoal);
 }
 
+void SceneInfo::keepNode(FishMap::node_type&& node) {
+  node.mapped().reset();
+  if (spareNodes_.size() >= kSpareNodes) return;  // the node goes with the handle
+  if (spareNodes_.capacity() == 0) spareNodes_.reserve(kSpareNodes);
+  spareNodes_.push_back(std::move(node));
+}
+
 void SceneInfo::removeFish(std::uint32_t id) {
   auto node = fishMap_.extract(id);
   if (!node) return;
-  node.mapped().reset();
-  if (spareNodes_.size() < kSpareNodes) {
-    if (spareNodes_.capacity() == 0) spareNodes_.reserve(kSpareNodes);
-    spareNodes_.push_back(std::move(node));
-  }
+  keepNode(std::move(node));
+  // Ids are unique in the list; it stays in the order the fish were added.
+  if (auto at = std::find(fishOrder_.begin(), fishOrder_.end(), id); at != fishOrder_.end())
+    fishOrder_.erase(at);
 }
 
 DataFishPtr SceneInfo::getFish(std::uint32_t id) const {
@@ -101,7 +107,8 @@ void SceneInfo::Clear() {
   isFrozen_ = false;
   deadList_.clear();
   deadSet_.clear();
-  fishMap_.clear();
+  // The map's nodes are kept for the next scene's fish.
+  while (!fishMap_.empty()) keepNode(fishMap_.extract(fishMap_.begin()));
   fishOrder_.clear();
   for (auto& s : shoalList_) s->Clear();
   shoalList_.clear();
@@ -177,7 +184,7 @@ void SceneInfo::readFormation(const ShoalPtr& shoal, std::uint32_t formationId) 
   formation->reserve(group->second.size());
   for (const auto& row : group->second) {
     auto fish = std::allocate_shared<DataFish>(RecordAllocator<DataFish>{}, shoal->id(), formationId,
-                                           static_cast<std::uint32_t>(row->FormationIndex()));
+                                               static_cast<std::uint32_t>(row->FormationIndex()));
     fish->status = DataFish::STATUS::WAITING;
     fish->setTypeid(static_cast<std::uint32_t>(row->FishID()));
     if (!filer(*fish)) continue;

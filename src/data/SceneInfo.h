@@ -120,10 +120,12 @@ class SceneInfo final : public ISceneInfo {
   bool startMove_ = false;
   std::vector<std::uint32_t> deadList_;
   FishIdSet deadSet_;
-  std::unordered_map<std::uint32_t, DataFishPtr> fishMap_;
-  // Map nodes of removed fish, for the next fish added (bounded by kSpareNodes).
+  using FishMap = std::unordered_map<std::uint32_t, DataFishPtr>;
+  // A removed fish's node, emptied, for the next fish added (bounded by kSpareNodes).
+  void keepNode(FishMap::node_type&& node);
+  FishMap fishMap_;
   static constexpr size_t kSpareNodes = 512;
-  std::vector<std::unordered_map<std::uint32_t, DataFishPtr>::node_type> spareNodes_;
+  std::vector<FishMap::node_type> spareNodes_;
   std::vector<std::uint32_t> fishOrder_;
   std::vector<ShoalPtr> shoalList_;
 };

@@ -6,9 +6,9 @@
 #include "GameFixture.h"
 #include "data/DataUser.h"
 #include "engine/core/Host.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/Animator.h"
 #include "engine/render/CameraShake.h"
+#include "engine/render/Renderer.h"
 
 namespace gametest {
 namespace {
@@ -140,6 +140,35 @@ TEST_F(FishScene, ADyingFishIsFoundForFourSecondsThenGoneAlsoWhenItsObjectIsReus
   ASSERT_TRUE(reused->init(rec));
   EXPECT_EQ(reused->id(), Id(9, 9, 9));
   EXPECT_EQ(fishMgr()->findFish(id, false), nullptr);
+}
+
+// A scene builds fish all the time; the scene's record of a fish must not outlive the fish,
+// or a long scene keeps every record it ever built.
+TEST_F(FishScene, AFishThatIsGoneLetsTheScenesRecordGoAndTheOthersKeepTheirs) {
+  StartSceneOne();
+  const std::uint32_t caught = Id(1, 1, 0), released = Id(1, 1, 1), swimming = Id(2, 2, 0);
+  std::weak_ptr<ZvData::DataFish> caughtRec = timeline().getFish(caught);
+  std::weak_ptr<ZvData::DataFish> releasedRec = timeline().getFish(released);
+  ASSERT_FALSE(caughtRec.expired());
+  ASSERT_FALSE(releasedRec.expired());
+  fishMgr()->findFish(caught, false)->onCatch(5, 10, 1);
+  fishMgr()->findFish(released, false)->Release();  // as at the end of its path
+  EXPECT_EQ(timeline().getFish(released), nullptr);
+  EXPECT_TRUE(releasedRec.expired());
+  // The dying fish keeps its record until its object goes back to the pool.
+  host_->SetDelta(0.1);
+  Step(10);
+  EXPECT_NE(timeline().getFish(caught), nullptr);
+  Step(31);
+  EXPECT_EQ(fishMgr()->findFish(caught, false), nullptr);
+  EXPECT_EQ(timeline().getFish(caught), nullptr);
+  EXPECT_TRUE(caughtRec.expired());
+  ASSERT_NE(fishMgr()->findFish(swimming, false), nullptr);
+  EXPECT_EQ(timeline().getFish(swimming), fishMgr()->findFish(swimming, false)->data());
+  const auto list = timeline().getFishList();
+  EXPECT_EQ(std::count_if(list.begin(), list.end(),
+                          [&](const ZvData::DataFishPtr& f) { return f->id == caught || f->id == released; }),
+            0);
 }
 
 TEST_F(FishScene, GetFishWithRemoveTakesTheEntryOut) {

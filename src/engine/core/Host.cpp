@@ -24,7 +24,6 @@ std::unique_ptr<T> TakeSpare(std::vector<std::unique_ptr<T>>& spare) {
   return e;
 }
 
-
 // Read from any thread (SendMessage, input feeds); written on the main thread.
 std::atomic<Host*> g_current{nullptr};
 // Due times that land on a frame's time count as reached despite float rounding of delays.
@@ -151,7 +150,8 @@ void Host::TearDown() {
 // ---- guard ----
 
 void Host::LogException(Component* c, const char* what, const char* message) {
-  std::string text = fmt::format("{} of {} on '{}' failed: {}", what, TypeName(c), c ? c->GetName() : "", message);
+  std::string text =
+      fmt::format("{} of {} on '{}' failed: {}", what, TypeName(c), c ? c->GetName() : "", message);
   Console::Error(text, c);
 }
 
@@ -350,9 +350,11 @@ void Host::SortIfDirty() {
     if (x->updateOrder_ != y->updateOrder_) return x->updateOrder_ < y->updateOrder_;
     return x->seq_ < y->seq_;
   };
-  std::stable_sort(all_.begin(), all_.end(), before);
-  std::stable_sort(updaters_.begin(), updaters_.end(), before);
-  std::stable_sort(lateUpdaters_.begin(), lateUpdaters_.end(), before);
+  // Sequence numbers are unique, so the order is total (dropped entries go last, among
+  // themselves in any order) and std::sort needs no buffer where a stable sort would.
+  std::sort(all_.begin(), all_.end(), before);
+  std::sort(updaters_.begin(), updaters_.end(), before);
+  std::sort(lateUpdaters_.begin(), lateUpdaters_.end(), before);
   orderDirty_ = false;
 }
 
@@ -499,12 +501,17 @@ void Host::FlushDestroyed() {
       if (Object* o = d.target.get()) Destroy(o, 0);
   std::erase_if(delayedDestroy_, [&](auto& d) { return d.due <= time_.time || !d.target; });
   // OnDestroy may destroy more: repeat until nothing is pending.
+  // The batch and the pending list trade places and keep their room: destroying is frequent
+  // in play (pools give back what they cannot hold). The batch is taken out of the member
+  // while it runs, so a pass started from inside an OnDestroy works on its own list.
+  std::vector<Ref<Object>> batch = std::move(destroyBatch_);
   while (!pendingDestroy_.empty()) {
-    std::vector<Ref<Object>> batch;
     batch.swap(pendingDestroy_);
     for (auto& r : batch)
       if (Object* o = r.get()) DestroyNow(o);
+    batch.clear();
   }
+  destroyBatch_ = std::move(batch);
   if (prunePending_ && updateDepth_ == 0) {
     auto gone = [](const Ref<Component>& r) { return !r; };
     std::erase_if(all_, gone);
@@ -529,7 +536,8 @@ void Host::DestroyNow(Object* target) {
     }
     if (c->awakeCalled_ && c->registered_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
     if (o) {
-      auto it = std::find_if(o->components_.begin(), o->components_.end(), [&](auto& p) { return p.get() == c; });
+      auto it =
+          std::find_if(o->components_.begin(), o->components_.end(), [&](auto& p) { return p.get() == c; });
       if (it != o->components_.end()) {
         graveyard_.push_back(std::move(*it));
         o->components_.erase(it);
@@ -601,7 +609,8 @@ void Host::DontDestroyOnLoad(SceneObject* object) {
 RoutineHandle Host::StartRoutine(Component* owner, Routine routine) {
   if (!owner || owner->IsDestroyed() || !routine.valid()) return {};
   if (!owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
-    Console::Warning(fmt::format("StartRoutine: '{}' is inactive; the routine is not started", owner->GetName()), owner);
+    Console::Warning(
+        fmt::format("StartRoutine: '{}' is inactive; the routine is not started", owner->GetName()), owner);
     return {};
   }
   std::unique_ptr<RoutineEntry> e = TakeSpare(spareRoutines_);
@@ -719,9 +728,15 @@ void Host::RunRoutines() {
     auto& p = LeafOf(e->handle).promise();
     bool due = false;
     switch (p.wait) {
-      case RoutineWait::NextFrame: due = p.waitFrame < frame; break;
-      case RoutineWait::Seconds: due = p.waitFrame < frame && time_.time + kTimeSlack >= p.until; break;
-      case RoutineWait::Realtime: due = p.waitFrame < frame && realtimeSinceStartup() + kTimeSlack >= p.until; break;
+      case RoutineWait::NextFrame:
+        due = p.waitFrame < frame;
+        break;
+      case RoutineWait::Seconds:
+        due = p.waitFrame < frame && time_.time + kTimeSlack >= p.until;
+        break;
+      case RoutineWait::Realtime:
+        due = p.waitFrame < frame && realtimeSinceStartup() + kTimeSlack >= p.until;
+        break;
       case RoutineWait::Until: {
         if (p.waitFrame >= frame) break;
         bool ok = false;
@@ -731,7 +746,8 @@ void Host::RunRoutines() {
       }
       case RoutineWait::None:
       case RoutineWait::Child:
-      case RoutineWait::EndOfFrame: break;
+      case RoutineWait::EndOfFrame:
+        break;
     }
     if (due) Resume(*e);
   }
@@ -836,9 +852,10 @@ void Host::RunTimers() {
   due.clear();
   for (auto& t : timers_)
     if (!t->cancelled && t->due <= time_.time + kTimeSlack) due.push_back(t.get());
-  std::stable_sort(due.begin(), due.end(), [](Timer* a, Timer* b) {
-    return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-  });
+  // (due, seq) is a total order, so this sort is as stable as a stable one and asks the heap
+  // for no buffer.
+  std::sort(due.begin(), due.end(),
+            [](Timer* a, Timer* b) { return a->due != b->due ? a->due < b->due : a->seq < b->seq; });
   for (Timer* t : due) {
     if (t->cancelled) continue;
     Component* owner = t->owner.get();
@@ -910,7 +927,8 @@ void Host::DeliverMessages() {
   for (auto& m : batch) {
     SceneObject* o = SceneObject::Find(m.object);
     if (!o) {
-      Console::Warning(fmt::format("SendMessage: no active object named '{}' for method {}", m.object, m.method));
+      Console::Warning(
+          fmt::format("SendMessage: no active object named '{}' for method {}", m.object, m.method));
       continue;
     }
     bool delivered = false;

@@ -52,8 +52,8 @@ class Backend {
 enum class FramePhase { Physics, Tweens, Render };
 
 struct RunOptions {
-  int maxFrames = 0;       // 0: no limit
-  double maxSeconds = 0;   // realtime; 0: no limit
+  int maxFrames = 0;      // 0: no limit
+  double maxSeconds = 0;  // realtime; 0: no limit
 };
 
 class Host {
@@ -213,6 +213,7 @@ class Host {
   std::deque<std::vector<Ref<SceneObject>>> kidScratch_;
   int compScratchDepth_ = 0, kidScratchDepth_ = 0;
   std::vector<Ref<Object>> pendingDestroy_;
+  std::vector<Ref<Object>> destroyBatch_;  // the batch being destroyed (see FlushDestroyed)
   struct DelayedDestroy {
     Ref<Object> target;
     double due;
@@ -227,7 +228,7 @@ class Host {
   bool endOfFramePhase_ = false;
   std::vector<std::unique_ptr<Timer>> timers_;
   std::vector<std::unique_ptr<Timer>> spareTimers_;  // fired or cancelled timers, for the next ones
-  std::vector<Timer*> dueTimers_;  // RunTimers' buffer
+  std::vector<Timer*> dueTimers_;                    // RunTimers' buffer
   int nextTimerId_ = 1;
   long long nextTimerSeq_ = 1;
   std::vector<std::unique_ptr<PhaseHandler>> phases_;

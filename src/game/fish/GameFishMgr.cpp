@@ -130,6 +130,10 @@ void GameFishMgr::removeFish(std::uint32_t id, const GameFish* fish) {
   if (it == _fishMap.end()) return;
   if (fish && it->second.address() != fish) return;
   EraseFish(it);
+  // The scene's own record of a fish that is gone serves nothing more in this scene: letting
+  // it go hands its memory back for the fish still to come (a full room builds 30 a second).
+  // Only the record this fish played: after a scene change the id may name a new fish.
+  if (_scene && fish && fish->data() && _scene->getFish(id) == fish->data()) _scene->removeFish(id);
 }
 
 GameFish* GameFishMgr::findFish(std::uint32_t id, bool remove) {
