@@ -8,6 +8,7 @@
 #include <any>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "net/NetworkReachability.h"
 #include "protocol/Messages.h"
 #include "support/HallSetup.h"
+#include "support/TempStores.h"
 
 namespace {
 
@@ -51,9 +53,8 @@ class Unreachable : public ZvLib::INetworkReachability {
 class AccountEvents {
  public:
   AccountEvents() {
-    listener_ = ZvLib::OnEventFunc::Make(this, this, [this](std::int32_t, const std::any& p) {
-      withParam.push_back(p.has_value());
-    });
+    listener_ = ZvLib::OnEventFunc::Make(
+        this, this, [this](std::int32_t, const std::any& p) { withParam.push_back(p.has_value()); });
     ZvLib::EventSystem::Register(Event_Commen::recvUpdateAccountInfo, listener_);
   }
   ~AccountEvents() { ZvLib::EventSystem::UnRegisterEvent(Event_Commen::recvUpdateAccountInfo, listener_); }
@@ -66,12 +67,7 @@ class AccountEvents {
 class AccountProfile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("fish_account_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    prefs_ = std::make_unique<engine::Prefs>((dir_ / "prefs.sqlite3").string());
-    ZvLib::Utility::SettingTool::SetStore(prefs_.get());
-    keys_ = std::make_unique<engine::KeyStore>((dir_ / "key").string());
-    ZvLib::LoginAccount::SetKeyStore(keys_.get());
+    stores_.emplace("fish_account");
     fishtest::InstallHallManagers();
     ZvData::DataUser::Instance()->Clear();
     ZvLib::ClientInfo::Instance()->loginType(static_cast<std::int32_t>(LoginType::Type_Default));
@@ -83,11 +79,7 @@ class AccountProfile : public ::testing::Test {
     ZvLib::NetworkReachability::Set(nullptr);
     ZvData::DataUser::Instance()->Clear();
     fishtest::ReleaseHall();
-    ZvLib::LoginAccount::SetKeyStore(nullptr);
-    ZvLib::Utility::SettingTool::SetStore(nullptr);
-    prefs_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    stores_.reset();
   }
   static ZvLib::AccountManger& account() { return ZvLib::AccountManger::Get(); }
   // A login that went through with this record, which is now the current and the last-tried one.
@@ -108,9 +100,7 @@ class AccountProfile : public ::testing::Test {
     return saved;
   }
 
-  fs::path dir_;
-  std::unique_ptr<engine::Prefs> prefs_;
-  std::unique_ptr<engine::KeyStore> keys_;
+  std::optional<fishtest::TempStores> stores_;
   Unreachable unreachable_;
 };
 
@@ -275,8 +265,8 @@ TEST_F(AccountProfile, TheLoginTypeAndTheBoundPhoneDecideWhatMayChange) {
     bool canBind, canChangePassword;
   };
   const std::vector<Case> cases = {
-      {LoginType::Type_Default, false, true, true},   {LoginType::Type_Default, true, false, true},
-      {LoginType::Type_SDK, false, false, false},     {LoginType::Type_Multi, false, true, true},
+      {LoginType::Type_Default, false, true, true},     {LoginType::Type_Default, true, false, true},
+      {LoginType::Type_SDK, false, false, false},       {LoginType::Type_Multi, false, true, true},
       {LoginType::Type_Sdk_Guest, false, false, false}, {LoginType::Type_Wechat, false, true, false},
       {LoginType::Type_Wechat, true, false, false},
   };

@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "app/hall/BankWindow.h"
 #include "app/hall/HallController.h"
-#include "game/scene/GameController.h"
 #include "app/hall/MailWindow.h"
 #include "app/hall/NewBroadcastMgr.h"
 #include "app/hall/NoticeWindow.h"
@@ -39,11 +39,13 @@
 #include "framework/Events.h"
 #include "framework/Extension.h"
 #include "framework/Utility/SettingTool.h"
+#include "game/scene/GameController.h"
 #include "handlers/GameRoomRequests.h"
 #include "net/NetworkReachability.h"
 #include "resources/LoadSceneManager.h"
 #include "resources/ResourceManager.h"
 #include "support/DevServer.h"
+#include "support/TempStores.h"
 #include "ui/MessageNotify.h"
 #include "ui/RedDotManager.h"
 #include "ui/WindowManager.h"
@@ -80,15 +82,11 @@ devserver::DevConfig HallConfig() {
 class HallDevServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("fish_hall_e2e_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    prefs_ = std::make_unique<engine::Prefs>((dir_ / "prefs.sqlite3").string());
-    ZvLib::Utility::SettingTool::SetStore(prefs_.get());
-    keys_ = std::make_unique<engine::KeyStore>((dir_ / "key").string());
-    ZvLib::LoginAccount::SetKeyStore(keys_.get());
+    stores_.emplace("fish_hall_e2e");
     ZvLib::NetworkReachability::Set(&reach_);
     ZvLib::ClientInfo::Instance()->deviceId("hall0e2e0device");
-    activity_ = std::make_shared<engine::android::DesktopActivity>((dir_ / "activity.json").string());
+    activity_ =
+        std::make_shared<engine::android::DesktopActivity>((stores_->dir() / "activity.json").string());
     activity_->SetOpener([this](const std::string& url) {
       std::lock_guard<std::mutex> lock(openedMutex_);
       opened_.push_back(url);
@@ -111,14 +109,11 @@ class HallDevServer : public ::testing::Test {
     ZvLib::MainController::SetClientStarter(nullptr);
     engine::android::Activity::SetCurrent(nullptr);
     ZvLib::NetworkReachability::Set(nullptr);
-    ZvLib::LoginAccount::SetKeyStore(nullptr);
-    ZvLib::Utility::SettingTool::SetStore(nullptr);
-    prefs_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    stores_.reset();
   }
 
-  bool StepUntil(const std::function<bool()>& done, std::chrono::seconds deadline = std::chrono::seconds(30)) {
+  bool StepUntil(const std::function<bool()>& done,
+                 std::chrono::seconds deadline = std::chrono::seconds(30)) {
     const auto until = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < until) {
       host_->Step();
@@ -165,9 +160,7 @@ class HallDevServer : public ::testing::Test {
     confirm()->Press();
   }
 
-  fs::path dir_;
-  std::unique_ptr<engine::Prefs> prefs_;
-  std::unique_ptr<engine::KeyStore> keys_;
+  std::optional<fishtest::TempStores> stores_;
   Reachable reach_;
   std::shared_ptr<engine::android::DesktopActivity> activity_;
   std::mutex openedMutex_;
@@ -211,17 +204,19 @@ TEST_F(HallDevServer, APushedMailLightsTheDotAndItsClaimRaisesTheBalance) {
   const std::int64_t before = ZvData::DataUser::Instance()->coin();
   server_.server()->SendMail(OwnUin(), "Reef office", "Refund", "Your refund", 2500);
   ASSERT_TRUE(StepUntil([] {
-    ZvLib::RedDotItem* dot = ZvLib::RedDotManager::Instance()->GetDataItem(RedDotType::MailButton, RedDotGroup::Mail);
+    ZvLib::RedDotItem* dot =
+        ZvLib::RedDotManager::Instance()->GetDataItem(RedDotType::MailButton, RedDotGroup::Mail);
     return dot && dot->show;
   })) << "no red dot";
   ASSERT_NE(WindowManager::AddWindow<MailWindow>(CreateWinMode::CloseCurWin), nullptr);
   engine::SceneObject* mail = engine::SceneObject::Find("MailWindow");
-  ASSERT_TRUE(StepUntil([&] { return TextOf(mail, "window/MailInfoPanel/Window/MailInfoLabel").find("Your refund") !=
-                                     std::string::npos; }))
-      << "the mail did not open";
+  ASSERT_TRUE(StepUntil([&] {
+    return TextOf(mail, "window/MailInfoPanel/Window/MailInfoLabel").find("Your refund") != std::string::npos;
+  })) << "the mail did not open";
   EXPECT_EQ(TextOf(mail, "window/MailInfoPanel/Window/NormalReward/NormalReward0/ZvText"), "2500");
   // The row shows the server's send time as date and time.
-  auto rows = Extension::FindChildObj(mail->transform(), "window/MailList/Content")->GetComponentsInChildren<MailItemPanel>();
+  auto rows = Extension::FindChildObj(mail->transform(), "window/MailList/Content")
+                  ->GetComponentsInChildren<MailItemPanel>();
   ASSERT_FALSE(rows.empty());
   const std::string sent = TextOf(rows[0]->gameObject(), "TimeLabel");
   ASSERT_EQ(sent.size(), 19u) << sent;
@@ -235,7 +230,8 @@ TEST_F(HallDevServer, APushedMailLightsTheDotAndItsClaimRaisesTheBalance) {
   EXPECT_TRUE(StepUntil([&] { return ZvData::DataUser::Instance()->coin() == before + 2500; }))
       << "balance " << ZvData::DataUser::Instance()->coin();
   // The claim's answer says so in the message box.
-  auto* context = Extension::FindChild<engine::ui::Text>(MessageNotify::Instance()->transform(), "window/TextInfo/context");
+  auto* context = Extension::FindChild<engine::ui::Text>(MessageNotify::Instance()->transform(),
+                                                         "window/TextInfo/context");
   ASSERT_NE(context, nullptr);
   EXPECT_TRUE(StepUntil([&] { return context->text() == ZvLib::LanguageManager::getValue(130335); }))
       << context->text();
@@ -278,8 +274,10 @@ TEST_F(HallDevServer, AGiftLowersTheBalanceAndShowsInBothAccountsRecords) {
   ASSERT_NE(WindowManager::AddWindow<WindowBase>("BankWindow", "", CreateWinMode::CloseCurWin), nullptr);
   engine::SceneObject* bank = engine::SceneObject::Find("BankWindow");
   ASSERT_TRUE(StepUntil([] { return true; }));
-  auto* id = Extension::FindChild<engine::ui::InputField>(bank->transform(), "window/BankGivePanel/GiveInfo/GiveID/InputID");
-  auto* gold = Extension::FindChild<engine::ui::InputField>(bank->transform(), "window/BankGivePanel/GiveInfo/Number/InputGold");
+  auto* id = Extension::FindChild<engine::ui::InputField>(bank->transform(),
+                                                          "window/BankGivePanel/GiveInfo/GiveID/InputID");
+  auto* gold = Extension::FindChild<engine::ui::InputField>(bank->transform(),
+                                                            "window/BankGivePanel/GiveInfo/Number/InputGold");
   ASSERT_TRUE(id && gold);
   id->SetText(std::to_string(friendAccount.uin));
   id->onEndEdit.Invoke(id->text());
@@ -327,7 +325,6 @@ TEST_F(HallDevServer, AGiftLowersTheBalanceAndShowsInBothAccountsRecords) {
   if (!shown.empty()) {
     EXPECT_EQ(shown[0].uin, friendAccount.uin);
   }
-
 }
 
 // Seven games on the server page as 5 and 2; after a room visit the hall opens the newest
@@ -380,13 +377,15 @@ TEST_F(HallDevServer, RecordsPageThroughTheGamesAndABotsBigCatchScrollsInTheHall
   ASSERT_TRUE(StepUntil([] { return engine::SceneObject::Find("ReportDetailWindow") != nullptr; }))
       << "the newest game did not open";
   engine::SceneObject* detail = engine::SceneObject::Find("ReportDetailWindow");
-  EXPECT_TRUE(StepUntil([&] { return TextOf(detail, "window/Scroll View/Viewport/Content/Row1/Fish1/count") == "x7"; }))
-      << TextOf(detail, "window/Scroll View/Viewport/Content/Row1/Fish1/count");
+  EXPECT_TRUE(StepUntil([&] {
+    return TextOf(detail, "window/Scroll View/Viewport/Content/Row1/Fish1/count") == "x7";
+  })) << TextOf(detail, "window/Scroll View/Viewport/Content/Row1/Fish1/count");
 
   engine::SceneObject* bar = engine::SceneObject::Find("NewBroadcast");
   ASSERT_NE(bar, nullptr);
   auto* fishLook = Extension::FindChildObj(bar->transform(), "Fish");
-  ASSERT_TRUE(StepUntil([&] { return fishLook->activeSelf(); }, std::chrono::seconds(60))) << "no big catch shown";
+  ASSERT_TRUE(StepUntil([&] { return fishLook->activeSelf(); }, std::chrono::seconds(60)))
+      << "no big catch shown";
   auto* entry = fishLook->GetComponentInChildren<BroadcastItemFish>();
   ASSERT_NE(entry, nullptr);
   auto* name = Extension::FindChild<engine::ui::Text>(entry->transform(), "Body/Play_name");
@@ -394,11 +393,11 @@ TEST_F(HallDevServer, RecordsPageThroughTheGamesAndABotsBigCatchScrollsInTheHall
   EXPECT_EQ(name->text().rfind("Bot", 0), 0u) << name->text();
 }
 
-
 // The rank window shows the server's order of the richest accounts and the own place.
 TEST_F(HallDevServer, TheRankWindowShowsTheServersRank) {
   auto* store = server_.store();
-  for (int i = 0; i < 3; ++i) store->Create(devserver::AccountKind::Guest, "rich-" + std::to_string(i), "", 1'000'000 * (i + 1));
+  for (int i = 0; i < 3; ++i)
+    store->Create(devserver::AccountKind::Guest, "rich-" + std::to_string(i), "", 1'000'000 * (i + 1));
   ReachHall();
   ASSERT_NE(WindowManager::AddWindow<WindowBase>("RankWindow", "", CreateWinMode::CloseCurWin), nullptr);
   engine::SceneObject* rank = engine::SceneObject::Find("RankWindow");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "handlers/LoginEnums.h"
 #include "platform/eventlog/EventLog.h"
 #include "resources/SoundManager.h"
+#include "support/TempStores.h"
 #include "ui/ZvButton.h"
 
 namespace {
@@ -67,10 +69,7 @@ TEST(HallTopPanel, ExperienceFillWithoutATotalIsEmpty) {
 class HallScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("fish_hall_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    prefs_ = std::make_unique<engine::Prefs>((dir_ / "prefs.sqlite3").string());
-    ZvLib::Utility::SettingTool::SetStore(prefs_.get());
+    stores_.emplace("fish_hall", fishtest::TempStores::Keys::No);
     root_ = engine::SceneObject::Create("GlobalManagers");
     ZvLib::Manager::Instance()->MgrList()->Init(root_);
     ZvLib::testing::FakeMainController::ResetForTests();
@@ -83,10 +82,7 @@ class HallScene : public ::testing::Test {
   }
   void TearDown() override {
     ZvData::DataSwitch::Instance()->ClearAllCache();
-    ZvLib::Utility::SettingTool::SetStore(nullptr);
-    prefs_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    stores_.reset();
   }
   int Loads(ZvLib::SCENE scene) const {
     const std::string want = "loadScene " + std::to_string(static_cast<int>(scene));
@@ -109,8 +105,7 @@ class HallScene : public ::testing::Test {
   }
 
   engine::testing::TestHost host_;
-  fs::path dir_;
-  std::unique_ptr<engine::Prefs> prefs_;
+  std::optional<fishtest::TempStores> stores_;
   engine::SceneObject* root_ = nullptr;
   ZvLib::testing::FakeMainController* main_ = nullptr;
   JoinGameManager* join_ = nullptr;
@@ -226,7 +221,8 @@ TEST_F(HallScene, FeatureSwitchesDecideWhichHallButtonsShow) {
 TEST_F(HallScene, TheAddCoinButtonIsTracked) {
   ZvData::DataSwitch::Instance()->add(static_cast<std::uint32_t>(SwitchDefine::SHOP_BUTTON), 1);
   engine::SceneObject* top = engine::SceneObject::Create("TopPanel");
-  engine::SceneObject* coin = engine::SceneObject::Create("GoldCoin", engine::SceneObject::Create("TopList", top));
+  engine::SceneObject* coin =
+      engine::SceneObject::Create("GoldCoin", engine::SceneObject::Create("TopList", top));
   auto* add = engine::SceneObject::Create("btnAdd", coin)->AddComponent<ZvButton>();
   top->AddComponent<HallTopPanel>();
   host_.Step();

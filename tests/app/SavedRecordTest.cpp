@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/login/LoginAccount.h"
 #include "config/ClientInfo.h"
@@ -12,6 +13,7 @@
 #include "engine/device/KeyStore.h"
 #include "engine/io/Prefs.h"
 #include "framework/Utility/SettingTool.h"
+#include "support/TempStores.h"
 
 namespace {
 
@@ -22,22 +24,8 @@ using Store = ZvLib::Utility::SettingTool;
 
 class SavedRecord : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() / ("fish_saved_" + std::to_string(::getpid()) + "_" + std::to_string(n_++));
-    fs::create_directories(dir_);
-    prefs_ = std::make_unique<engine::Prefs>((dir_ / "prefs.sqlite3").string());
-    Store::SetStore(prefs_.get());
-    keys_ = std::make_unique<engine::KeyStore>((dir_ / "key").string());
-    LoginAccount::SetKeyStore(keys_.get());
-  }
-  void TearDown() override {
-    LoginAccount::SetKeyStore(nullptr);
-    Store::SetStore(nullptr);
-    prefs_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { stores_.emplace("fish_saved"); }
+  void TearDown() override { stores_.reset(); }
   static LoginAccount Phone(std::string number, std::string passwd) {
     LoginAccount a;
     a.accountType(ACCOUNT_TYPE::MOBILE);
@@ -46,10 +34,7 @@ class SavedRecord : public ::testing::Test {
     return a;
   }
 
-  inline static int n_ = 0;
-  fs::path dir_;
-  std::unique_ptr<engine::Prefs> prefs_;
-  std::unique_ptr<engine::KeyStore> keys_;
+  std::optional<fishtest::TempStores> stores_;
 };
 
 TEST_F(SavedRecord, SaveThenReadGivesTheRecordAndThePasswordIsNotStoredInTheClear) {
@@ -102,14 +87,14 @@ TEST_F(SavedRecord, ALostKeyOrATamperedValueReadsAsAnEmptyPassword) {
   EXPECT_EQ(changed.passwd(), "");
 
   Store::Save("Passwd", stored);
-  fs::remove(dir_ / "key");
-  engine::KeyStore fresh((dir_ / "key").string());  // a new device key: the old one is gone
+  fs::remove(stores_->dir() / "key");
+  engine::KeyStore fresh((stores_->dir() / "key").string());  // a new device key: the old one is gone
   LoginAccount::SetKeyStore(&fresh);
   LoginAccount lost;
   ASSERT_TRUE(lost.read());
   EXPECT_EQ(lost.account(), "13800138000");
   EXPECT_EQ(lost.passwd(), "");
-  LoginAccount::SetKeyStore(keys_.get());
+  LoginAccount::SetKeyStore(stores_->keys());
 }
 
 TEST_F(SavedRecord, ClearSaveKeepsSourceAndChannelAndLeavesNoRecord) {

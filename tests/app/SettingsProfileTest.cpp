@@ -2,11 +2,12 @@
 // paged agreement, each built from its template over the hall.
 #include <gtest/gtest.h>
 
-#include "support/HallSetup.h"
 #include <unistd.h>
+#include "support/HallSetup.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/hall/AccountWindows.h"
@@ -32,6 +33,7 @@
 #include "framework/Utility/SettingTool.h"
 #include "framework/testing/FakeMainController.h"
 #include "handlers/LoginEnums.h"
+#include "support/TempStores.h"
 #include "ui/ScreenInfo.h"
 #include "ui/WindowManager.h"
 #include "ui/ZvButton.h"
@@ -68,10 +70,7 @@ class FakeJoystickSetting : public ZvLib::ISettingManager {
 class SettingsProfile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("fish_settings_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    prefs_ = std::make_unique<engine::Prefs>((dir_ / "prefs.sqlite3").string());
-    ZvLib::Utility::SettingTool::SetStore(prefs_.get());
+    stores_.emplace("fish_settings", fishtest::TempStores::Keys::No);
     fishtest::UseCheckoutPackage();
     fishtest::InstallHallManagers();
     WindowManager::RegistWindow("SettingWindow", "UIPanel/SettingWindow");
@@ -85,10 +84,7 @@ class SettingsProfile : public ::testing::Test {
   void TearDown() override {
     ZvLib::ServiceSource<ZvLib::ISettingManager>::Register(nullptr);
     fishtest::ReleaseHall();
-    ZvLib::Utility::SettingTool::SetStore(nullptr);
-    prefs_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    stores_.reset();
   }
   engine::SceneObject* Open(const char* name, std::any data = {}) {
     WindowManager::AddWindow<WindowBase>(name, "", CreateWinMode::CloseCurWin, true, true, std::move(data));
@@ -110,8 +106,7 @@ class SettingsProfile : public ::testing::Test {
   }
 
   engine::testing::TestHost host_;
-  fs::path dir_;
-  std::unique_ptr<engine::Prefs> prefs_;
+  std::optional<fishtest::TempStores> stores_;
 };
 
 TEST_F(SettingsProfile, TheLanguageListOffersEveryLanguageAndTheCurrentOneOnlyClosesIt) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "ZvBuildSettings.h"
@@ -40,6 +41,7 @@
 #include "resources/LoadSceneManager.h"
 #include "support/LoopbackPeer.h"
 #include "support/Pace.h"
+#include "support/TempStores.h"
 #include "ui/WindowManager.h"
 #include "ui/ZvButton.h"
 #include "ui/ZvText.h"
@@ -58,12 +60,7 @@ class Reachable : public ZvLib::INetworkReachability {
 class StartupFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("fish_e2e_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    prefs_ = std::make_unique<engine::Prefs>((dir_ / "prefs.sqlite3").string());
-    ZvLib::Utility::SettingTool::SetStore(prefs_.get());
-    keys_ = std::make_unique<engine::KeyStore>((dir_ / "key").string());
-    ZvLib::LoginAccount::SetKeyStore(keys_.get());
+    stores_.emplace("fish_e2e");
     ZvLib::NetworkReachability::Set(&reach_);
     ZvLib::ClientInfo::Instance()->deviceId("e2e0device0id");
     update_.SetResponder([this](const LoopbackPeer::Frame& f) {
@@ -165,11 +162,7 @@ class StartupFlow : public ::testing::Test {
     host_.reset();
     ZvLib::MainController::SetClientStarter(nullptr);
     ZvLib::NetworkReachability::Set(nullptr);
-    ZvLib::LoginAccount::SetKeyStore(nullptr);
-    ZvLib::Utility::SettingTool::SetStore(nullptr);
-    prefs_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    stores_.reset();
   }
 
   // Paced against real time (see Pace.h): the client's time-outs never outrun the server.
@@ -201,9 +194,7 @@ class StartupFlow : public ::testing::Test {
     return scenes ? scenes->curScene() : ZvLib::SCENE::NONE;
   }
 
-  fs::path dir_;
-  std::unique_ptr<engine::Prefs> prefs_;
-  std::unique_ptr<engine::KeyStore> keys_;
+  std::optional<fishtest::TempStores> stores_;
   Reachable reach_;
   std::atomic<int> auths_{0};
   std::atomic<int> roomLists_{0};
@@ -322,7 +313,8 @@ TEST_F(StartupFlow, ATapOnABoxOverTheRoomWorksItsButtonAndFiresNothing) {
   auto* box = engine::SceneObject::Find("MessageNotify");
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(box->activeInHierarchy());
-  auto* confirm = ZvLib::Extension::FindChild<engine::ui::RectTransform>(box->transform(), "window/Icon/btnConfirm");
+  auto* confirm =
+      ZvLib::Extension::FindChild<engine::ui::RectTransform>(box->transform(), "window/Icon/btnConfirm");
   ASSERT_NE(confirm, nullptr);
   const std::int64_t before = OwnCoin();
   ASSERT_GT(before, 0);
