@@ -1,7 +1,8 @@
 // The physics part of a game-scene frame: 300 fish bodies (kinematic, moved by their
 // transforms every frame; in PhysicsFrameColliderFish bare colliders, as in the game scene),
 // 200 free bullets bouncing between the borders and off the fish, and 4 queries per frame
-// (two circles, a rectangle, a point), on the headless host.
+// (two circles, a rectangle, a point), on the headless host; BM_Box2DAlone is the same frame
+// on Box2D with no facade.
 // Reports the time per frame and the heap allocations per steady-state frame (a counting
 // operator new); the first frames (bodies made, buffers grown) are outside the timing.
 #include <benchmark/benchmark.h>
