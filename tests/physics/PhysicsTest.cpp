@@ -151,6 +151,50 @@ TEST_F(PhysicsTest, QueriesReturnEveryColliderInStableOrderAndSkipDisabledOnes) 
   EXPECT_EQ(Names(out), (std::vector<std::string>{"a", "b", "off", "hidden"}));
 }
 
+// While no body moves by itself the colliders are not moved through Box2D at all; every way of
+// asking must still see them where their transforms are, before, while and after a body that
+// moves by itself lives, and that body must meet them there.
+TEST_F(PhysicsTest, CollidersAreWhereTheirTransformsAreWithAndWithoutABodyThatMoves) {
+  auto* fish = Make("fish", {0, 0}, "Fishs");
+  auto* fishCircle = Circle(fish, 0.5f);
+  auto* fishBody = fish->AddComponent<engine::Rigidbody2D>();
+  fishBody->SetBodyType(engine::RigidbodyType2D::Static);
+  const int mask = LayerMask::GetMask({"Fishs"});
+  std::vector<Collider2D*> out;
+  std::vector<engine::RaycastHit2D> hits;
+  struct Case {
+    const char* when;
+    Vector2 at;
+  };
+  const auto expectAt = [&](const Case& c) {
+    SCOPED_TRACE(c.when);
+    fish->transform()->SetLocalPosition({c.at.x, c.at.y, 0});
+    host_.Step();
+    EXPECT_NEAR(fishBody->position().x, c.at.x, 1e-4f);
+    EXPECT_EQ(Physics2D::OverlapPointAll(c.at, mask, out), 1);
+    EXPECT_EQ(Physics2D::OverlapCircleAll(c.at + Vector2{0.8f, 0}, 0.4f, mask, out), 1);
+    EXPECT_EQ(Physics2D::OverlapAreaAll(c.at - Vector2{0.6f, 0.6f}, c.at - Vector2{0.45f, 0.45f}, mask, out),
+              0);
+    EXPECT_EQ(Physics2D::OverlapPointAll({c.at.x - 2, c.at.y}, mask, out), 0);
+    EXPECT_TRUE(fishCircle->OverlapPoint(c.at + Vector2{0, 0.45f}));
+    ASSERT_EQ(Physics2D::RaycastAll({c.at.x - 5, c.at.y}, {1, 0}, 100, mask, hits), 1);
+    EXPECT_NEAR(hits[0].point.x, c.at.x - 0.5f, 1e-3f);
+  };
+  expectAt({"nothing moves by itself", {3, 1}});
+  // A bullet meets the fish where the fish was moved to while nothing moved by itself.
+  auto* bullet = Make("bullet", {-6, 1}, "Bullets");
+  bullet->AddComponent<Recorder>()->log = &log_;
+  Bullet(bullet, {20, 0});
+  host_.Step(20);
+  ASSERT_FALSE(log_.empty());
+  EXPECT_EQ(log_.front(), "enter bullet->fish");
+  expectAt({"a bullet lives", {3, -1}});
+  engine::Destroy(bullet);
+  host_.Step();
+  expectAt({"the bullet is gone", {-4, 2}});
+  expectAt({"moved again", {-1, -3}});
+}
+
 TEST_F(PhysicsTest, BodyFollowsActivationTransformAndLayer) {
   auto* fish = Make("fish", {0, 0}, "Fishs");
   auto* body = Make("body", {0, 0}, "Fishs");

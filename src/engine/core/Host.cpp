@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <iterator>
 #include <typeinfo>
 
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -351,10 +352,24 @@ void Host::SortIfDirty() {
     return x->seq_ < y->seq_;
   };
   // Sequence numbers are unique, so the order is total (dropped entries go last, among
-  // themselves in any order) and std::sort needs no buffer where a stable sort would.
-  std::sort(all_.begin(), all_.end(), before);
-  std::sort(updaters_.begin(), updaters_.end(), before);
-  std::sort(lateUpdaters_.begin(), lateUpdaters_.end(), before);
+  // themselves in any order). A list is mostly in order already, with what was made since the
+  // last pass at its end: the part out of order is sorted and merged into the rest through a
+  // kept list, which asks the heap for nothing once it is as long as the list.
+  auto sort = [&](std::vector<Ref<Component>>& list) {
+    auto tail = std::is_sorted_until(list.begin(), list.end(), before);
+    if (tail == list.end()) return;
+    std::sort(tail, list.end(), before);
+    sortScratch_.clear();
+    sortScratch_.reserve(list.size());
+    std::merge(std::make_move_iterator(list.begin()), std::make_move_iterator(tail),
+               std::make_move_iterator(tail), std::make_move_iterator(list.end()),
+               std::back_inserter(sortScratch_), before);
+    list.swap(sortScratch_);
+  };
+  sort(all_);
+  sort(updaters_);
+  sort(lateUpdaters_);
+  sortScratch_.clear();
   orderDirty_ = false;
 }
 

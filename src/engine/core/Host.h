@@ -203,6 +203,7 @@ class Host {
   std::vector<Ref<Component>> all_;  // every live component, sorted by (updateOrder, seq) when dirty
   // The components with an Update / a LateUpdate of their own, in the same order.
   std::vector<Ref<Component>> updaters_, lateUpdaters_;
+  std::vector<Ref<Component>> sortScratch_;  // see SortIfDirty
   bool orderDirty_ = false;
   bool prunePending_ = false;  // something was destroyed since the lists were last pruned
   int updateDepth_ = 0;        // update passes walking the lists

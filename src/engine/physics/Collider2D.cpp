@@ -88,15 +88,19 @@ void Rigidbody2D::SetSharedMaterial(std::optional<PhysicsMaterial2D> m) {
 }
 
 Vector2 Rigidbody2D::position() const {
+  b2Vec2 p;
+  float angle = 0;
   if (auto w = PhysicsWorld::Current(false))
-    if (b2Body* b = w->BodyOf(this)) return {b->GetPosition().x, b->GetPosition().y};
-  Vector3 p = transform()->position();
-  return {p.x, p.y};
+    if (w->PoseOf(this, p, angle)) return {p.x, p.y};
+  Vector3 t = transform()->position();
+  return {t.x, t.y};
 }
 
 float Rigidbody2D::rotation() const {
+  b2Vec2 p;
+  float angle = 0;
   if (auto w = PhysicsWorld::Current(false))
-    if (b2Body* b = w->BodyOf(this)) return b->GetAngle() * kRadToDeg;
+    if (w->PoseOf(this, p, angle)) return angle * kRadToDeg;
   return ZDegrees(transform());
 }
 
@@ -150,7 +154,7 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
   auto w = world_.lock();
   if (!w || !fixture_) return false;
   w->Sync();
-  return static_cast<b2Fixture*>(fixture_)->TestPoint({point.x, point.y});
+  return static_cast<b2Fixture*>(fixture_)->GetShape()->TestPoint(w->TransformOf(this), {point.x, point.y});
 }
 
 void BoxCollider2D::SetSize(Vector2 s) {

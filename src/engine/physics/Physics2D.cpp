@@ -57,30 +57,19 @@ void SortStable(std::vector<Collider2D*>& out) {
             [](Collider2D* a, Collider2D* b) { return a->GetInstanceID() < b->GetInstanceID(); });
 }
 
-// Collects the fixtures whose fat boxes touch the query box; `test` decides exactly.
-template <typename Test>
-struct Collector : b2QueryCallback {
-  PhysicsWorld* world;
-  int mask;
-  std::vector<Collider2D*>* out;
-  Test test;
-  Collector(PhysicsWorld* w, int m, std::vector<Collider2D*>* o, Test t)
-      : world(w), mask(m), out(o), test(t) {}
-  bool ReportFixture(b2Fixture* f) override {
-    Collider2D* c = world->ColliderOf(f);
-    if (c && InMask(LayerOf(c), mask) && test(f)) out->push_back(c);
-    return true;
-  }
-};
-
+// The colliders in the mask whose fixtures may touch the query box and that `test` (given the
+// fixture and its body's current transform) accepts.
 template <typename Test>
 int Query(const b2AABB& box, int mask, std::vector<Collider2D*>& out, Test test) {
   out.clear();
   auto w = PhysicsWorld::Current(false);
   if (!w || w->bodyCount() == 0) return 0;
   w->Sync();
-  Collector<Test> cb(w.get(), mask, &out, test);
-  w->world().QueryAABB(&cb, box);
+  PhysicsWorld* world = w.get();
+  w->QueryFixtures(box, [&](b2Fixture* f, const b2Transform& xf) {
+    Collider2D* c = world->ColliderOf(f);
+    if (c && InMask(LayerOf(c), mask) && test(f, xf)) out.push_back(c);
+  });
   SortStable(out);
   return static_cast<int>(out.size());
 }
@@ -90,8 +79,8 @@ int ShapeQuery(const b2Shape& shape, int mask, std::vector<Collider2D*>& out) {
   identity.SetIdentity();
   b2AABB box;
   shape.ComputeAABB(&box, identity, 0);
-  return Query(box, mask, out, [&shape, &identity](b2Fixture* f) {
-    return b2TestOverlap(f->GetShape(), 0, &shape, 0, f->GetBody()->GetTransform(), identity);
+  return Query(box, mask, out, [&shape, &identity](b2Fixture* f, const b2Transform& xf) {
+    return b2TestOverlap(f->GetShape(), 0, &shape, 0, xf, identity);
   });
 }
 
@@ -212,7 +201,8 @@ int Physics2D::OverlapPointAll(Vector2 p, int mask, std::vector<Collider2D*>& ou
   b2AABB box;
   box.lowerBound = point - b2Vec2(1e-4f, 1e-4f);
   box.upperBound = point + b2Vec2(1e-4f, 1e-4f);
-  return Query(box, mask, out, [point](b2Fixture* f) { return f->TestPoint(point); });
+  return Query(box, mask, out,
+               [point](b2Fixture* f, const b2Transform& xf) { return f->GetShape()->TestPoint(xf, point); });
 }
 
 int Physics2D::OverlapCircleAll(Vector2 center, float radius, int mask, std::vector<Collider2D*>& out) {
@@ -273,7 +263,20 @@ int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int
   cb.mask = mask;
   cb.reach = reach;
   cb.out = &out;
-  w->world().RayCast(&cb, p1, p2);
+  if (w->StaticOnly()) {
+    // Box2D's bodies are not kept at their poses then: each fixture is cast at the kept one.
+    b2AABB box;
+    box.lowerBound = b2Min(p1, p2);
+    box.upperBound = b2Max(p1, p2);
+    const b2RayCastInput input{p1, p2, 1};
+    w->QueryFixtures(box, [&](b2Fixture* f, const b2Transform& xf) {
+      b2RayCastOutput hit;
+      if (f->GetShape()->RayCast(&hit, input, xf, 0))
+        cb.ReportFixture(f, (1 - hit.fraction) * p1 + hit.fraction * p2, hit.normal, hit.fraction);
+    });
+  } else {
+    w->world().RayCast(&cb, p1, p2);
+  }
   std::sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
     if (a.fraction != b.fraction) return a.fraction < b.fraction;
     return a.collider->GetInstanceID() < b.collider->GetInstanceID();

@@ -96,6 +96,68 @@ b2Body* PhysicsWorld::BodyOf(const Rigidbody2D* rb) const {
   return bodies_[i].body;
 }
 
+bool PhysicsWorld::PoseOf(const Rigidbody2D* rb, b2Vec2& position, float& angle) {
+  b2Body* body = BodyOf(rb);
+  if (!body) return false;
+  // Without a moving body no phase syncs the poses: the ask does.
+  if (StaticOnly()) Sync();
+  const BodySlot& b = bodies_[rb->bodySlot_];
+  position = b.boxStale ? b.pos : body->GetPosition();
+  angle = b.boxStale ? b.angle : body->GetAngle();
+  return true;
+}
+
+b2Transform PhysicsWorld::TransformOf(const Collider2D* c) const {
+  b2Transform xf;
+  xf.SetIdentity();
+  const int slot = c->slot_;
+  if (slot < 0 || slot >= static_cast<int>(colliders_.size()) || colliders_[slot].collider != c) return xf;
+  const int body = colliders_[slot].body;
+  if (body < 0 || !bodies_[body].body) return xf;
+  const BodySlot& b = bodies_[body];
+  return b.boxStale ? PoseTransform(b) : b.body->GetTransform();
+}
+
+void PhysicsWorld::MarkBoxesStale(int bodyIndex) {
+  BodySlot& b = bodies_[bodyIndex];
+  if (b.boxesStale) return;
+  b.boxesStale = true;
+  staleBodies_.push_back(bodyIndex);
+}
+
+void PhysicsWorld::RefreshStaleBoxes() {
+  for (int i : staleBodies_)
+    if (bodies_[i].body && bodies_[i].boxesStale) RefreshBoxes(i);
+  staleBodies_.clear();
+}
+
+void PhysicsWorld::RefreshBoxes(int bodyIndex) {
+  // A quarter of a unit around each box: a fish moves a few hundredths a frame.
+  constexpr float kMargin = 0.25f;
+  BodySlot& b = bodies_[bodyIndex];
+  b.boxesStale = false;
+  const b2Transform xf = PoseTransform(b);
+  for (b2Fixture* f = b.body->GetFixtureList(); f; f = f->GetNext()) {
+    const auto i = static_cast<size_t>(f->GetUserData().pointer);
+    if (i == 0 || i > colliders_.size()) continue;
+    ColliderSlot& c = colliders_[i - 1];
+    f->GetShape()->ComputeAABB(&c.box, xf, 0);
+    if (c.proxy >= 0 && c.fat.Contains(c.box)) continue;
+    c.fat.lowerBound = c.box.lowerBound - b2Vec2(kMargin, kMargin);
+    c.fat.upperBound = c.box.upperBound + b2Vec2(kMargin, kMargin);
+    if (c.proxy < 0)
+      c.proxy = tree_.CreateProxy(c.fat, reinterpret_cast<void*>(static_cast<std::uintptr_t>(i - 1)));
+    else
+      tree_.MoveProxy(c.proxy, c.fat, b2Vec2_zero);
+  }
+}
+
+void PhysicsWorld::DropProxy(ColliderSlot& c) {
+  if (c.proxy < 0) return;
+  tree_.DestroyProxy(c.proxy);
+  c.proxy = -1;
+}
+
 int PhysicsWorld::FindBody(SceneObject* o) const {
   for (auto& c : o->componentsOwned()) {
     auto* col = dynamic_cast<Collider2D*>(c.get());
@@ -176,7 +238,23 @@ void PhysicsWorld::MakeBody(int index) {
     def.type = b2_staticBody;
   }
   b.body = world_.CreateBody(&def);
+  b.boxStale = false;
+  b.boxesStale = false;
+  MarkBoxesStale(index);
+  b.moving = def.type != b2_staticBody;
+  if (b.moving) {
+    // From now on the step runs: every Box2D body is brought to the pose kept for it.
+    if (movingBodies_++ == 0) CatchUpBodies();
+  }
   ++bodyCount_;
+}
+
+void PhysicsWorld::CatchUpBodies() {
+  for (BodySlot& b : bodies_) {
+    if (!b.body || !b.boxStale) continue;
+    b.boxStale = false;
+    b.body->SetTransform(b.pos, b.angle);
+  }
 }
 
 void PhysicsWorld::DestroyBodyOf(int index) {
@@ -193,9 +271,15 @@ void PhysicsWorld::DestroyBodyOf(int index) {
   for (auto& c : colliders_)
     if (c.body == index && c.fixture) {
       c.fixture = nullptr;
+      DropProxy(c);
       if (c.collider) c.collider->fixture_ = nullptr;
     }
   world_.DestroyBody(body);  // may report exits (buffered)
+  if (b.moving && --movingBodies_ == 0)
+    for (size_t i = 0; i < bodies_.size(); ++i)  // queries read the kept poses again
+      if (bodies_[i].body) MarkBoxesStale(static_cast<int>(i));
+  b.moving = false;
+  b.boxStale = false;
   --bodyCount_;
 }
 
@@ -247,10 +331,12 @@ void PhysicsWorld::MakeFixture(int slot) {
   cs.fixture = b.body->CreateFixture(&def);
   c->fixture_ = cs.fixture;
   ++b.fixtures;
+  MarkBoxesStale(cs.body);
 }
 
 void PhysicsWorld::DestroyFixture(int slot) {
   ColliderSlot& cs = colliders_[slot];
+  DropProxy(cs);
   if (cs.fixture && cs.body >= 0 && bodies_[cs.body].body) {
     b2Fixture* f = cs.fixture;
     cs.fixture = nullptr;
@@ -332,8 +418,14 @@ void PhysicsWorld::Sync() {
         b.rot = rot;
         b.angle = ZAngle(rot);
       }
-      b.body->SetTransform(pos, b.angle);
-      if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
+      MarkBoxesStale(static_cast<int>(i));
+      if (StaticOnly()) {
+        b.boxStale = true;  // see StaticOnly
+      } else {
+        b.boxStale = false;
+        b.body->SetTransform(pos, b.angle);
+        if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
+      }
     }
     if (Differs(scale, b.scale)) {
       b.scale = scale;
@@ -374,12 +466,14 @@ void PhysicsWorld::WriteBack() {
     b2Vec2 scale;
     ReadPose(b.object, b.pos, b.rot, scale);
     b.poseVersion = t->poseVersion();
+    MarkBoxesStale(static_cast<int>(&b - bodies_.data()));
     b.angle = ZAngle(b.rot);
   }
 }
 
 void PhysicsWorld::RunPhase(float dt) {
-  if (dt > 0 && bodyCount_ > 0) {
+  // With nothing that moves by itself there is nothing to step, touch or write back.
+  if (dt > 0 && bodyCount_ > 0 && !StaticOnly()) {
     Sync();
     // A long frame (a hitch, up to the host's maximum delta) is stepped in pieces no longer
     // than a normal frame, so fast bodies do not jump through borders.
