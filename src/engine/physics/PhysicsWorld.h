@@ -42,10 +42,11 @@ class PhysicsWorld : public b2ContactFilter, public b2ContactListener {
   b2Transform TransformOf(const Collider2D* c) const;
 
   // No body moves by itself (no dynamic or kinematic body): nothing can touch anything, and
-  // only queries read the bodies' poses. Box2D's bodies are then left where they were (moving
-  // every collider through its broad phase only to find pairs it refuses costs a game scene
-  // more than all its queries); queries read the poses kept here, and the first body that
-  // moves by itself brings every Box2D body up to date before it steps.
+  // only queries read the bodies' poses. Box2D's bodies are then left where they were and no
+  // step runs (moving every collider through Box2D's broad phase only to find pairs it refuses
+  // cost a game scene more than all its queries); queries read the poses kept here through a
+  // tree of boxes of our own, and the first body that moves by itself brings every Box2D body
+  // up to date before it steps.
   bool StaticOnly() const { return movingBodies_ == 0; }
 
   // Calls visit(fixture, transform) for every fixture whose box may overlap `box` (a superset:
