@@ -60,6 +60,8 @@ TEST_F(ThreadManagerTest, StopEndsOnlyItsOwnWorker) {
   SpinUntil([&] { return other.load() > otherBefore + 1000; });
   EXPECT_EQ(stopper.load(), 1);
   EXPECT_EQ(manager_.ThreadCount(), 2u);  // a finished worker stays listed until Release
+  // The workers count into this test's locals: they end before the locals do, not at TearDown.
+  manager_.Release();
 }
 
 TEST_F(ThreadManagerTest, ReleaseWaitsForThePassInProgress) {
@@ -107,6 +109,7 @@ TEST_F(ThreadManagerTest, CreateAfterReleaseClearsTheFlagAgain) {
   });
   EXPECT_FALSE(ThreadManager::bQuit.load());
   SpinUntil([&] { return passes.load() > 0; });
+  manager_.Release();  // before `passes` goes
 }
 
 TEST_F(ThreadManagerTest, MissingProcedureEndsAtOnceAndStaysListed) {
@@ -141,6 +144,7 @@ TEST_F(ThreadManagerTest, OneWorkerStopsAndJoinsOnItsOwn) {
   EXPECT_FALSE(ThreadManager::bQuit.load());
   EXPECT_EQ(manager_.ThreadCount(), 1u);
   EXPECT_FALSE(manager_.StopThread(id));
+  manager_.Release();  // before `other` goes
 }
 
 TEST(ThreadManager, IsAPlainManagerOfTheRegistry) {
