@@ -102,8 +102,8 @@ bool PhysicsWorld::PoseOf(const Rigidbody2D* rb, b2Vec2& position, float& angle)
   // Without a moving body no phase syncs the poses: the ask does.
   if (StaticOnly()) Sync();
   const BodySlot& b = bodies_[rb->bodySlot_];
-  position = b.boxStale ? b.pos : body->GetPosition();
-  angle = b.boxStale ? b.angle : body->GetAngle();
+  position = b.box2dStale ? b.pos : body->GetPosition();
+  angle = b.box2dStale ? b.angle : body->GetAngle();
   return true;
 }
 
@@ -115,7 +115,7 @@ b2Transform PhysicsWorld::TransformOf(const Collider2D* c) const {
   const int body = colliders_[slot].body;
   if (body < 0 || !bodies_[body].body) return xf;
   const BodySlot& b = bodies_[body];
-  return b.boxStale ? PoseTransform(b) : b.body->GetTransform();
+  return b.box2dStale ? PoseTransform(b) : b.body->GetTransform();
 }
 
 void PhysicsWorld::MarkBoxesStale(int bodyIndex) {
@@ -238,7 +238,7 @@ void PhysicsWorld::MakeBody(int index) {
     def.type = b2_staticBody;
   }
   b.body = world_.CreateBody(&def);
-  b.boxStale = false;
+  b.box2dStale = false;
   b.boxesStale = false;
   MarkBoxesStale(index);
   b.moving = def.type != b2_staticBody;
@@ -251,8 +251,8 @@ void PhysicsWorld::MakeBody(int index) {
 
 void PhysicsWorld::CatchUpBodies() {
   for (BodySlot& b : bodies_) {
-    if (!b.body || !b.boxStale) continue;
-    b.boxStale = false;
+    if (!b.body || !b.box2dStale) continue;
+    b.box2dStale = false;
     b.body->SetTransform(b.pos, b.angle);
   }
 }
@@ -279,7 +279,7 @@ void PhysicsWorld::DestroyBodyOf(int index) {
     for (size_t i = 0; i < bodies_.size(); ++i)  // queries read the kept poses again
       if (bodies_[i].body) MarkBoxesStale(static_cast<int>(i));
   b.moving = false;
-  b.boxStale = false;
+  b.box2dStale = false;
   --bodyCount_;
 }
 
@@ -420,9 +420,9 @@ void PhysicsWorld::Sync() {
       }
       MarkBoxesStale(static_cast<int>(i));
       if (StaticOnly()) {
-        b.boxStale = true;  // see StaticOnly
+        b.box2dStale = true;  // see StaticOnly
       } else {
-        b.boxStale = false;
+        b.box2dStale = false;
         b.body->SetTransform(pos, b.angle);
         if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
       }

@@ -81,7 +81,7 @@ class PhysicsWorld : public b2ContactFilter, public b2ContactListener {
     b2Vec2 scale{1, 1};
     std::uint32_t poseVersion = 0;  // the object's transform when the pose above was read
     bool moving = false;            // dynamic or kinematic
-    bool boxStale = false;          // Box2D's body is not at the pose above (see StaticOnly)
+    bool box2dStale = false;        // Box2D's body is not at the pose above (see StaticOnly)
     bool boxesStale = false;        // its colliders' boxes are not made at the pose above
   };
   struct Side {
