@@ -3,8 +3,10 @@
 // and the application's pause and resume.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 #include "LoginFixture.h"
 #include "handlers/HeartBeatManager.h"
@@ -28,10 +30,16 @@ class HeartBeatTest : public LoginFixture {
       echo.time = req.time;
       echo.field1 = req.field1;
       std::lock_guard lock(mutex_);
-      if (mode_ == Mode::Echo) return {Bytes(echo)};
+      if (mode_ == Mode::Echo) {
+        ++echoed_;
+        return {Bytes(echo)};
+      }
       if (mode_ == Mode::Hold) held_.push_back(Bytes(echo));
       return {};
     });
+    ZvLib::EventSystem::Register(
+        Event_Commen::recvHeartBeat,
+        ZvLib::OnEventFunc::Make(this, &kKey, [this](int32_t, const std::any&) { ++received_; }));
     ASSERT_TRUE(connect_->Connect(ServerType::GAME_SERVER, false));
     ASSERT_TRUE(StepUntil([&] { return net_->IsConn(ServerType::GAME_SERVER); }));
     heart_ = static_cast<ZvLib::HeartBeatManager*>(ZvLib::HeartBeatManager::Instance());
@@ -39,6 +47,8 @@ class HeartBeatTest : public LoginFixture {
     ASSERT_EQ(heart_->status(), HeartBeatStatus::Pause);
   }
   void TearDown() override {
+    ZvLib::EventSystem::UnRegisterEvent(Event_Commen::recvHeartBeat,
+                                        ZvLib::OnEventFunc::Make(this, &kKey, {}));
     peer_.reset();
     LoginFixture::TearDown();
   }
@@ -54,6 +64,10 @@ class HeartBeatTest : public LoginFixture {
       std::lock_guard lock(mutex_);
       held.swap(held_);
     }
+    {
+      std::lock_guard lock(mutex_);
+      echoed_ += held.size();
+    }
     for (auto& h : held) peer_->Send(0, std::move(h));
   }
   std::size_t CountSent(std::uint32_t id) const {
@@ -61,12 +75,28 @@ class HeartBeatTest : public LoginFixture {
     for (const auto& f : peer_->Frames()) n += f.id == id;
     return n;
   }
-  // Lets the clock run `seconds` in frames of 0.25 s, with time for the network between them.
+  // Lets the clock run `seconds` in frames of 0.25 s. Between them the network carries every
+  // heartbeat to the peer and every echo back into the client's queue, on the real clock, so a
+  // slow round trip on a loaded machine never reads as a late echo on the test's clock.
   void Run(double seconds) {
     for (double t = 0; t < seconds; t += 0.25) {
       host_->AdvanceClock(0.25 - host_->delta());
       StepFor(1);
+      AwaitTheNetwork();
       StepFor(4);
+    }
+  }
+  void AwaitTheNetwork() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until && net_->IsConn(ServerType::GAME_SERVER)) {
+      std::size_t echoed;
+      {
+        std::lock_guard lock(mutex_);
+        echoed = echoed_;
+      }
+      const bool allSent = CountSent(10098) >= static_cast<std::size_t>(heart_->index());
+      if (allSent && received_ + net_->RecvCount() >= echoed) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
 
@@ -75,6 +105,9 @@ class HeartBeatTest : public LoginFixture {
   std::mutex mutex_;
   Mode mode_ = Mode::Echo;
   std::vector<std::vector<std::uint8_t>> held_;
+  std::size_t echoed_ = 0;    // echoes the peer sent (guarded by mutex_)
+  std::size_t received_ = 0;  // echoes the client dispatched (main thread)
+  static inline int kKey = 0;
 };
 
 TEST_F(HeartBeatTest, EchoesKeepItNormalSilenceWarnsThenLeavesTheRoom) {
