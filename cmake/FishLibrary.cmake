@@ -1,6 +1,6 @@
 # fish_add_library(NAME DIR [EXCLUDE sub ...])
-# One static library per source folder, named fish_NAME. Sources are found by glob so that
-# adding a file needs no edit here. Each library links every library added before it
+# One library per source folder, named fish_NAME: static, or shared with FISH_SHARED_LIBS.
+# Sources are found by glob so that adding a file needs no edit here. Each library links every library added before it
 # (the order in the top-level CMakeLists.txt is the dependency order, lowest first).
 set(FISH_LIBRARIES "" CACHE INTERNAL "")
 
@@ -16,7 +16,7 @@ function(fish_add_library name dir)
   endif()
   set(target fish_${name})
   if(srcs)
-    add_library(${target} STATIC ${srcs})
+    add_library(${target} ${FISH_LIBRARY_TYPE} ${srcs})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src ${FISH_GENERATED_DIR})
     target_link_libraries(${target} PUBLIC ${FISH_LIBRARIES} fish_thirdparty)
     if(name STREQUAL "engine")
@@ -34,7 +34,7 @@ endfunction()
 function(fish_add_sdl_backend)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/engine/backend/sdl/*.cpp)
   if(srcs AND NOT TARGET fish_engine_sdl)
-    add_library(fish_engine_sdl STATIC ${srcs})
+    add_library(fish_engine_sdl ${FISH_LIBRARY_TYPE} ${srcs})
     target_link_libraries(fish_engine_sdl PUBLIC fish_engine)
   elseif(NOT TARGET fish_engine_sdl)
     add_library(fish_engine_sdl INTERFACE)

@@ -10,6 +10,8 @@ if(FISH_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 if(FISH_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # Each target links the whole client with its sanitizer metadata: built at a fixed address
+  # it needs no dynamic relocation for every pointer in that metadata, a third less disk.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-pie)
+  add_link_options(-fsanitize=address,undefined -no-pie -Wl,--compress-debug-sections=zlib)
 endif()
