@@ -1,7 +1,8 @@
 # fish_add_library(NAME DIR [EXCLUDE sub ...])
 # One library per source folder, named fish_NAME: static, or shared with FISH_SHARED_LIBS.
-# Sources are found by glob so that adding a file needs no edit here. Each library links every library added before it
-# (the order in the top-level CMakeLists.txt is the dependency order, lowest first).
+# Sources are found by glob so that adding a file needs no edit here. Each library links every
+# library added before it (the order in the top-level CMakeLists.txt is the dependency order,
+# lowest first).
 set(FISH_LIBRARIES "" CACHE INTERNAL "")
 
 function(fish_add_library name dir)
