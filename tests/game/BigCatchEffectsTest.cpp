@@ -3,6 +3,7 @@
 // pool at the end; a storm of catches keeps the pools within their capacity with no tween left
 // on an idle object; diamonds fly once their clip says so; the freeze overlay, the wave, the
 // boat banner and the seat notices with their clearing.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -493,9 +494,15 @@ TEST_F(SpecialEffects, TheWaveSweepsFromBeyondTheRightEdgeToBeyondTheLeftOnANewS
   ZvLib::EventSystem::SendEvent(Event_UI::NotifySizeChange);
   EXPECT_EQ(wave->sizeDelta().y, 700);
   ScreenInfo::Instance()->setFullHeight(720);
-  Seconds(1.6);
+  // The strip goes back to its pool (at the pool's origin) once it has arrived, so its way is
+  // watched frame by frame: it reaches the far left within one frame's move.
+  float leftmost = wave->anchoredPosition().x;
+  for (int frame = 0; frame < 160 && Shown(wave_); ++frame) {
+    Step(1);
+    if (Shown(wave_)) leftmost = std::min(leftmost, wave->anchoredPosition().x);
+  }
   EXPECT_EQ(Shown(wave_), 0);
-  EXPECT_EQ(wave->anchoredPosition().x, -933);
+  EXPECT_NEAR(leftmost, -933, 12);
 }
 
 TEST_F(SpecialEffects, TheBoatBannerShowsOncePerScene) {

@@ -1,6 +1,8 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "engine/tween/Shortcuts.h"
+#include "engine/tween/Tween.h"
 
 namespace uitest {
 namespace {
@@ -138,6 +140,41 @@ TEST_F(RectMath, SetSizeWithCurrentAnchorsAndParentEdge) {
   // The rectangle's top edge sits 10 below the parent's top (y 100).
   float top = rt->transform()->localPosition().y + rt->rect().yMax();
   EXPECT_FLOAT_EQ(top, 90);
+}
+
+// Whatever moves the Transform (a tween, a position set by code) moves the anchored position
+// with it, measured against the parent's rectangle of that moment; the layout pass of the
+// frames after keeps the move, and the rectangle follows its anchors again when the parent
+// is resized.
+TEST_F(RectMath, AMoveOfTheTransformIsKeptAsTheAnchoredPosition) {
+  SceneObject* canvas = MakeCanvas();
+  auto* parent = MakeRect(canvas, "parent", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+  // Anchored to the parent's right edge (x 200 in the parent's space).
+  auto* rt = MakeRect(parent->gameObject(), "child", {1, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50});
+  Transform* t = rt->transform();
+  t->SetLocalPosition({150, 20, 0});
+  EXPECT_EQ(rt->anchoredPosition(), (Vector2{-50, 20}));
+  host_.Step(2);
+  EXPECT_EQ(t->localPosition(), (Vector3{150, 20, 0}));
+
+  parent->SetSizeDelta({600, 200});
+  host_.Step();
+  EXPECT_EQ(t->localPosition(), (Vector3{250, 20, 0}));
+
+  // A one-second tween of the local position, half-way through, and at its end.
+  tween::DOLocalMove(t, {-100, 20, 0}, 1)->SetEase(tween::Ease::Linear);
+  host_.Step(15);
+  EXPECT_NEAR(t->localPosition().x, 75, 1e-3);
+  EXPECT_NEAR(rt->anchoredPosition().x, 75 - 300, 1e-3);
+  host_.Step(16);
+  EXPECT_NEAR(t->localPosition().x, -100, 1e-3);
+  EXPECT_NEAR(rt->anchoredPosition().x, -400, 1e-3);
+
+  // Setting the anchored position after a move of the Transform still wins.
+  t->SetLocalPosition({0, 0, 0});
+  rt->SetAnchoredPosition({-10, 5});
+  host_.Step();
+  EXPECT_EQ(t->localPosition(), (Vector3{290, 5, 0}));
 }
 
 struct ScreenCase {

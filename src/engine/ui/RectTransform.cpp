@@ -11,27 +11,33 @@ float& At(Vector2& v, int i) { return i == 0 ? v.x : v.y; }
 }  // namespace
 
 Vector3 RectTransform::anchoredPosition3D() const {
+  AdoptTransformMove();
   float z = gameObject() ? transform()->localPosition().z : 0.f;
   return {anchoredPosition_.x, anchoredPosition_.y, z};
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
+  AdoptTransformMove();
   anchorMin_ = v;
   SyncTransform();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
+  AdoptTransformMove();
   anchorMax_ = v;
   SyncTransform();
 }
 void RectTransform::SetPivot(Vector2 v) {
+  AdoptTransformMove();
   pivot_ = v;
   SyncTransform();
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+  AdoptTransformMove();
   anchoredPosition_ = v;
   SyncTransform();
 }
 void RectTransform::SetAnchoredPosition3D(Vector3 v) {
+  AdoptTransformMove();
   anchoredPosition_ = {v.x, v.y};
   if (!gameObject()) return;
   Vector3 p = transform()->localPosition();
@@ -40,11 +46,13 @@ void RectTransform::SetAnchoredPosition3D(Vector3 v) {
   SyncTransform();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
+  AdoptTransformMove();
   sizeDelta_ = v;
   SyncTransform();
 }
 
 void RectTransform::SetOffsetMin(Vector2 v) {
+  AdoptTransformMove();
   Vector2 offset = v - offsetMin();
   sizeDelta_ -= offset;
   anchoredPosition_ += Vector2{offset.x * (1 - pivot_.x), offset.y * (1 - pivot_.y)};
@@ -52,6 +60,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
+  AdoptTransformMove();
   Vector2 offset = v - offsetMax();
   sizeDelta_ += offset;
   anchoredPosition_ += Vector2{offset.x * pivot_.x, offset.y * pivot_.y};
@@ -85,6 +94,7 @@ Rect RectTransform::RectIn(const Rect& pr) const {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  AdoptTransformMove();
   int i = static_cast<int>(axis);
   Rect pr = parentRect();
   float parentSize = i == 0 ? pr.width : pr.height;
@@ -93,6 +103,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  AdoptTransformMove();
   int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   bool end = edge == Edge::Top || edge == Edge::Right;
   float anchorValue = end ? 1.f : 0.f;
@@ -106,22 +117,44 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 
 Vector3 RectTransform::ComputedLocalPosition() const { return LocalPositionIn(parentRect()); }
 
-Vector3 RectTransform::LocalPositionIn(const Rect& pr) const {
+Vector2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
   Vector2 a = Lerp2(anchorMin_, anchorMax_, pivot_);
-  Vector2 p{pr.x + pr.width * a.x + anchoredPosition_.x, pr.y + pr.height * a.y + anchoredPosition_.y};
+  return {pr.x + pr.width * a.x, pr.y + pr.height * a.y};
+}
+
+Vector3 RectTransform::LocalPositionIn(const Rect& pr) const {
+  AdoptTransformMove();
+  Vector2 p = AnchorReferenceIn(pr) + anchoredPosition_;
   float z = gameObject() ? transform()->localPosition().z : 0.f;
   return {p.x, p.y, z};
+}
+
+void RectTransform::WriteLocalPosition(Vector3 p) {
+  transform()->SetLocalPosition(p);
+  writtenPosition_ = {p.x, p.y};
+  written_ = true;
+}
+
+void RectTransform::AdoptTransformMove() const {
+  if (!written_ || !gameObject()) return;
+  Vector3 p = transform()->localPosition();
+  if (p.x == writtenPosition_.x && p.y == writtenPosition_.y) return;
+  // Measured against the parent's rectangle as it is now, as if the move had been made through
+  // the anchored position at this moment.
+  anchoredPosition_ = Vector2{p.x, p.y} - AnchorReferenceIn(parentRect());
+  writtenPosition_ = {p.x, p.y};
 }
 
 void RectTransform::SyncTransform() {
   if (!gameObject()) return;
   Canvas* canvas = GetComponent<Canvas>();
   if (canvas && canvas->drivesRect()) {
+    ForgetWrittenPosition();
     canvas->PlaceRoot();
     return;
   }
   if (canvas) canvas->ReleaseRootPlacement();
-  transform()->SetLocalPosition(ComputedLocalPosition());
+  WriteLocalPosition(ComputedLocalPosition());
 }
 
 void RectTransform::SyncChain() {
@@ -150,11 +183,12 @@ void RectTransform::SyncTreeIn(const Rect& parent) {
   Canvas* canvas = GetComponent<Canvas>();
   Rect own;
   if (canvas && canvas->drivesRect()) {
+    ForgetWrittenPosition();
     canvas->PlaceRoot();
     own = rect();
   } else {
     if (canvas) canvas->ReleaseRootPlacement();
-    transform()->SetLocalPosition(LocalPositionIn(parent));
+    WriteLocalPosition(LocalPositionIn(parent));
     own = RectIn(parent);
   }
   SyncChildren(gameObject(), own, [](RectTransform* rt, const Rect& r) { rt->SyncTreeIn(r); });

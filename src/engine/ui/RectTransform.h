@@ -10,6 +10,11 @@
 //   pivot position  = parent rect min + parent size * lerp(anchorMin, anchorMax, pivot)
 //                     + anchoredPosition            (the Transform's local x, y)
 //   rect            = (-pivot * size, size) in the object's own space
+//
+// The Transform's local x, y and the anchored position stay one value: when something else
+// moves the Transform (a tween, SetLocalPosition, SetPosition, a re-parent that keeps the world
+// position), the next read or sync takes the move into the anchored position against the
+// parent's rectangle of that moment, so the layout pass keeps the move instead of undoing it.
 #pragma once
 
 #include "engine/core/Transform.h"
@@ -29,7 +34,10 @@ class RectTransform : public Component {
   Vector2 anchorMin() const { return anchorMin_; }
   Vector2 anchorMax() const { return anchorMax_; }
   Vector2 pivot() const { return pivot_; }
-  Vector2 anchoredPosition() const { return anchoredPosition_; }
+  Vector2 anchoredPosition() const {
+    AdoptTransformMove();
+    return anchoredPosition_;
+  }
   Vector3 anchoredPosition3D() const;
   Vector2 sizeDelta() const { return sizeDelta_; }
   void SetAnchorMin(Vector2 v);
@@ -40,9 +48,11 @@ class RectTransform : public Component {
   void SetSizeDelta(Vector2 v);
   // The lower-left and upper-right corners relative to the anchors.
   Vector2 offsetMin() const {
+    AdoptTransformMove();
     return anchoredPosition_ - Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
   }
   Vector2 offsetMax() const {
+    AdoptTransformMove();
     return anchoredPosition_ + Vector2{sizeDelta_.x * (1 - pivot_.x), sizeDelta_.y * (1 - pivot_.y)};
   }
   void SetOffsetMin(Vector2 v);
@@ -90,12 +100,23 @@ class RectTransform : public Component {
  private:
   void SyncTreeIn(const Rect& parent);
   Vector3 LocalPositionIn(const Rect& parent) const;
+  // The point of the parent's rectangle that the anchored position is measured from.
+  Vector2 AnchorReferenceIn(const Rect& parent) const;
+  // Writes a local position computed from the fields, remembering it as this class's own.
+  void WriteLocalPosition(Vector3 p);
+  // Takes a move of the Transform made since the last own write into the anchored position.
+  void AdoptTransformMove() const;
+  // A placement that no longer follows the fields (a root canvas places itself).
+  void ForgetWrittenPosition() { written_ = false; }
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
   Vector2 pivot_{0.5f, 0.5f};
-  Vector2 anchoredPosition_;
+  mutable Vector2 anchoredPosition_;
   Vector2 sizeDelta_{100, 100};
+  // The local x, y this class last wrote into the Transform, while `written_`.
+  mutable Vector2 writtenPosition_;
+  mutable bool written_ = false;
 };
 
 }  // namespace engine::ui
