@@ -181,8 +181,7 @@ def broadcasts():
             text("fish_id", (70, 0), (140, 40), "", 22, "#90E0FFFF"), text("gold_valu", (210, 0), (140, 40), "", 24, "#FFD020FF")]
     write_window("UIItem", "BroadcastItemFish", item("BroadcastItemFish", "BroadcastItemFish", (10, 50), [
         {"name": "Body", "layer": "UI", "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [560, 50]},
-         "components": [{"type": "Image", "color": "#A0400080"}], "children": [
-             dict(t, rect=dict(t["rect"], anchoredPosition=[t["rect"]["anchoredPosition"][0] + 280, 0])) for t in body]}]))
+         "components": [{"type": "Image", "color": "#A0400080"}], "children": body}]))
 
 
 def broadcast_bar(pos, size=(700, 48)):

@@ -50,7 +50,7 @@ def input_field(name, pos, size, placeholder, password=False):
 
 def canvas(name, components, children, order=0):
     return {"name": name, "layer": "UI", "rect": rect((0, 0), (1280, 720)),
-            "components": [{"type": "Canvas", "sortingOrder": order}, {"type": "ScaleView", "sizeType": "emFullScreen"}] + components,
+            "components": [{"type": "Canvas", "sortingOrder": order}, {"type": "CanvasScaler"}, {"type": "ScaleView", "sizeType": "emFullScreen"}] + components,
             "children": children}
 
 
@@ -248,7 +248,7 @@ def main():
         # every resize.
         {"name": "Main", "components": [{"type": "MainController"}, {"type": "CameraScale"}], "children": [
             {"name": "GlobalUI", "layer": "UI", "rect": rect((0, 0), (1280, 720)),
-             "components": [{"type": "Canvas", "sortingOrder": 500}, {"type": "ScaleView", "sizeType": "emFullScreen"}]},
+             "components": [{"type": "Canvas", "sortingOrder": 500}, {"type": "CanvasScaler"}, {"type": "ScaleView", "sizeType": "emFullScreen"}]},
             # The pointer input of every scene's canvases, kept with the main controller.
             {"name": "EventSystem", "components": [{"type": "EventSystem"}]}]},
         canvas("StartCanvas", [], [

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Adds the scrolling broadcast bar of the game scene to assets/Scenes/Game.tpl.json.
 
-The bar sits on an overlay canvas of its own at the top of the screen, above the fish and the
-seats; it is the hall's bar with the game-scene position (2), so plain news and big catches
-show in the game as in the hall. Running it again replaces the canvas, so it can follow the
+The bar sits on an overlay canvas of its own at the top of the screen, above the fish, the
+seats and the game panels (order 10) and below the room's windows (order 20); it is the hall's
+bar with the game-scene position (2), so plain news and big catches show in the game as in the
+hall. Running it again replaces the canvas, so it can follow the
 other picture scripts in any number of runs.
 """
 import json
@@ -26,7 +27,7 @@ def bar_canvas():
                    "sizeDelta": [600, 44]}
     return {"name": CANVAS, "layer": "UI",
             "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [1280, 720]},
-            "components": [{"type": "Canvas", "sortingOrder": 20}, {"type": "ScaleView", "sizeType": "emFullScreen"}],
+            "components": [{"type": "Canvas", "sortingOrder": 15}, {"type": "CanvasScaler"}, {"type": "ScaleView", "sizeType": "emFullScreen"}],
             "children": [bar]}
 
 

@@ -252,7 +252,7 @@ def countdown_item():
 
 def panels_canvas():
     return {"name": "GamePanels", "layer": "UI", "rect": rect((0, 0), (1280, 720)),
-            "components": [{"type": "Canvas", "sortingOrder": 10}, {"type": "ScaleView", "sizeType": "emFullScreen"}],
+            "components": [{"type": "Canvas", "sortingOrder": 10}, {"type": "CanvasScaler"}, {"type": "ScaleView", "sizeType": "emFullScreen"}],
             "children": [main_panel()] + button_list() + [
                 {"name": "CountDown", "layer": "UI", "rect": rect((0, 150), (860, 76)),
                  "components": [{"type": "CountDownMgr"}]}]}
@@ -260,7 +260,7 @@ def panels_canvas():
 
 def windows_canvas():
     return {"name": "Windows", "layer": "UI", "rect": rect((0, 0), (1280, 720)),
-            "components": [{"type": "Canvas", "sortingOrder": 20}, {"type": "ScaleView", "sizeType": "emFullScreen"}],
+            "components": [{"type": "Canvas", "sortingOrder": 20}, {"type": "CanvasScaler"}, {"type": "ScaleView", "sizeType": "emFullScreen"}],
             "children": [{"name": "WindowMgr", "layer": "UI", "rect": full(), "components": [{"type": "WindowManager"}]}]}
 
 
