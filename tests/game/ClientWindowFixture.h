@@ -1,0 +1,126 @@
+// The whole client in a real window against the development server (in this process, on
+// loopback), on a manual clock: the package made for the server's ports, a fresh data folder,
+// and frames stepped with the sockets served between them, bounded in real time.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "../sdl/CapturingWindow.h"
+#include "../sdl/XvfbDisplay.h"
+#include "app/startup/MainController.h"
+#include "app/startup/StartupRun.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Host.h"
+#include "engine/io/Paths.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Screen.h"
+#include "framework/Manager.h"
+#include "platform/client/ClientAndroid.h"
+#include "platform/eventlog/EventLog.h"
+#include "resources/LoadSceneManager.h"
+#include "support/DevServer.h"
+#include "support/TempStores.h"
+#include "ui/ScreenInfo.h"
+#include "ui/ZvButton.h"
+
+namespace gamewindow {
+
+class ClientWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (sdltest::XvfbDisplay::display().empty()) GTEST_SKIP() << "no X display (set DISPLAY or install Xvfb)";
+    namespace fs = std::filesystem;
+    dir_ = fs::temp_directory_path() / ("fish_client_window_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_ / "data");
+    ASSERT_TRUE(server_.Start()) << server_.error();
+    ASSERT_TRUE(server_.MakePackage((dir_ / "package").string())) << server_.error();
+
+    engine::Paths::SetPackageDir((dir_ / "package").string());
+    engine::Paths::SetPersistentDir((dir_ / "data").string());
+    engine::Resources::ClearCache();
+    // One program may run several clients: nothing of an earlier one may carry over.
+    stores_ = std::make_unique<fishtest::TempStores>("fish_client_window");
+    ZvLib::MainController::ResetForTests();
+    ZvLib::MainController::SetClientStarter(nullptr);
+    ClientAndroid::DiscardInstanceForTests();
+    ZvLib::LogManager::Instance()->ResetForTests();
+    ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
+    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
+  }
+  void TearDown() override {
+    host_.reset();
+    ZvLib::Manager::Instance()->MgrList()->Init(nullptr);
+    engine::Screen::Reset();
+    server_.Stop();
+    stores_.reset();
+    engine::Paths::SetPackageDir(FISH_SOURCE_DIR);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // The capturing window of that size and its host; false with the reason when none opens.
+  bool Open(std::string& why, int width = 1280, int height = 720) {
+    engine::SdlOptions options;
+    options.softwareRenderer = true;
+    options.width = width;
+    options.height = height;
+    auto backend = engine::SdlBackend::Open(options, &why);
+    if (!backend) return false;
+    window_ = backend.get();
+    window_->SetCaptureFrames(true);
+    auto manual = std::make_unique<engine::ManualClock>();
+    clock_ = manual.get();
+    clock_->Advance(100);
+    host_ = std::make_unique<engine::Host>(std::move(manual), std::move(backend));
+    return true;
+  }
+  // Frames on the manual clock (30 a second unless told), the sockets served between them;
+  // bounded in real time.
+  bool StepUntil(const std::function<bool()>& done, std::chrono::seconds deadline = std::chrono::seconds(60),
+                 double frameSeconds = 1.0 / 30) {
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < until) {
+      clock_->Advance(frameSeconds);
+      host_->Step();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  void StepFrames(int n) {
+    StepUntil([&] { return --n <= 0; });
+  }
+  static ZvLib::SCENE Scene() {
+    ZvLib::ISceneManager* scenes = ZvLib::LoadSceneManager::Instance();
+    return scenes ? scenes->curScene() : ZvLib::SCENE::NONE;
+  }
+  static ZvButton* ActiveButton(const char* name) {
+    engine::SceneObject* o = engine::SceneObject::Find(name);
+    return o ? o->GetComponent<ZvButton>() : nullptr;
+  }
+  void Save(const std::string& name) {
+    window_->SaveLastFrame((std::filesystem::temp_directory_path() / name).string());
+  }
+  std::string ServerLog() {
+    std::string all;
+    for (const auto& l : server_.LogLines()) all += l + "\n";
+    return all;
+  }
+
+  std::filesystem::path dir_;
+  fishtest::DevServerRunner server_;
+  std::unique_ptr<fishtest::TempStores> stores_;
+  std::unique_ptr<engine::Host> host_;
+  engine::ManualClock* clock_ = nullptr;
+  engine::SdlBackend* window_ = nullptr;
+};
+
+}  // namespace gamewindow
