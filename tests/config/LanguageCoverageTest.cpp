@@ -44,7 +44,9 @@ std::string ReadFile(const fs::path& path) {
   return out.str();
 }
 
-nlohmann::json ReadJson(const fs::path& path) { return nlohmann::json::parse(ReadFile(path), nullptr, false); }
+nlohmann::json ReadJson(const fs::path& path) {
+  return nlohmann::json::parse(ReadFile(path), nullptr, false);
+}
 
 // ---- The shipped languages ----------------------------------------------------------------
 
@@ -94,7 +96,8 @@ std::string Blank(const std::string& t) {
       const auto end = t.find(close, open);
       out += "\"\"";
       i = end == std::string::npos ? t.size() : end + close.size();
-    } else if (t[i] == '"' || (t[i] == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(t[i - 1]))))) {
+    } else if (t[i] == '"' ||
+               (t[i] == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(t[i - 1]))))) {
       const char quote = t[i];
       std::size_t j = i + 1;
       while (j < t.size() && t[j] != quote) j += t[j] == '\\' ? 2 : 1;
@@ -176,12 +179,15 @@ class SourceScan {
       if (taker == takers_.end()) continue;
       for (std::size_t pos : taker->second) {
         if (pos >= call.args.size()) continue;
-        for (const auto& [value, file] : Resolve(call.args[pos], call.file, 0)) keys[value].insert(paths_[file]);
+        for (const auto& [value, file] : Resolve(call.args[pos], call.file, 0))
+          keys[value].insert(paths_[file]);
         // A row's keyed column read inside the lookup: every row's value is asked for.
         static const std::regex accessor(R"((?:->|\.)\s*([A-Za-z_]\w*)\s*\(\s*\))");
-        for (std::sregex_iterator m(call.args[pos].begin(), call.args[pos].end(), accessor), end; m != end; ++m)
+        for (std::sregex_iterator m(call.args[pos].begin(), call.args[pos].end(), accessor), end; m != end;
+             ++m)
           if (auto col = columns.find((*m)[1].str()); col != columns.end())
-            for (int value : col->second) keys[value].insert(paths_[call.file] + " (table column " + col->first + ")");
+            for (int value : col->second)
+              keys[value].insert(paths_[call.file] + " (table column " + col->first + ")");
       }
     }
     return keys;
@@ -191,12 +197,13 @@ class SourceScan {
   using Found = std::vector<std::pair<int, std::size_t>>;
 
   void ReadCalls(std::size_t f) {
-    static const std::set<std::string> keywords = {"if",     "for",      "while",      "switch",  "return",
-                                                   "sizeof", "catch",    "static_cast", "decltype", "alignof",
-                                                   "new",    "delete",   "co_await",   "co_return"};
+    static const std::set<std::string> keywords = {"if",     "for",    "while",       "switch",   "return",
+                                                   "sizeof", "catch",  "static_cast", "decltype", "alignof",
+                                                   "new",    "delete", "co_await",    "co_return"};
     const std::string& t = texts_[f];
     for (std::size_t i = 0; i < t.size(); ++i) {
-      if (!IsWord(t[i]) || (i > 0 && IsWord(t[i - 1])) || std::isdigit(static_cast<unsigned char>(t[i]))) continue;
+      if (!IsWord(t[i]) || (i > 0 && IsWord(t[i - 1])) || std::isdigit(static_cast<unsigned char>(t[i])))
+        continue;
       std::size_t j = i;
       while (j < t.size() && IsWord(t[j])) ++j;
       const std::string name = t.substr(i, j - i);
@@ -267,9 +274,10 @@ class SourceScan {
             if (call.at >= def.bodyEnd) break;
             auto taker = takers_.find(call.name);
             if (taker == takers_.end()) continue;
-            const bool handsOn = std::any_of(taker->second.begin(), taker->second.end(), [&](std::size_t pos) {
-              return pos < call.args.size() && StripCast(call.args[pos]) == param;
-            });
+            const bool handsOn =
+                std::any_of(taker->second.begin(), taker->second.end(), [&](std::size_t pos) {
+                  return pos < call.args.size() && StripCast(call.args[pos]) == param;
+                });
             if (handsOn) {
               takers_[def.name].insert(i);
               grew = true;
@@ -279,7 +287,8 @@ class SourceScan {
         }
       }
     }
-    for (auto it = takers_.begin(); it != takers_.end();) it = it->second.empty() ? takers_.erase(it) : std::next(it);
+    for (auto it = takers_.begin(); it != takers_.end();)
+      it = it->second.empty() ? takers_.erase(it) : std::next(it);
   }
 
   // "static_cast<T>(x)" as "x".
@@ -312,7 +321,8 @@ class SourceScan {
     // A key is a short expression; a long one (a lambda, a whole statement) is not followed.
     if (depth > 4 || expr.size() > 200) return {};
     std::string e = StripCast(expr);
-    while (!e.empty() && e.front() == '(' && Closing(e, 0) == e.size() - 1) e = Trim(e.substr(1, e.size() - 2));
+    while (!e.empty() && e.front() == '(' && Closing(e, 0) == e.size() - 1)
+      e = Trim(e.substr(1, e.size() - 2));
     if (e.empty()) return {};
     if (std::all_of(e.begin(), e.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
       const long long v = std::stoll(e);
@@ -327,7 +337,8 @@ class SourceScan {
       if (c == ')' || c == ']' || c == '}') --level;
       if (level != 0) continue;
       if (c == '?' && question == std::string::npos) question = i;
-      if (c == ':' && question != std::string::npos && e[i - 1] != ':' && (i + 1 == e.size() || e[i + 1] != ':')) {
+      if (c == ':' && question != std::string::npos && e[i - 1] != ':' &&
+          (i + 1 == e.size() || e[i + 1] != ':')) {
         Found out = Resolve(e.substr(question + 1, i - question - 1), file, depth + 1);
         const Found other = Resolve(e.substr(i + 1), file, depth + 1);
         out.insert(out.end(), other.begin(), other.end());
@@ -345,7 +356,8 @@ class SourceScan {
       Found out;
       const std::string& t = texts_[file];
       for (std::size_t at = t.find(last); at != std::string::npos; at = t.find(last, at + 1)) {
-        if ((at > 0 && IsWord(t[at - 1])) || (at + last.size() < t.size() && IsWord(t[at + last.size()]))) continue;
+        if ((at > 0 && IsWord(t[at - 1])) || (at + last.size() < t.size() && IsWord(t[at + last.size()])))
+          continue;
         std::size_t eq = at + last.size();
         while (eq < t.size() && std::isspace(static_cast<unsigned char>(t[eq]))) ++eq;
         if (eq + 1 >= t.size() || t[eq] != '=' || t[eq + 1] == '=') continue;
@@ -375,7 +387,8 @@ class SourceScan {
 
   // The values of a constant by its name: those of the same source pair (x.h / x.cpp) when it
   // defines one of that name, else every definition's.
-  Found ConstantValues(const std::vector<std::pair<std::size_t, std::vector<int>>>& defs, std::size_t file) const {
+  Found ConstantValues(const std::vector<std::pair<std::size_t, std::vector<int>>>& defs,
+                       std::size_t file) const {
     auto stem = [this](std::size_t f) { return fs::path(paths_[f]).replace_extension().string(); };
     Found same, all;
     for (const auto& [f, values] : defs)
@@ -418,7 +431,8 @@ std::map<std::string, std::vector<int>> TableColumns() {
   return columns;
 }
 
-std::string Missing(const std::map<int, std::set<std::string>>& keys, const std::vector<Language>& languages) {
+std::string Missing(const std::map<int, std::set<std::string>>& keys,
+                    const std::vector<Language>& languages) {
   std::string faults;
   for (const auto& [key, where] : keys)
     for (const Language& lang : languages) {
@@ -434,12 +448,14 @@ std::string Missing(const std::map<int, std::set<std::string>>& keys, const std:
 TEST(LanguageCoverage, EveryKeyTheCodeOrATableAsksForHasATextInEveryLanguage) {
   const std::vector<Language> languages = ShippedLanguages();
   ASSERT_GE(languages.size(), 2u);
+  const auto columns = TableColumns();
   const std::map<int, std::set<std::string>> keys =
-      SourceScan(fs::path(FISH_SOURCE_DIR) / "src").Keys(TableColumns());
+      SourceScan(fs::path(FISH_SOURCE_DIR) / "src").Keys(columns);
   // The scan follows each kind of path: a check's result handed to a toast through a local, a
   // choice between two keys, a constant of another class, a table column.
+  ASSERT_FALSE(columns.at("ROOM_NAME_KEY").empty());
   for (int reached : {BankGivePanel::kNoAmount, BankGivePanel::kNoNick, MailInfoPanel::kClaimText,
-                      ZvLib::LanguageKeyDefine::Confirm, 300001})
+                      ZvLib::LanguageKeyDefine::Confirm, columns.at("ROOM_NAME_KEY").front()})
     EXPECT_TRUE(keys.count(reached)) << "the scan missed key " << reached;
   const std::string faults = Missing(keys, languages);
   EXPECT_TRUE(faults.empty()) << faults;

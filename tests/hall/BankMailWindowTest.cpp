@@ -118,8 +118,10 @@ TEST_F(BankMailWindow, AnEarlierReceiverLiesOverTheAmountAndAClickOnItsRowChoose
   ASSERT_TRUE(StepUntil([&] { return panel->selectUin() == 777; }));
   Step(2);
   window_->SaveLastFrame(Dir() + "/bank_receiver_chosen.png");
-  auto* nick = ZvLib::Extension::FindChild<engine::ui::Text>(panel->transform(), "GiveInfo/GiveID/BtnNick/ZvText");
-  auto* id = ZvLib::Extension::FindChild<engine::ui::InputField>(panel->transform(), "GiveInfo/GiveID/InputID");
+  auto* nick =
+      ZvLib::Extension::FindChild<engine::ui::Text>(panel->transform(), "GiveInfo/GiveID/BtnNick/ZvText");
+  auto* id =
+      ZvLib::Extension::FindChild<engine::ui::InputField>(panel->transform(), "GiveInfo/GiveID/InputID");
   ASSERT_TRUE(nick && id);
   EXPECT_EQ(nick->text(), "Lily");
   EXPECT_EQ(id->text(), "777");
@@ -178,7 +180,8 @@ TEST_F(BankMailWindow, TheMailButtonClaimsOnlyWhatAMailGives) {
     std::vector<std::uint8_t>& pixels = drawn[c.what];
     for (int y = b.y0; y < b.y1; ++y)
       for (int x = b.x0; x < b.x1; ++x)
-        for (int k = 0; k < 3; ++k) pixels.push_back(frame->rgba[(static_cast<std::size_t>(y) * frame->width + x) * 4 + k]);
+        for (int k = 0; k < 3; ++k)
+          pixels.push_back(frame->rgba[(static_cast<std::size_t>(y) * frame->width + x) * 4 + k]);
   }
   // The screen shows the same word on both buttons that claim, and another on the one that
   // does not.
@@ -186,7 +189,8 @@ TEST_F(BankMailWindow, TheMailButtonClaimsOnlyWhatAMailGives) {
     int n = 0;
     for (std::size_t i = 0; i < drawn[a].size(); i += 3)
       n += std::abs(drawn[a][i] - drawn[b][i]) + std::abs(drawn[a][i + 1] - drawn[b][i + 1]) +
-               std::abs(drawn[a][i + 2] - drawn[b][i + 2]) > 60;
+               std::abs(drawn[a][i + 2] - drawn[b][i + 2]) >
+           60;
     return n;
   };
   EXPECT_LT(differing("items 0", "coins"), 10);

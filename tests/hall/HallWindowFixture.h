@@ -87,7 +87,9 @@ class HallWindowFixture : public ::testing::Test {
 
   // The toolkit's event system, which turns the window's pointer into clicks (the start scene
   // makes it in the client).
-  void AddEventSystem() { engine::SceneObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>(); }
+  void AddEventSystem() {
+    engine::SceneObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+  }
   // A left click at a point of the captured frame (rows from the top), as the window system
   // delivers it, with a frame for each of move, press and release. The display's own pointer is
   // put there too, so that motion it reports by itself agrees.
