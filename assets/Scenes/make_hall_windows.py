@@ -101,14 +101,6 @@ def bank():
         node("GiveInfo", (0, 0), (460, 460), [{"type": "Image", "color": "#0A2440C0"}], [
             text("TipsLabel", (-112, 200), (200, 40), "My coins", 24, "#A0D0FFFF", "MiddleRight"),
             text("Tips", (102, 200), (200, 40), "", 26, "#FFE070FF", "MiddleLeft"),
-            node("GiveID", (0, 140), (420, 60), None, [
-                input_field("InputID", (-110, 0), (200, 56), base + "/GiveID/InputID", "Receiver ID"),
-                node("BtnNick", (75, 0), (170, 56), None, [text("ZvText", (0, 0), (170, 56), "", 20)]),
-                image("BtnGiveIDHistory", (185, 0), (50, 50), "#3C96E6FF", [
-                    text("On", (0, 0), (50, 50), "▲", 26), text("Off", (0, 0), (50, 50), "▼", 26)], [{"type": "ZvButton"}]),
-                node("GiveIDHistoryList", (-60, -150), (240, 240), None, [
-                    table_list("GiveIDHistoryList", (0, 0), (240, 240), 48, base + "/GiveID/GiveIDHistoryList", viewport=True)
-                    ["children"][0]], active=False)]),
             node("Number", (0, 70), (420, 60), None, [
                 input_field("InputGold", (-25, 0), (370, 56), base + "/Number/InputGold", "Enter the amount")]),
             node("Service", (0, 20), (420, 40), None, [
@@ -117,9 +109,20 @@ def bank():
             text("GiveExplain0", (0, -30), (420, 30), "", 20), text("GiveExplain1", (0, -60), (420, 30), "", 20),
             text("GiveExplain2", (0, -90), (420, 30), "", 20), text("GiveExplain3", (0, -120), (420, 30), "", 20),
             hall_button("BtnReset", (-100, -190), "Reset", "ZvButton", "btn_blue", (160, 60)),
-            hall_button("BtnGive", (100, -190), "Give", "ZvButton", "btn_yellow", (160, 60))])])
+            hall_button("BtnGive", (100, -190), "Give", "ZvButton", "btn_yellow", (160, 60)),
+            # Last, so that the drop-down of earlier receivers lies over the amount field and the
+            # texts below it: drawn above them and hit before them.
+            node("GiveID", (0, 140), (420, 60), None, [
+                input_field("InputID", (-110, 0), (200, 56), base + "/GiveID/InputID", "Receiver ID"),
+                node("BtnNick", (75, 0), (170, 56), None, [text("ZvText", (0, 0), (170, 56), "", 20)]),
+                image("BtnGiveIDHistory", (185, 0), (50, 50), "#3C96E6FF", [
+                    text("On", (0, 0), (50, 50), "▲", 26), text("Off", (0, 0), (50, 50), "▼", 26)], [{"type": "ZvButton"}]),
+                node("GiveIDHistoryList", (-60, -150), (240, 240), None, [
+                    table_list("GiveIDHistoryList", (0, 0), (240, 240), 48, base + "/GiveID/GiveIDHistoryList", viewport=True)
+                    ["children"][0]], active=False)])])])
     # The scroll rect of the history list sits on the list node itself.
-    lst = give["children"][0]["children"][2]["children"][3]
+    give_id = next(c for c in give["children"][0]["children"] if c["name"] == "GiveID")
+    lst = next(c for c in give_id["children"] if c["name"] == "GiveIDHistoryList")
     lst["components"] = [{"type": "Image", "color": "#0A2440F0"}, {"type": "RectMask2D"},
                          {"type": "ScrollRect", "horizontal": False, "movementType": "Clamped", "inertia": False,
                           "content": {"$ref": base + "/GiveID/GiveIDHistoryList/Viewport/Content", "component": "RectTransform"}}]

@@ -246,6 +246,11 @@ TEST_F(AccountProfile, APasswordReachesTheSavedRecordOnlyOnConfirmation) {
   EXPECT_EQ(record->passwd(), "newpass");
   EXPECT_EQ(Saved().passwd(), "newpass");
   EXPECT_EQ(account().Pending(Kind::UpdatePassword), "");
+
+  // A second confirmation of the change, or one with nothing asked, keeps the password.
+  account().OnUpdateUserInfo(Kind::UpdatePassword);
+  EXPECT_EQ(record->passwd(), "newpass");
+  EXPECT_EQ(Saved().passwd(), "newpass");
 }
 
 TEST_F(AccountProfile, LogoutForgetsWhatWasAskedAndTheVerifiedFlag) {

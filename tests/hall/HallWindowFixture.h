@@ -1,10 +1,16 @@
 // The hall's window tests: a capturing window on Xvfb with every component type registered,
 // the checkout as the package and the design screen size. OpenHallHost opens the window's host
-// with the global managers, a stand-in main controller and the hall's services.
+// with the global managers, a stand-in main controller and the hall's services. Helpers find a
+// node's box on the screen, compare the drawn pixels in a box with the colours wanted, and click
+// a screen point through the window system.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -13,6 +19,9 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Host.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
+#include "framework/Extension.h"
 #include "framework/Manager.h"
 #include "support/HallSetup.h"
 
@@ -41,6 +50,68 @@ class HallWindowFixture : public ::testing::Test {
     for (int i = 0; i < frames; ++i) {
       clock_->Advance(1.0 / 30);
       host_->Step();
+    }
+  }
+
+  // The screen box (pixels, rows from the top) of a node on an overlay canvas.
+  struct Box {
+    int x0, y0, x1, y1;
+  };
+  static Box ScreenBox(engine::SceneObject* node, int frameHeight) {
+    engine::Vector3 c[4];
+    node->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const engine::Vector3& p : c) {
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return {static_cast<int>(x0), frameHeight - static_cast<int>(y1), static_cast<int>(x1),
+            frameHeight - static_cast<int>(y0)};
+  }
+  // Share of a grid of points in the box whose colour is within 60 of `want(x, y)`.
+  template <typename F>
+  static double Matching(const engine::Picture& frame, Box b, F want) {
+    int n = 0, near = 0;
+    for (int y = b.y0 + 4; y < b.y1 - 4; y += 5)
+      for (int x = b.x0 + 4; x < b.x1 - 4; x += 5) {
+        const std::uint8_t* got = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+        const std::array<int, 3> w = want(x - b.x0, y - b.y0);
+        ++n;
+        if (std::abs(got[0] - w[0]) + std::abs(got[1] - w[1]) + std::abs(got[2] - w[2]) <= 60) ++near;
+      }
+    return n ? static_cast<double>(near) / n : 0;
+  }
+  static engine::SceneObject* Child(const char* root, const char* path) {
+    engine::SceneObject* r = engine::SceneObject::Find(root);
+    return r ? ZvLib::Extension::FindChildObj(r->transform(), path) : nullptr;
+  }
+
+  // The toolkit's event system, which turns the window's pointer into clicks (the start scene
+  // makes it in the client).
+  void AddEventSystem() {
+    engine::SceneObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+  }
+  // A left click at a point of the captured frame (rows from the top), as the window system
+  // delivers it, with a frame for each of move, press and release. The display's own pointer is
+  // put there too, so that motion it reports by itself agrees.
+  void Click(int x, int y) {
+    SDL_WarpMouseInWindow(window_->window(), x, y);
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = SDL_GetWindowID(window_->window());
+        e.motion.x = x;
+        e.motion.y = y;
+      } else {
+        e.button.windowID = SDL_GetWindowID(window_->window());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+      }
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+      Step(1);
     }
   }
 

@@ -55,33 +55,6 @@ class HallWindow : public halltest::HallWindowFixture {
     return n;
   }
 
-  // The screen box (pixels, rows from the top) of a node on an overlay canvas.
-  struct Box {
-    int x0, y0, x1, y1;
-  };
-  static Box ScreenBox(SceneObject* node, int frameHeight) {
-    Vector3 c[4];
-    node->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Vector3& p : c) {
-      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-    return {static_cast<int>(x0), frameHeight - static_cast<int>(y1), static_cast<int>(x1),
-            frameHeight - static_cast<int>(y0)};
-  }
-  // Share of a grid of points in the box whose colour is within 60 of `want(x, y)`.
-  template <typename F>
-  static double Matching(const Picture& frame, Box b, F want) {
-    int n = 0, near = 0;
-    for (int y = b.y0 + 4; y < b.y1 - 4; y += 5)
-      for (int x = b.x0 + 4; x < b.x1 - 4; x += 5) {
-        const std::uint8_t* got = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
-        const std::array<int, 3> w = want(x - b.x0, y - b.y0);
-        ++n;
-        if (std::abs(got[0] - w[0]) + std::abs(got[1] - w[1]) + std::abs(got[2] - w[2]) <= 60) ++near;
-      }
-    return n ? static_cast<double>(near) / n : 0;
-  }
   // Share of the node's upper `share` of its box that shows the atlas sprite as drawn at its own
   // size (the node must be as large as the sprite).
   static double MatchesSprite(const Picture& frame, SceneObject* node, const char* atlas, const char* name,
@@ -99,11 +72,6 @@ class HallWindow : public halltest::HallWindowFixture {
       return std::array<int, 3>{p[0], p[1], p[2]};
     });
   }
-  static SceneObject* Child(const char* root, const char* path) {
-    SceneObject* r = SceneObject::Find(root);
-    return r ? ZvLib::Extension::FindChildObj(r->transform(), path) : nullptr;
-  }
-
 };
 
 TEST_F(HallWindow, TheHallShowsItsRoomsAndOpensTheAccountAndSettingsWindows) {

@@ -195,9 +195,13 @@ void AccountManger::OnUpdateUserInfo(UserInfoUpdateOperateCodeType kind) {
       break;
     }
     case Kind::UpdatePassword: {
+      // Only an asked change is applied: a confirmation with nothing waiting (a repeated or
+      // stray answer) would save an empty password, and the next automatic login would fail.
+      const std::string password = Pending(kind);
       ILoginManagerFull* logins = Logins();
-      if (const auto record = logins ? logins->curSuccLoginAccount() : nullptr) {
-        record->passwd(Pending(kind));
+      const auto record = logins ? logins->curSuccLoginAccount() : nullptr;
+      if (record && !password.empty()) {
+        record->passwd(password);
         record->save();
       }
       break;

@@ -288,9 +288,13 @@ void MailInfoPanel::ShowMailInfo(const ZvData::CurrentMailInfo& info) {
         });
   }
   if (btnSure_)
-    if (auto* label = Extension::FindChild<engine::ui::Text>(btnSure_->transform(), "Text"))
+    if (auto* label = Extension::FindChild<engine::ui::Text>(btnSure_->transform(), "Text")) {
+      // The template's keyed word starts on the first frame the button is shown, which comes
+      // after the first mail is put here: it must not put its word back over this one.
+      if (auto* keyed = dynamic_cast<ZvText*>(label)) keyed->isMultiLanguage = false;
       label->SetText(
           ZvLib::LanguageManager::getValue(rewards ? kClaimText : ZvLib::LanguageKeyDefine::Confirm));
+    }
 }
 
 void MailInfoPanel::OnBtnSureClick() {
