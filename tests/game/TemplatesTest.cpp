@@ -9,8 +9,12 @@
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraShake.h"
+#include "engine/render/Screen.h"
+#include "framework/EventSystem.h"
+#include "framework/Events.h"
 #include "game/scene/GameBackPanel.h"
 #include "game/scene/GameController.h"
+#include "ui/ScreenInfo.h"
 
 namespace gametest {
 namespace {
@@ -84,6 +88,40 @@ TEST_F(Templates, TheSceneTemplateGivesTheControllerItsParts) {
   ApplyScene(2, 0);
   EXPECT_EQ(c->sceneMgr()->curSceneId(), 2u);
   EXPECT_EQ(panel->GetComponent<GameBackPanel>()->shownPicture(), 2);
+}
+
+// The sea picture covers all the game camera sees, on the design screen and on a wider one
+// (the world grows with the screen), also after the screen changes size.
+TEST_F(Templates, TheBackgroundCoversWhatTheCameraSeesOnEveryScreenShape) {
+  autoApply_ = false;
+  engine::DestroyImmediate(sceneRoot_);
+  sceneRoot_ = nullptr;
+  auto tpl = engine::Resources::LoadTemplate("Scenes/Game");
+  ASSERT_TRUE(tpl);
+  engine::SceneObject* scene = engine::Instantiate(*tpl, nullptr, nullptr);
+  ASSERT_TRUE(scene);
+  Step(2);
+  auto* camera = scene->FindChild("GameRoot/GameCamera")->GetComponent<engine::Camera>();
+  auto* bg = scene->FindChild("GameRoot/GameBackground/GameBackPanel/bgImage")
+                 ->GetComponent<engine::SpriteRenderer>();
+  ASSERT_TRUE(camera && bg && bg->sprite());
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(w);
+    engine::Screen::SetResolution(w, h);
+    ScreenInfo::Instance()->setFullWidthS(10.f * w / h);
+    ScreenInfo::Instance()->setFullHeightS(10);
+    ZvLib::EventSystem::SendEvent(Event_UI::NotifySizeChange);
+    Step(1);
+    const float seenWidth = 2 * camera->orthographicSize() * w / h,
+                seenHeight = 2 * camera->orthographicSize();
+    const engine::Vector2 size = bg->sprite()->worldSize();
+    const engine::Vector3 scale = bg->transform()->lossyScale();
+    EXPECT_GE(size.x * scale.x, seenWidth - 0.01f);
+    EXPECT_GE(size.y * scale.y, seenHeight - 0.01f);
+    EXPECT_LE(size.x * scale.x, seenWidth + 0.1f);  // stretched to it, not beyond
+  }
+  engine::Screen::SetResolution(1280, 720);
+  ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
 }
 
 }  // namespace

@@ -2,12 +2,31 @@
 
 #include <charconv>
 
+#include "framework/Events.h"
 #include "game/scene/EffectInterfaces.h"
+#include "ui/ScreenInfo.h"
 
 void GameBackPanel::onAwake() {
   ZvBehaviour::onAwake();
   if (engine::SceneObject* bg = gameObject()->FindChild("bgImage"))
-    if (auto* r = bg->GetComponent<engine::SpriteRenderer>()) _bgImage.Reset(r);
+    if (auto* r = bg->GetComponent<engine::SpriteRenderer>()) {
+      _bgImage.Reset(r);
+      designScale_ = r->transform()->localScale();
+    }
+  FitScreen();
+  Register(Event_UI::NotifySizeChange, ZvLib::OnEventFunc::Of<&GameBackPanel::OnNotifySizeChange>(this));
+}
+
+void GameBackPanel::OnNotifySizeChange(std::int32_t, const std::any&) { FitScreen(); }
+
+// The picture is drawn for the design screen; on other shapes it stretches with the world, as
+// the fish paths do, so that no edge of the sea shows.
+void GameBackPanel::FitScreen() {
+  engine::SpriteRenderer* bg = _bgImage.get();
+  if (!bg) return;
+  ScreenInfo* screen = ScreenInfo::Instance();
+  bg->transform()->SetLocalScale(
+      {designScale_.x * screen->ratioX(), designScale_.y * screen->ratioY(), designScale_.z});
 }
 
 int GameBackPanel::PictureNumber(const std::string& name) {

@@ -2,6 +2,8 @@
 // pictures come from the template, picture 1 first; a scene names its picture "bkg{n}".
 #pragma once
 
+#include <any>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ class GameBackPanel : public ZvLib::ZvBehaviour, public IGameBackMgr {
   void onAwake() override;
 
  private:
+  void OnNotifySizeChange(std::int32_t, const std::any&);
+  void FitScreen();
+
   engine::Ref<engine::SpriteRenderer> _bgImage;
+  engine::Vector3 designScale_ = engine::Vector3::one();
   int shown_ = 0;
 };
