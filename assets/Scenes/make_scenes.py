@@ -301,8 +301,8 @@ def main():
                                  "padding": [0, 0, 80, 0], "childControlWidth": False, "childControlHeight": False,
                                  "childForceExpandWidth": False, "childForceExpandHeight": False}],
                  "children": [
-                     button("btnLogin", (-160, -40), (280, 90), "#E8B020FF", "Platform login"),
-                     button("btnGuest", (160, -40), (280, 90), "#60C060FF", "Guest")]}
+                     button("btnLogin", (0, 0), (280, 90), "#E8B020FF", "Platform login"),
+                     button("btnGuest", (0, 0), (280, 90), "#60C060FF", "Guest")]}
     for name in ("Login_SdkAndGuest", "Login_Yuenan", "LoginWechat"):
         write(name, [canvas(name + "Canvas", [{"type": "LoginController_SdkAndGuest"}], background("#10304AFF", "Log in") + [
             {"name": "MainPanel", "layer": "UI", "rect": full(), "components": [{"type": "LoginPanel_SdkAndGuest"}],
