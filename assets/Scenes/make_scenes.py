@@ -40,12 +40,19 @@ def button(name, pos, size, color, label):
     return image(name, pos, size, color, [text("Text", (0, 0), size, label, 26, "#202020FF")], [{"type": "ZvButton"}])
 
 
-def input_field(name, pos, size, placeholder, password=False):
-    field = {"type": "InputField", "textComponent": {"$ref": "MainPanel/LoginPanel/" + name + "/Text", "component": "Text"}}
+def input_field(name, pos, size, label, placeholder, password=False):
+    """A login form field with its label on the left and its hint inside while it is empty; the
+    label is a sibling (returned first), the hint a child the field shows and hides."""
+    path = "MainPanel/LoginPanel/" + name
+    hint = text("Placeholder", (0, 0), (size[0] - 20, size[1]), placeholder, 24, "#8A939CFF", "MiddleLeft")
+    field = {"type": "InputField", "textComponent": {"$ref": path + "/Text", "component": "Text"},
+             "placeholder": {"$ref": path + "/Placeholder", "component": hint["components"][0]["type"]}}
     if password:
         field["contentType"] = "Password"
-    node = image(name, pos, size, "#FFFFFFE0", [text("Text", (0, 0), (size[0] - 20, size[1]), "", 26, "#202020FF", "MiddleLeft")], [field])
-    return node
+    node = image(name, pos, size, "#FFFFFFE0",
+                 [hint, text("Text", (0, 0), (size[0] - 20, size[1]), "", 26, "#202020FF", "MiddleLeft")], [field])
+    caption = text(name + "Label", (pos[0] - size[0] / 2 - 130, pos[1]), (240, size[1]), label, 28, "#FFFFFFFF", "MiddleRight")
+    return [caption, node]
 
 
 def canvas(name, components, children, order=0):
@@ -279,17 +286,23 @@ def main():
     write("AutoLogin", [canvas("AutoLoginCanvas", [{"type": "AutoLoginController"}], background("#10304AFF", "Logging in...") + [
         {"name": "MainPanel", "layer": "UI", "rect": full(), "components": [{"type": "AutoLoginPanel"}], "children": [login_info(True)]}])])
     login_panel = {"name": "LoginPanel", "layer": "UI", "rect": full(), "children": [
-        input_field("InputAccount", (0, 80), (520, 70), "Phone"),
-        input_field("InputPasswd", (0, -10), (520, 70), "Password", True),
+        *input_field("InputAccount", (0, 80), (520, 70), "Phone number", "Please enter your phone number."),
+        *input_field("InputPasswd", (0, -10), (520, 70), "Password", "At least 2 characters", True),
         button("btnLogin", (-140, -110), (240, 80), "#E8B020FF", "Log in"),
         button("btnGuest", (140, -110), (240, 80), "#60C060FF", "Guest"),
         button("btnGetpasswd", (0, -190), (260, 50), "#A0C8F0FF", "Forgot password")]}
     write("Login", [canvas("LoginCanvas", [{"type": "LoginController"}], background("#10304AFF", "Log in") + [
         {"name": "MainPanel", "layer": "UI", "rect": full(), "components": [{"type": "LoginPanel"}], "children": [
             login_panel, login_info(False), button("BtnService", (560, 300), (140, 60), "#A0C8F0FF", "Service")]}])])
-    sdk_panel = {"name": "LoginPanel", "layer": "UI", "rect": full(), "children": [
-        button("btnLogin", (-160, -40), (280, 90), "#E8B020FF", "Platform login"),
-        button("btnGuest", (160, -40), (280, 90), "#60C060FF", "Guest")]}
+    # The guest button shows only for one login type: the row centres what it shows, 40 below
+    # the middle.
+    sdk_panel = {"name": "LoginPanel", "layer": "UI", "rect": full(),
+                 "components": [{"type": "HorizontalLayoutGroup", "childAlignment": "MiddleCenter", "spacing": 40,
+                                 "padding": [0, 0, 80, 0], "childControlWidth": False, "childControlHeight": False,
+                                 "childForceExpandWidth": False, "childForceExpandHeight": False}],
+                 "children": [
+                     button("btnLogin", (0, 0), (280, 90), "#E8B020FF", "Platform login"),
+                     button("btnGuest", (0, 0), (280, 90), "#60C060FF", "Guest")]}
     for name in ("Login_SdkAndGuest", "Login_Yuenan", "LoginWechat"):
         write(name, [canvas(name + "Canvas", [{"type": "LoginController_SdkAndGuest"}], background("#10304AFF", "Log in") + [
             {"name": "MainPanel", "layer": "UI", "rect": full(), "components": [{"type": "LoginPanel_SdkAndGuest"}],

@@ -5,7 +5,8 @@
   off, recharge, lock-on, help, records, settings, the list toggle), the lock-on flash ring,
   the list's backing strip, the time-left plate and the countdown plate.
 - assets/GameScene/Panels/BtnListPanel.controller.json: the list's animator, whose bool
-  "show" folds the list away (scale x to 0 towards the right edge) and back.
+  "show" unfolds the list and folds it away (scale x to 0 towards the right edge); it starts
+  folded.
 - assets/GameScene/CountDown/CountDownItem.tpl.json: the idle countdown's plate with its text.
 - assets/Scenes/Game.tpl.json: adds, under GameRoot, "GameUI/GamePanels" (a canvas with the
   main panel, the list, its toggle and the countdown) and "Windows/WindowMgr" (the scene's
@@ -233,21 +234,32 @@ def button_list():
 
 
 def list_controller():
+    """The list starts folded (it would lie over the right-hand joystick at every room entry);
+    the menu toggle unfolds it. Only an unfolded list plays the fold, so the entry shows no fold."""
     def clip(fr, to):
         return {"length": 0.2, "loop": False, "tracks": [{"property": "scale", "keys": [[0] + fr, [0.2] + to]}]}
-    return {"parameters": [{"name": "show", "type": "bool", "default": 1}],
-            "clips": {"shown": clip([0, 1, 1], [1, 1, 1]), "hidden": clip([1, 1, 1], [0, 1, 1])},
-            "states": [{"name": "Shown", "clip": "shown"}, {"name": "Hidden", "clip": "hidden"}],
-            "defaultState": "Shown",
-            "transitions": [{"from": "Any", "to": "Hidden", "conditions": [{"parameter": "show", "mode": "ifNot"}]},
+    return {"parameters": [{"name": "show", "type": "bool", "default": 0}],
+            "clips": {"shown": clip([0, 1, 1], [1, 1, 1]), "hidden": clip([1, 1, 1], [0, 1, 1]),
+                      "folded": clip([0, 1, 1], [0, 1, 1])},
+            "states": [{"name": "Shown", "clip": "shown"}, {"name": "Hidden", "clip": "hidden"},
+                       {"name": "Folded", "clip": "folded"}],
+            "defaultState": "Folded",
+            "transitions": [{"from": "Shown", "to": "Hidden", "conditions": [{"parameter": "show", "mode": "ifNot"}]},
                             {"from": "Any", "to": "Shown", "conditions": [{"parameter": "show", "mode": "if"}]}]}
 
 
 def countdown_item():
+    """The warning before the server removes an idle player: drawn above the message box (a notice
+    left open must not hide it) and below the busy overlay; its sentence stays on one line and
+    shrinks to fit the plate in every language."""
+    label = text("Text", (0, 0), (820, 64), "", 30, "#FFFFFFFF")
+    label["components"][0].update({"horizontalOverflow": "Overflow", "resizeTextForBestFit": True,
+                                   "resizeTextMinSize": 16, "resizeTextMaxSize": 30})
     return {"format": "template/1", "root": {
         "name": "CountDownItem", "layer": "UI", "rect": rect((0, 0), (860, 76)),
-        "components": [{"type": "Image", "sprite": sprite("countdown_plate"), "raycastTarget": False}],
-        "children": [text("Text", (0, 0), (820, 64), "", 30, "#FFFFFFFF")]}}
+        "components": [{"type": "Canvas", "overrideSorting": True, "sortingLayerName": "UI", "sortingOrder": 950},
+                       {"type": "Image", "sprite": sprite("countdown_plate"), "raycastTarget": False}],
+        "children": [label]}}
 
 
 def panels_canvas():

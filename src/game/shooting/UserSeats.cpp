@@ -16,6 +16,7 @@
 #include "game/scene/GameSceneMgr.h"
 #include "game/shooting/GameShootManager.h"
 #include "game/shooting/SeatGun.h"
+#include "ui/UiSound.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ SeatButton* SeatButton::Under(engine::Vector2 world) {
 bool SeatButton::ClickAt(engine::Vector2 world) {
   SeatButton* b = Under(world);
   if (!b) return false;
+  // The click sound of every button of the client, before the action as a toolkit button has it.
+  ZvLib::UiSound::playUI("ui/button", 1.0f);
   b->onClick();
   return true;
 }

@@ -30,7 +30,8 @@ class SeatButton : public engine::Component {
   std::function<void()> onClick;
   // Whether the world point lies on the shown button.
   bool Contains(engine::Vector2 world) const;
-  // Clicks the topmost shown button under the world point; false when there is none.
+  // Clicks the topmost shown button under the world point, with the click sound of every
+  // button; false when there is none.
   static bool ClickAt(engine::Vector2 world);
   // The shown button under the world point that ClickAt would click, or null.
   static SeatButton* Under(engine::Vector2 world);

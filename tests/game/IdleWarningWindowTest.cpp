@@ -1,0 +1,79 @@
+// The idle warning in a real window, in each language the client ships: a minute after the
+// last action the plate shows the whole sentence, so that the seconds left are seen counting
+// down on the screen.
+#include <gtest/gtest.h>
+
+#include "WindowFixture.h"
+#include "config/LanguageManager.h"
+#include "engine/io/Template.h"
+#include "game/scene/IdleCountdown.h"
+
+namespace {
+
+using namespace engine;
+
+// Pixels that differ clearly inside one box of two frames.
+int ChangedIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
+      const int d = std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                    std::abs(a.rgba[i + 2] - b.rgba[i + 2]);
+      n += d > 60;
+    }
+  return n;
+}
+
+struct Language {
+  std::int32_t type;
+  const char* name;
+  friend void PrintTo(const Language& l, std::ostream* os) { *os << l.name; }
+};
+
+class IdleWarningWindow : public gamewindow::GameWindow, public ::testing::WithParamInterface<Language> {};
+
+TEST_P(IdleWarningWindow, TheSecondsLeftShowOnThePlateAndCountDown) {
+  Open();
+  ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
+  ZvLib::ILanguageManager* languages = ZvLib::LanguageManager::Instance();
+  ASSERT_NE(languages->GetLanguageItemByType(GetParam().type), nullptr);
+  languages->SwitchLanguage(languages->GetLanguageItemByType(GetParam().type));
+  ZvData::DataGame::Instance()->Clear();
+  auto tpl = Resources::LoadTemplate("Scenes/Game");
+  ASSERT_TRUE(tpl);
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Instantiate(*tpl, nullptr, &errors));
+  Step(3);
+  // The scrolling broadcast bar passes behind the plate; it has no part here.
+  SceneObject* broadcast = SceneObject::Find("BroadcastCanvas");
+  ASSERT_NE(broadcast, nullptr);
+  broadcast->SetActive(false);
+
+  clock_->Advance(60.5);
+  Step(1);
+  auto counters = FindObjectsOfType<CountDownMgr>();
+  ASSERT_EQ(counters.size(), 1u);
+  ASSERT_TRUE(counters[0]->isShowing());
+  auto first = window_->lastFrame();
+  ASSERT_TRUE(first);
+  // A second later the count reads one less: only its digits change on the plate.
+  for (int i = 0; i < 4; ++i) {
+    clock_->Advance(0.25);
+    host_->Step();
+  }
+  auto later = window_->lastFrame();
+  window_->SaveLastFrame(std::filesystem::temp_directory_path().string() + "/fish_idle_warning_" +
+                         GetParam().name + ".png");
+  // The plate: 860 x 76 at 150 above the middle of the screen (y grows downwards).
+  const int changed = ChangedIn(*first, *later, 210, 172, 1070, 248);
+  EXPECT_GT(changed, 60) << "the seconds left are not drawn";
+  EXPECT_LT(changed, 1500) << "more than the count changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, IdleWarningWindow,
+                         ::testing::Values(Language{ZvLib::LanguageTypeDefine::LAN_zh_cn, "zh_cn"},
+                                           Language{ZvLib::LanguageTypeDefine::LAN_en_us, "en_us"}),
+                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+
+}  // namespace
