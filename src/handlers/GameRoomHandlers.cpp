@@ -304,11 +304,10 @@ bool RecvUserShoot::OnRecv() {
   auto user = Game()->room()->getUserByUin(msg.uin);
   if (!user) return true;
   user->shoot();
+  // The shot is drawn only where the player's seat is shown; the balance changed either way.
   IGameController* controller = IGameController::Get();
-  if (!controller) return true;
-  ISeatInfo* seat = controller->getUserSeat(msg.uin);
-  if (!seat) return true;
-  if (ISeatGunMgr* gun = seat->theGun()) {
+  ISeatInfo* seat = controller ? controller->getUserSeat(msg.uin) : nullptr;
+  if (ISeatGunMgr* gun = seat ? seat->theGun() : nullptr) {
     gun->setDirect(
         engine::Vector3(static_cast<float>(msg.x) / 10000.0f, static_cast<float>(msg.y) / 10000.0f, 0),
         false);

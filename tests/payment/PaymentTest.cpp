@@ -231,8 +231,7 @@ TEST_F(PaymentTest, FailedOrderRequestsShowTheirTextAndFreeTheManager) {
 }
 
 // An order request that failed never reached a channel: the next purchase of the same item is
-// ended by its own confirmation, and a replaced payment's claim on its id ends with the
-// channel's time-out.
+// ended by its own confirmation, as is one made after a replaced payment's time-out has passed.
 TEST_F(PaymentTest, ConfirmationEndsThePaymentAfterAFailedOrderOrAnOldReplacedOne) {
   server.Route("/payorder.aspx", HttpRoute::Body("down", 500, "Server Error"));
   alternate.Route("/payorder.aspx", HttpRoute::Body(kOrderAnswer));
@@ -291,18 +290,55 @@ TEST_F(PaymentTest, AnUnansweredOrderRequestFailsAfterThirtySeconds) {
   EXPECT_EQ(ZvLib::TuziBase::kOrderTimeOut, 30);
 }
 
-TEST_F(PaymentTest, ConfirmationIsCreditedOnlyToThePaymentItNames) {
-  ZvLib::ConfigManager::Instance()->setValue("PaymentLimit", false);
-  ASSERT_TRUE(mgr()->tuzi(RechargeItem(7, RechargeType::Nomarl, 79, "Coins", 199)));
-  ASSERT_TRUE(PayCalled());
-  ASSERT_TRUE(mgr()->tuzi(RechargeItem(7, RechargeType::Nomarl, 79, "Coins", 199)));
-  ASSERT_TRUE(PayCalled(2));
-  EXPECT_EQ(Handlers(), 1);
-  recorder->lines.clear();
-  Confirm(7);  // the first payment's confirmation: the second one still waits
-  EXPECT_TRUE(EventNames().empty());
-  Confirm(7);
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"PaySucced"}));
+// A paid purchase that follows an unpaid one of the same pack, in either setting: left open
+// and replaced when payments may overlap, or ended by its channel (or its time-out) before the
+// next one may start. The server's confirmation names only the pack, so it ends the purchase
+// under way, which is then neither timed out nor shown as failed; a confirmation of another pack
+// leaves it waiting.
+TEST_F(PaymentTest, AConfirmationEndsThePaidPurchaseThatFollowedAnUnpaidOneOfThePack) {
+  struct Case {
+    bool limit;               // "PaymentLimit"
+    const char* firstAnswer;  // the activity's answer to the first payment; "": none
+    std::vector<std::string> events;
+  } cases[] = {
+      {false, "", {"PayStart", "PayStart", "PaySucced"}},
+      {false, "2", {"PayStart", "PayCancel", "PayStart", "PaySucced"}},
+      {true, "", {"PayStart", "PayFailed", "PayStart", "PaySucced"}},  // the first timed out
+      {true, "2", {"PayStart", "PayCancel", "PayStart", "PaySucced"}},
+      {true, "-1", {"PayStart", "PayFailed", "PayStart", "PaySucced"}},
+  };
+  int pays = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.limit ? "limit " : "no limit ") + c.firstAnswer);
+    ZvLib::ConfigManager::Instance()->setValue("PaymentLimit", c.limit);
+    recorder->lines.clear();
+    ASSERT_TRUE(mgr()->tuzi(RechargeItem(7, RechargeType::Nomarl, 79, "Coins", 199)));
+    ASSERT_TRUE(PayCalled(++pays));
+    if (*c.firstAnswer) {
+      engine::SendMessage("SdkManager", "TuziResult", c.firstAnswer);
+      host().Step(2);
+    } else if (c.limit) {
+      host().AdvanceClock(ZvLib::TuziBase::kChannelTimeoutSeconds + 1);
+      host().Step(2);
+    }
+    const std::size_t boxes = box.shown.size();
+    int credited = 0;
+    ASSERT_TRUE(mgr()->tuzi(RechargeItem(7, RechargeType::Nomarl, 79, "Coins", 199),
+                            [&](const RechargeItem& r) { credited += static_cast<int>(r.id); }));
+    ASSERT_TRUE(PayCalled(++pays));
+    EXPECT_EQ(Handlers(), 1);
+    Confirm(8);
+    EXPECT_EQ(Handlers(), 1);
+    EXPECT_EQ(credited, 0);
+    Confirm(7);
+    EXPECT_EQ(credited, 7);
+    EXPECT_EQ(Handlers(), 0);
+    EXPECT_FALSE(mgr()->InTuzing());
+    host().AdvanceClock(ZvLib::TuziBase::kChannelTimeoutSeconds + 1);
+    host().Step(2);
+    EXPECT_EQ(EventNames(), c.events);
+    EXPECT_EQ(box.shown.size(), boxes);
+  }
 }
 
 // Hosts without a payment platform: the desktop bridge's handler tells the user and frees the

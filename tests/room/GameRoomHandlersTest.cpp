@@ -162,17 +162,22 @@ TEST_F(GameRoomHandlers, LeavingTheRoom) {
   }
 }
 
+// The shooter's balance changes whether or not its seat is shown, so the balance event follows
+// every shot of a player in the room; the gun turns and fires only where the seat is shown.
 TEST_F(GameRoomHandlers, ShotNoticesChargeTheShooterAndFireAtItsSeat) {
   struct Case {
     bool inScene;
+    bool seatShown;  // the view of seat 1 (uin 7's)
     std::uint32_t uin;
     std::int64_t coinAfter;  // of uin 7 (gun level 10, 25 coins)
     Log expected;
   } cases[] = {
-      {true, 7, 15, {"gun[1].setDirect 0.7071,-0.7071 force=0", "gun[1].shoot 0", "ev GAME 1 7"}},
-      {false, 7, 15, {}},
-      {true, 99, 25, {}},  // not in the room
+      {true, true, 7, 15, {"gun[1].setDirect 0.7071,-0.7071 force=0", "gun[1].shoot 0", "ev GAME 1 7"}},
+      {false, true, 7, 15, {"ev GAME 1 7"}},
+      {true, false, 7, 15, {"ev GAME 1 7"}},
+      {true, true, 99, 25, {}},  // not in the room
       {true,
+       true,
        kSelf,
        25,
        {"gun[3].setDirect 0.7071,-0.7071 force=0", "gun[3].shoot 0",
@@ -187,6 +192,7 @@ TEST_F(GameRoomHandlers, ShotNoticesChargeTheShooterAndFireAtItsSeat) {
       EnterScene();
     else
       ZvLib::ServiceSource<IGameController>::Set({});
+    if (c.inScene && !c.seatShown) controller_->seats.erase(UserSeat::leftTop);
     FishStructs::ShootRespone msg;
     msg.uin = c.uin;
     msg.order = 12;

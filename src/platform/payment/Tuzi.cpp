@@ -261,13 +261,6 @@ bool TuzimentManger::tuzi(const RechargeItem& item, TuziOnSuccCallback callback)
 }
 
 bool TuzimentManger::goTuzi(const RechargeItem& item) {
-  DropStaleReplaced();
-  // Only a payment still at its channel can be confirmed later; one whose order request failed
-  // never reached a channel, and counting it would swallow this purchase's confirmation.
-  TuziBase* previous = handler_.get();
-  if (previous && previous->waitingForChannel() && previous->tuziItem())
-    replacedOpen_.push_back({static_cast<std::uint32_t>(previous->tuziItem()->rechargeId),
-                             engine::Time::realtimeAsDouble()});
   TuziBase* handler = nullptr;
   if (Source()) {
     handler = Source()();
@@ -284,15 +277,6 @@ bool TuzimentManger::goTuzi(const RechargeItem& item) {
   return handler->tuzi(item);
 }
 
-void TuzimentManger::DropStaleReplaced() {
-  // A replaced payment the server has not confirmed within the channel's own time-out is over:
-  // its entry would otherwise take a confirmation from a later purchase of the same item.
-  const double now = engine::Time::realtimeAsDouble();
-  std::erase_if(replacedOpen_, [now](const ReplacedPayment& replaced) {
-    return now - replaced.since >= TuziBase::kChannelTimeoutSeconds;
-  });
-}
-
 bool TuzimentManger::GoCharge() {
   bool opened = false;
   ServiceSource<IMallOpener>::Call([&](IMallOpener& opener) { opened = opener.OpenMall(); });
@@ -305,14 +289,10 @@ void TuzimentManger::onRecvRechargeEx(std::int32_t, const std::any& param) {
   const std::uint32_t id = msg->recharge_id;
   ZvDebug::Info("RechargeResponeEx rechargeID:" + std::to_string(id) + " rechargeRMB" +
                 std::to_string(msg->recharge_rmb));
-  // A confirmation of a payment that a later purchase replaced belongs to that payment.
-  DropStaleReplaced();
-  for (auto it = replacedOpen_.begin(); it != replacedOpen_.end(); ++it)
-    if (it->rechargeId == id) {
-      replacedOpen_.erase(it);
-      ZvDebug::Info("recharge confirmation of a replaced payment: " + std::to_string(id));
-      return;
-    }
+  // The confirmation names only the recharge id: when a purchase replaced an open one of the
+  // same item, nothing tells which of the two the server credited. It ends the current payment,
+  // since the coins have arrived either way; keeping it for the replaced one would leave a paid
+  // purchase to end as a failure at its time-out.
   if (hasRecharge_ && curRecharge_.id == id) {
     auto found = callbacks_.find(id);
     if (found != callbacks_.end() && found->second) {

@@ -140,9 +140,6 @@ class TuziBase : public ZvBehaviour, public ITuzi {
   void onCancel();
   void onTimeout();
 
-  // The channel has the order and no end has come yet.
-  bool waitingForChannel() const { return channelSince_ >= 0; }
-
  protected:
   void Update() override;
   // The channel has ended its part without a result (the user was told): no time-out follows.
@@ -179,20 +176,12 @@ class TuzimentManger : public ComponentManagerBase<TuzimentManger, ITuzimentMang
  private:
   bool goTuzi(const RechargeItem& item);
   void onRecvRechargeEx(std::int32_t, const std::any& param);
-  void DropStaleReplaced();
 
   RechargeItem curRecharge_;
   bool hasRecharge_ = false;
   bool bInTuzing_ = false;
   std::map<std::uint32_t, TuziOnSuccCallback> callbacks_;
   engine::Ref<TuziBase> handler_;
-  // Recharge ids of payments that a later purchase replaced while they were still open: their
-  // confirmation is theirs and must not end the later payment.
-  struct ReplacedPayment {
-    std::uint32_t rechargeId = 0;
-    double since = 0;  // when it was replaced, on the monotonic clock
-  };
-  std::vector<ReplacedPayment> replacedOpen_;
 };
 
 }  // namespace ZvLib
