@@ -159,7 +159,8 @@ def hall_scene():
     bar["children"].append(start)
     start["rect"] = rect((0, 105), (260, 64))
     return [canvas("HallCanvas", [{"type": "HallController"}], [
-        sprite_image("Background", (0, 0), (1280, 720), "hall_bg"),
+        # The sea fills the screen whatever its shape (a wide screen stretches it).
+        dict(sprite_image("Background", (0, 0), (1280, 720), "hall_bg"), rect=full()),
         {"name": "MainPanel", "layer": "UI", "rect": full(), "children": [rooms, top, bar, make_hall_windows.broadcast_bar(1)]},
         {"name": "Windows", "layer": "UI", "rect": full(), "children": [
             {"name": "WindowMgr", "layer": "UI", "rect": full(), "components": [{"type": "WindowManager"}]}]}])]

@@ -1,7 +1,8 @@
 // The whole client in windows of the shapes players have (16:9 at two sizes and a wide phone
-// screen), read from the drawn frames: the interface scales with the screen's fixed side, the
-// message box's dim mask covers the whole screen, the broadcast strip's entries move, a big
-// catch shows its four texts on its plate, and in a room the windows cover the strip.
+// screen), read from the drawn frames: the interface scales with the screen's fixed side and
+// its picture reaches the screen's edges, the message box's dim mask covers the whole screen,
+// the broadcast strip's entries move, a big catch shows its four texts on its plate, and in a
+// room the windows cover the strip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +132,13 @@ TEST_P(ScreenShapes, TheHallScalesWithTheScreenTheBoxMasksAllOfItAndTheNewsMoves
   ASSERT_TRUE(hall);
   ASSERT_EQ(hall->width, shape.width);
   ASSERT_EQ(hall->height, shape.height);
+
+  // The sea reaches both sides of the screen: no black edge beside the hall's picture.
+  for (const int x : {2, shape.width - 3})
+    for (const int y : {shape.height / 3, shape.height / 2}) {
+      const std::uint8_t* p = Pixel(*hall, x, y);
+      EXPECT_GT(p[0] + p[1] + p[2], 90) << "black at " << x << "," << y;
+    }
 
   // The quick-start button's yellow is drawn as wide as its design width times the scale: a
   // row through its lower half, below the label.
