@@ -15,6 +15,7 @@
 
 #include "../sdl/CapturingWindow.h"
 #include "../sdl/XvfbDisplay.h"
+#include "app/hall/HallController.h"
 #include "app/startup/MainController.h"
 #include "app/startup/StartupRun.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -23,6 +24,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/Screen.h"
 #include "framework/Manager.h"
+#include "game/scene/GameController.h"
 #include "platform/client/ClientAndroid.h"
 #include "platform/eventlog/EventLog.h"
 #include "resources/LoadSceneManager.h"
@@ -101,6 +103,11 @@ class ClientWindow : public ::testing::Test {
   static ZvLib::SCENE Scene() {
     ZvLib::ISceneManager* scenes = ZvLib::LoadSceneManager::Instance();
     return scenes ? scenes->curScene() : ZvLib::SCENE::NONE;
+  }
+  // In a room that has been entered, the hall gone.
+  static bool InARoom() {
+    GameController* c = GameController::Instance();
+    return Scene() == ZvLib::SCENE::GAME && !HallController::IsInHall() && c && c->entered();
   }
   static ZvButton* ActiveButton(const char* name) {
     engine::SceneObject* o = engine::SceneObject::Find(name);

@@ -24,11 +24,7 @@ TEST_F(ExitWindow, TheExitButtonAsksAndYesLeavesTheRoomForTheHall) {
   // one plays as someone who has been here before and quick-starts instead.
   ASSERT_TRUE(StepUntil([] { return ZvData::DataUser::Instance()->uin() != 0; })) << "no login";
   ZvData::DataUser::Instance()->isNewUser(false);
-  ASSERT_TRUE(StepUntil([] {
-    GameController* c = GameController::Instance();
-    return Scene() == ZvLib::SCENE::GAME && !HallController::IsInHall() && c && c->entered();
-  })) << "no room entered"
-      << ServerLog();
+  ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
   StepFrames(30);
   auto* panel = dynamic_cast<BaseGameMainPanel*>(GameController::Instance()->GameMainUI());
   ASSERT_NE(panel, nullptr);

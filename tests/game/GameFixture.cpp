@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/startup/StartupRun.h"
 #include "config/dict/DictManager.h"
 #include "engine/core/Console.h"
 #include "engine/io/Resources.h"
+#include "engine/io/Template.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "framework/EventSystem.h"
@@ -14,7 +16,6 @@
 #include "handlers/GameRoomHandlers.h"
 #include "protocol/Messages.h"
 #include "ui/ScreenInfo.h"
-#include "app/startup/StartupRun.h"
 
 namespace gametest {
 
@@ -188,6 +189,14 @@ std::vector<std::uint32_t> GameWorld::LiveIds() {
   fishMgr_->forEachFish([&](std::uint32_t id, GameFish&) { ids.push_back(id); });
   std::sort(ids.begin(), ids.end());
   return ids;
+}
+
+engine::SceneObject* GameWorld::InstantiateGameScene(std::vector<std::string>* errors) {
+  autoApply_ = false;
+  engine::DestroyImmediate(sceneRoot_);
+  sceneRoot_ = nullptr;
+  auto tpl = engine::Resources::LoadTemplate("Scenes/Game");
+  return tpl ? engine::Instantiate(*tpl, nullptr, errors) : nullptr;
 }
 
 }  // namespace gametest

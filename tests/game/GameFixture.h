@@ -74,6 +74,9 @@ class GameWorld : public ::testing::Test {
   void RunTo(float seconds);
   std::vector<std::uint32_t> LiveIds();
   std::vector<std::string> Warnings() const { return warnings_; }
+  // The game scene made from its template in place of the fixture's own scene parts (which the
+  // template brings itself); null when the template is missing or fails.
+  engine::SceneObject* InstantiateGameScene(std::vector<std::string>* errors = nullptr);
 
   Log log_;
   std::vector<std::string> warnings_;

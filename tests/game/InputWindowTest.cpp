@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../sdl/MouseEvents.h"
 #include "ShootFixture.h"
 #include "WindowFixture.h"
 #include "game/fish/GameFishMgr.h"
@@ -68,29 +69,12 @@ class InputWindow : public gamewindow::GameWindow {
     Vector3 s = controller_->theUICamera()->WorldToScreenPoint(world);
     return {s.x, s.y};
   }
-  // A mouse event at a screen point (origin bottom left), as the window system delivers it.
-  // The display's own pointer is put there too: the motion the display reports on its own (the
-  // pointer entering the new window, late on a busy machine) then agrees with the test's.
+  // A mouse event at a screen point (origin bottom left), as the window system delivers it; a
+  // motion carries the held button.
   void PushMouse(Uint32 type, Vector2 screen) {
-    SDL_Event e{};
-    e.type = type;
     const int x = static_cast<int>(screen.x);
     const int y = static_cast<int>(static_cast<float>(window_->pixelHeight()) - screen.y);
-    SDL_WarpMouseInWindow(window_->window(), x, y);
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.windowID = SDL_GetWindowID(window_->window());
-      e.motion.x = x;
-      e.motion.y = y;
-      e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-      e.button.windowID = SDL_GetWindowID(window_->window());
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    ASSERT_TRUE(sdltest::PushMouse(window_->window(), type, x, y, true)) << SDL_GetError();
   }
   // Pixels of the own lock mark's green in a square around a screen point.
   int MarkPixels(Vector2 screen, int half = 30) {

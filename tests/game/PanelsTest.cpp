@@ -139,7 +139,9 @@ class Panels : public GameWorld {
     Step(2);
     return holder_->panel();
   }
-  int Count(const std::string& line) const { return static_cast<int>(std::count(log_.begin(), log_.end(), line)); }
+  int Count(const std::string& line) const {
+    return static_cast<int>(std::count(log_.begin(), log_.end(), line));
+  }
   // Registers a window template for a class name in the test package.
   void WindowTemplate(const std::string& className) {
     package_->Write("UIPanel/" + className + ".tpl.json",
@@ -360,13 +362,8 @@ class PanelTemplates : public GameWorld {
 };
 
 TEST_F(PanelTemplates, TheSceneTemplateCarriesThePanelsTheCountdownAndTheWindowManager) {
-  autoApply_ = false;
-  engine::DestroyImmediate(sceneRoot_);
-  sceneRoot_ = nullptr;
-  auto tpl = engine::Resources::LoadTemplate("Scenes/Game");
-  ASSERT_TRUE(tpl);
   std::vector<std::string> errors;
-  engine::SceneObject* scene = engine::Instantiate(*tpl, nullptr, &errors);
+  engine::SceneObject* scene = InstantiateGameScene(&errors);
   ASSERT_TRUE(scene);
   EXPECT_TRUE(errors.empty()) << errors.front();
   Step(2);

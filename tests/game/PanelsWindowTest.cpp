@@ -21,20 +21,8 @@
 namespace {
 
 using namespace engine;
+using gamewindow::ChangedIn;
 using gamewindow::GameWindow;
-
-// Pixels that differ clearly inside one box of two frames.
-int ChangedIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
-      const int d = std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
-                    std::abs(a.rgba[i + 2] - b.rgba[i + 2]);
-      n += d > 60;
-    }
-  return n;
-}
 
 TEST_F(GameWindow, TheExperiencePanelShowsItsTimeAndTheIdleCountdownAppearsAfterAMinute) {
   Open();

@@ -250,11 +250,7 @@ TEST_P(LargeScreen, ABigCatchShowsItsFourTextsAndARoomsWindowCoversTheStrip) {
   SceneObject* quick = SceneObject::Find("btnStart");
   ASSERT_NE(quick, nullptr);
   quick->GetComponent<ZvButton>()->Press();
-  ASSERT_TRUE(StepUntil([] {
-    GameController* c = GameController::Instance();
-    return Scene() == ZvLib::SCENE::GAME && !HallController::IsInHall() && c && c->entered();
-  })) << "no room entered"
-      << ServerLog();
+  ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
   StepFrames(30);
   SceneObject* roomBar = SceneObject::Find("BroadcastCanvas");
   ASSERT_NE(roomBar, nullptr);

@@ -63,13 +63,8 @@ TEST_F(Templates, EveryFishRowHasAFishTemplateWithItsParts) {
 }
 
 TEST_F(Templates, TheSceneTemplateGivesTheControllerItsParts) {
-  autoApply_ = false;  // the fixture's own scene manager goes; the template brings its own
-  engine::DestroyImmediate(sceneRoot_);
-  sceneRoot_ = nullptr;
-  auto tpl = engine::Resources::LoadTemplate("Scenes/Game");
-  ASSERT_TRUE(tpl);
   std::vector<std::string> errors;
-  engine::SceneObject* scene = engine::Instantiate(*tpl, nullptr, &errors);
+  engine::SceneObject* scene = InstantiateGameScene(&errors);
   ASSERT_TRUE(scene);
   EXPECT_TRUE(errors.empty()) << errors.front();
   Step(2);
@@ -93,12 +88,7 @@ TEST_F(Templates, TheSceneTemplateGivesTheControllerItsParts) {
 // The sea picture covers all the game camera sees, on the design screen and on a wider one
 // (the world grows with the screen), also after the screen changes size.
 TEST_F(Templates, TheBackgroundCoversWhatTheCameraSeesOnEveryScreenShape) {
-  autoApply_ = false;
-  engine::DestroyImmediate(sceneRoot_);
-  sceneRoot_ = nullptr;
-  auto tpl = engine::Resources::LoadTemplate("Scenes/Game");
-  ASSERT_TRUE(tpl);
-  engine::SceneObject* scene = engine::Instantiate(*tpl, nullptr, nullptr);
+  engine::SceneObject* scene = InstantiateGameScene();
   ASSERT_TRUE(scene);
   Step(2);
   auto* camera = scene->FindChild("GameRoot/GameCamera")->GetComponent<engine::Camera>();

@@ -10,6 +10,7 @@
 
 #include "../sdl/CapturingWindow.h"
 #include "../sdl/XvfbDisplay.h"
+#include "app/startup/StartupRun.h"
 #include "config/dict/DictManager.h"
 #include "data/DataGame.h"
 #include "data/DataUser.h"
@@ -25,11 +26,23 @@
 #include "framework/PoolManager.h"
 #include "game/scene/GameSceneRegistration.h"
 #include "ui/ScreenInfo.h"
-#include "app/startup/StartupRun.h"
 
 namespace gamewindow {
 
 using namespace engine;
+
+// Pixels that differ clearly inside one box (rows from the top) of two frames.
+inline int ChangedIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
+      const int d = std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                    std::abs(a.rgba[i + 2] - b.rgba[i + 2]);
+      n += d > 60;
+    }
+  return n;
+}
 
 class GameWindow : public ::testing::Test {
  protected:
@@ -65,15 +78,7 @@ class GameWindow : public ::testing::Test {
     }
   }
   // Pixels whose colour differs clearly between two frames.
-  static int Changed(const Picture& a, const Picture& b) {
-    int n = 0;
-    for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
-      int d = std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
-              std::abs(a.rgba[i + 2] - b.rgba[i + 2]);
-      if (d > 60) ++n;
-    }
-    return n;
-  }
+  static int Changed(const Picture& a, const Picture& b) { return ChangedIn(a, b, 0, 0, a.width, a.height); }
 
   // Opens the window (frames captured) and the host on a manual clock.
   void Open() {

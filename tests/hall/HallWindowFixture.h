@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../sdl/CapturingWindow.h"
+#include "../sdl/MouseEvents.h"
 #include "../sdl/XvfbDisplay.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Host.h"
@@ -94,23 +95,8 @@ class HallWindowFixture : public ::testing::Test {
   // delivers it, with a frame for each of move, press and release. The display's own pointer is
   // put there too, so that motion it reports by itself agrees.
   void Click(int x, int y) {
-    SDL_WarpMouseInWindow(window_->window(), x, y);
     for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      if (type == SDL_MOUSEMOTION) {
-        e.motion.windowID = SDL_GetWindowID(window_->window());
-        e.motion.x = x;
-        e.motion.y = y;
-      } else {
-        e.button.windowID = SDL_GetWindowID(window_->window());
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-      }
-      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+      ASSERT_TRUE(sdltest::PushMouse(window_->window(), type, x, y)) << SDL_GetError();
       Step(1);
     }
   }

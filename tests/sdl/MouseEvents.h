@@ -1,0 +1,32 @@
+// Mouse events as the window system delivers them, for window tests that click the drawn screen.
+#pragma once
+
+#include <SDL.h>
+
+namespace sdltest {
+
+// Queues a left-button event (motion, press or release) at a point of the window (pixels, rows
+// from the top); a motion carries the left button as held when `held`. The display's own
+// pointer is put there too, so that the motion the display reports on its own (the pointer
+// entering a new window, late on a busy machine) agrees. False when SDL refuses the event.
+inline bool PushMouse(SDL_Window* window, Uint32 type, int x, int y, bool held = false) {
+  SDL_WarpMouseInWindow(window, x, y);
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.windowID = SDL_GetWindowID(window);
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+  } else {
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  return SDL_PushEvent(&e) == 1;
+}
+
+}  // namespace sdltest
