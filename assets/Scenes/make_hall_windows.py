@@ -162,7 +162,10 @@ def rank():
     lst["components"][2]["content"] = {"$ref": "window/Rank/TableList/Viewport/Content", "component": "RectTransform"}
     write_window("UIPanel", "RankWindow", window("RankWindow", (820, 580), "Wealth rank", [
         node("Rank", (0, 0), (720, 360), None, [lst]),
-        text("RankTitle", (0, -230), (400, 44), "", 28, "#FFE070FF"),
+        # The own place after its label, which shows and hides with it (a bare number would say
+        # nothing).
+        dict(text("RankTitle", (60, -230), (120, 44), "", 28, "#FFE070FF", "MiddleLeft"),
+             children=[text("Label", (-170, 0), (200, 44), "My rank", 26, "#C0D8F0FF", "MiddleRight")]),
         text("NoRank", (0, -230), (400, 44), "Not ranked", 26, "#C0D8F0FF")]))
     write_window("UIItem", "RankItem", item("RankItem", "RankItemCell", (720, 80), [
         text("RankText", (-310, 0), (80, 60), "", 30, "#FFFFFFFF"),

@@ -151,6 +151,11 @@ TEST_F(HallWindowFlow, RankShowsMedalsPlacesAndTheOwnPlace) {
   ASSERT_NE(own, nullptr);
   EXPECT_TRUE(own->gameObject()->activeSelf());
   EXPECT_EQ(own->text(), "4");
+  // The place shows after its label, in the player's language.
+  auto* label = Extension::FindChild<engine::ui::Text>(window_->transform(), "window/RankTitle/Label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->gameObject()->activeInHierarchy());
+  EXPECT_EQ(label->text(), ZvLib::LanguageManager::getValue(310104));
   auto rows = Part("window/Rank/TableList/Viewport/Content")->GetComponentsInChildren<RankItemCell>();
   ASSERT_GE(rows.size(), 5u);
   for (int i = 0; i < 5; ++i) {
