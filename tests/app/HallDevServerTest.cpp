@@ -194,8 +194,9 @@ TEST_F(HallDevServer, TheUpdateServersNoticesShowInOrderWithAWorkingLink) {
 }
 
 // A mail pushed while the player is in the hall lights the mail button's dot; opening the box
-// opens the mail, and claiming it credits the coins, which the balance shows. The claimed mail,
-// listed again, opens again; claiming it again and a failed claim answer as they should.
+// opens the mail, and claiming it credits the coins, which the balance shows. The claimed mail
+// is gone from the list the claim's answer brings; claiming it again and a failed claim answer
+// as they should.
 TEST_F(HallDevServer, APushedMailLightsTheDotAndItsClaimRaisesTheBalance) {
   // A returning player (no welcome mail, no first-visit trip to the practice room): the pushed
   // mail is the only one in the box.
@@ -236,18 +237,28 @@ TEST_F(HallDevServer, APushedMailLightsTheDotAndItsClaimRaisesTheBalance) {
   EXPECT_TRUE(StepUntil([&] { return context->text() == ZvLib::LanguageManager::getValue(130335); }))
       << context->text();
 
-  // The claim answer asks for the list again; the server still lists the claimed mail, which
-  // opens again with nothing left to claim.
+  // The claim answer asks for the list again; the claimed mail is not in it, so the box shows
+  // that it is empty and opens nothing.
   engine::SceneObject* detail = Extension::FindChildObj(mail->transform(), "window/MailInfoPanel/Window");
-  ASSERT_NE(detail, nullptr);
-  EXPECT_TRUE(StepUntil([&] { return CountReceived("10095") == 2 && detail->activeSelf(); }))
-      << "the claimed mail did not open again (" << CountReceived("10095") << " reads)";
+  engine::SceneObject* empty = Extension::FindChildObj(mail->transform(), "window/NonMailNotify");
+  ASSERT_TRUE(detail && empty);
+  // The list answer, empty, puts the mail button's dot out.
+  EXPECT_TRUE(StepUntil([] {
+    ZvLib::RedDotItem* dot =
+        ZvLib::RedDotManager::Instance()->GetDataItem(RedDotType::MailButton, RedDotGroup::Mail);
+    return dot && !dot->show;
+  })) << "the dot stayed: the list brought the claimed mail back";
   EXPECT_EQ(CountReceived("10097"), lists + 1);
+  EXPECT_TRUE(empty->activeSelf()) << "the box does not show it is empty";
+  EXPECT_FALSE(detail->activeSelf()) << "a mail is open";
+  EXPECT_EQ(CountReceived("10095"), 1) << "the claimed mail was read again";
   PressMessageBoxConfirm();
   ASSERT_TRUE(StepUntil([] { return !MessageNotify::Instance()->gameObject()->activeInHierarchy(); }));
 
   // A second claim of it gets "nothing to claim": no message, but the list again.
-  sure->Press();
+  const auto mails = server_.store()->Mails(OwnUin());
+  ASSERT_EQ(mails.size(), 1u);
+  MailManager::Instance()->SendMailRewardReq(static_cast<std::int32_t>(mails[0].mailId));
   ASSERT_TRUE(StepUntil([&] { return CountReceived("10097") == lists + 2; })) << "no list after the answer";
   host_->Step();
   EXPECT_FALSE(MessageNotify::Instance()->gameObject()->activeInHierarchy()) << context->text();

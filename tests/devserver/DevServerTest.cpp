@@ -203,7 +203,7 @@ TEST(DevServerLogin, AfterLoginAnswersHeartbeatAndKeepAlive) {
   EXPECT_FALSE(s.server.LogContains(tokenAnswer->token));
 }
 
-TEST(DevServerLogin, MailRewardIsCreditedOnce) {
+TEST(DevServerLogin, MailRewardIsCreditedOnceAndTheClaimedMailLeavesTheList) {
   Started s;
   ASSERT_TRUE(s.ok) << s.server.error();
   std::uint32_t uin = 0;
@@ -224,6 +224,11 @@ TEST(DevServerLogin, MailRewardIsCreditedOnce) {
   EXPECT_EQ(first->coin, 1000);
   EXPECT_EQ(second->result, 0);  // nothing left to claim
   EXPECT_EQ(s.server.store()->Get(uin)->coin, 11000);
+  // The client drops a claimed mail and asks for the list again: the claimed mail is not in it.
+  c->Send(list);
+  auto again = c->Expect<NewMailListRespone>();
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->mail_list.empty()) << "mail " << again->mail_list.at(0).mail_id << " is listed again";
 }
 
 TEST(DevServerRoom, EntryAnswersRoomThenSceneAndQuickStart) {
@@ -379,6 +384,85 @@ TEST(DevServerRoom, HitsAreDecidedBySeededDrawsAndCredited) {
   // Each fish dies once: the three clownfish give at most three catches.
   EXPECT_LE(std::count(first.begin(), first.end(), true), 3);
   EXPECT_GE(std::count(first.begin(), first.end(), true), 1);
+}
+
+TEST(DevServerRoom, TheExperienceRoomsCoinsAreNotKept) {
+  constexpr std::uint32_t kExperienceRoom = 16781312;  // flag 12 in tdictroom.json, gun 1
+  auto config = QuietConfig();
+  config.seed = 5;
+  Started s(config);
+  ASSERT_TRUE(s.ok) << s.server.error();
+  std::uint32_t uin = 0;
+  auto c = Guest(s.server, "device-practice", &uin);
+  auto entry = Enter(*c, uin, kExperienceRoom);
+  ASSERT_TRUE(entry);
+  ASSERT_EQ(entry->intoroom_flag, 1);
+  EXPECT_EQ(entry->lefttime, config.experienceSeconds);
+  ASSERT_EQ(entry->userdata.size(), 1u);
+  EXPECT_EQ(entry->userdata[0].bullet, 10000);  // the account's coins to play with
+  // Shots at the clownfish of the first shoal until two are caught, then two more that hit nothing.
+  std::int64_t spent = 0, won = 0;
+  int catches = 0;
+  for (std::uint32_t order = 1; order <= 30 && catches < 2; ++order) {
+    ShootRequest shot;
+    shot.uin = uin;
+    shot.order = order;
+    c->Send(shot);
+    spent += 1;
+    HitFishRequest hit;
+    hit.uin = uin;
+    hit.order = order;
+    hit.fishdata.push_back({(1u << 20) | (400u << 8) | ((order - 1) % 3)});
+    c->Send(hit);
+    Sync(*c);
+    if (auto answer = c->Expect<HitFishRespone>(0ms)) {
+      won += answer->score;
+      ++catches;
+    }
+  }
+  ASSERT_EQ(catches, 2);
+  for (std::uint32_t order = 100; order < 102; ++order) {
+    ShootRequest shot;
+    shot.uin = uin;
+    shot.order = order;
+    c->Send(shot);
+    spent += 1;
+  }
+  Sync(*c);
+  ASSERT_NE(won, spent) << "the draws left the balance where it was: nothing to tell";
+  EXPECT_EQ(s.server.store()->Get(uin)->coin, 10000);
+  // The room keeps the balance played with: a second player sees it on the first one's seat.
+  std::uint32_t other = 0;
+  auto c2 = Guest(s.server, "device-practice-2", &other);
+  auto seen = Enter(*c2, other, kExperienceRoom);
+  ASSERT_TRUE(seen);
+  bool found = false;
+  for (const auto& u : seen->userdata) {
+    if (u.uin != uin) continue;
+    found = true;
+    EXPECT_EQ(u.bullet, 10000 - spent + won);
+  }
+  EXPECT_TRUE(found) << "the first player is not in the room";
+
+  // Back in the hall the next balance the client hears is the account's, without the room's coins.
+  OutGameRequest out;
+  out.uin = uin;
+  c->Send(out);
+  ASSERT_TRUE(c->Expect<OutGameRespone>());
+  NewMailListRequest list;
+  list.uin = uin;
+  c->Send(list);
+  auto mails = c->Expect<NewMailListRespone>();
+  ASSERT_TRUE(mails && !mails->mail_list.empty());
+  ReceiveMailRewardRequest claim;
+  claim.uin = uin;
+  claim.mail_id = mails->mail_list.at(0).mail_id;
+  c->Send(claim);
+  ASSERT_TRUE(c->Expect<ReceiveMailRewardRespone>());
+  auto balance = c->Expect<AccountRespone>();
+  ASSERT_TRUE(balance);
+  EXPECT_EQ(balance->type, 1u);
+  EXPECT_EQ(balance->number, 11000);  // the start coins and the welcome mail's
 }
 
 TEST(DevServerRoom, EnergyGunAfterEnoughShotsAndTimedBroadcasts) {

@@ -80,11 +80,23 @@ class GameWindow : public ::testing::Test {
   // Pixels whose colour differs clearly between two frames.
   static int Changed(const Picture& a, const Picture& b) { return ChangedIn(a, b, 0, 0, a.width, a.height); }
 
-  // Opens the window (frames captured) and the host on a manual clock.
-  void Open() {
+  // Opens the window of this size (frames captured) and the host on a manual clock. False when
+  // it did not open (a failure) or the window system would not give that size (the test is
+  // skipped): a test that asks for another size than the design screen's returns on false.
+  bool Open(int width = Screen::kDefaultWidth, int height = Screen::kDefaultHeight) {
     std::string why;
-    host_ = sdltest::OpenCapturingHost(clock_, window_, &why);
-    ASSERT_TRUE(host_) << why;
+    host_ = sdltest::OpenCapturingHost(clock_, window_, &why, width, height);
+    if (!host_) {
+      ADD_FAILURE() << why;
+      return false;
+    }
+    if (std::string wrong = sdltest::WrongSize(*window_, width, height); !wrong.empty()) {
+      host_.reset();
+      window_ = nullptr;
+      [&] { GTEST_SKIP() << wrong; }();
+      return false;
+    }
+    return true;
   }
 
   std::unique_ptr<Host> host_;

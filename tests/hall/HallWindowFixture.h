@@ -40,10 +40,20 @@ class HallWindowFixture : public ::testing::Test {
     engine::Screen::Reset();
   }
   // The window's host with the managers, a stand-in main controller and the hall's services;
-  // false with the reason when no window opens.
-  bool OpenHallHost(std::string& why) {
-    host_ = sdltest::OpenCapturingHost(clock_, window_, &why);
+  // false with the reason when no window opens. When the window system will not give the size
+  // asked for, the test is skipped and the answer is false as well: a test that asks for another
+  // size than the design screen's returns on false without failing when IsSkipped().
+  bool OpenHallHost(std::string& why, int width = engine::Screen::kDefaultWidth,
+                    int height = engine::Screen::kDefaultHeight) {
+    host_ = sdltest::OpenCapturingHost(clock_, window_, &why, width, height);
     if (!host_) return false;
+    if (std::string wrong = sdltest::WrongSize(*window_, width, height); !wrong.empty()) {
+      host_.reset();
+      window_ = nullptr;
+      why = wrong;
+      [&] { GTEST_SKIP() << wrong; }();
+      return false;
+    }
     fishtest::InstallHallManagers();
     return true;
   }

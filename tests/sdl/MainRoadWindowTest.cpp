@@ -2,7 +2,8 @@
 // from xdotool on the X server, each step checked in the development server's log and in the
 // pixels of the screen. Start, Enter, the hall takes a new guest into a room, Confirm on the
 // room's entry box (the box goes and no shot leaves), a click on the water (a shot towards it),
-// Exit and its question, back in the hall. Skipped without an X display or xdotool.
+// Exit and its question, back in the hall. Skipped without an X display or xdotool, and on a
+// screen too small to show the whole window.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -58,28 +59,56 @@ std::string ReadFile(const fs::path& path) {
   return out.str();
 }
 
-// The screen of the X display, read back from the server (the window is the whole screen).
-class ScreenPixels {
+// The client's window on the X display, read back from the server. The window opens at the
+// screen's centre, so its place depends on the screen: it is found by the process that opened it.
+class ClientWindow {
  public:
-  ScreenPixels() {
+  ClientWindow() {
     x11_ = dlopen("libX11.so.6", RTLD_NOW);
     if (!x11_) return;
-    open_ = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
-    close_ = reinterpret_cast<int (*)(Display*)>(dlsym(x11_, "XCloseDisplay"));
-    root_ = reinterpret_cast<Window (*)(Display*)>(dlsym(x11_, "XDefaultRootWindow"));
-    get_ = reinterpret_cast<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>(
-        dlsym(x11_, "XGetImage"));
-    if (open_ && close_ && root_ && get_) display_ = open_(XvfbDisplay::display().c_str());
+    open_ = Symbol<Display* (*)(const char*)>("XOpenDisplay");
+    close_ = Symbol<int (*)(Display*)>("XCloseDisplay");
+    root_ = Symbol<Window (*)(Display*)>("XDefaultRootWindow");
+    get_ = Symbol<XImage* (*)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int)>("XGetImage");
+    atom_ = Symbol<Atom (*)(Display*, const char*, int)>("XInternAtom");
+    tree_ = Symbol<int (*)(Display*, Window, Window*, Window*, Window**, unsigned*)>("XQueryTree");
+    property_ = Symbol<int (*)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*,
+                               unsigned long*, unsigned char**)>("XGetWindowProperty");
+    free_ = Symbol<int (*)(void*)>("XFree");
+    attributes_ = Symbol<int (*)(Display*, Window, XWindowAttributes*)>("XGetWindowAttributes");
+    translate_ = Symbol<int (*)(Display*, Window, Window, int, int, int*, int*, Window*)>("XTranslateCoordinates");
+    if (open_ && close_ && root_ && get_ && atom_ && tree_ && property_ && free_ && attributes_ && translate_)
+      display_ = open_(XvfbDisplay::display().c_str());
   }
-  ~ScreenPixels() {
+  ~ClientWindow() {
     if (display_) close_(display_);
     if (x11_) dlclose(x11_);
   }
   bool ok() const { return display_ != nullptr; }
-  // The colour at a pixel, from the top left.
+
+  // Looks for the shown window of the process and takes its place and size; false while there is none.
+  bool Find(pid_t pid) {
+    if (!display_) return false;
+    const Window window = FindUnder(root_(display_), atom_(display_, "_NET_WM_PID", 1), pid);
+    XWindowAttributes a{};
+    Window child = 0;
+    if (!window || !attributes_(display_, window, &a) ||
+        !translate_(display_, window, root_(display_), 0, 0, &x_, &y_, &child))
+      return false;
+    width_ = a.width;
+    height_ = a.height;
+    return true;
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The screen point of a window pixel (from the window's top left).
+  int ScreenX(int x) const { return x_ + x; }
+  int ScreenY(int y) const { return y_ + y; }
+
+  // The colour at a window pixel, from the top left, as the screen shows it.
   Rgb At(int x, int y) const {
     if (!display_) return {};
-    XImage* image = get_(display_, root_(display_), x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = get_(display_, root_(display_), ScreenX(x), ScreenY(y), 1, 1, AllPlanes, ZPixmap);
     if (!image) return {};
     const unsigned long p = image->f.get_pixel(image, 0, 0);
     auto channel = [&](unsigned long mask) {
@@ -93,12 +122,51 @@ class ScreenPixels {
   }
 
  private:
+  template <class F>
+  F Symbol(const char* name) const {
+    return reinterpret_cast<F>(dlsym(x11_, name));
+  }
+  // The first shown window under `parent` (the window itself, or one framing it) that names
+  // the process as its owner.
+  Window FindUnder(Window parent, Atom pidAtom, pid_t pid) const {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!pidAtom || !tree_(display_, parent, &root, &up, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XWindowAttributes a{};
+      if (!attributes_(display_, children[i], &a) || a.map_state != IsViewable) continue;
+      Atom type = 0;
+      int format = 0;
+      unsigned long items = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (property_(display_, children[i], pidAtom, 0, 1, 0, AnyPropertyType, &type, &format, &items, &after,
+                    &data) == Success &&
+          data) {
+        if (format == 32 && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
+          found = children[i];
+        free_(data);
+      }
+      if (!found) found = FindUnder(children[i], pidAtom, pid);
+    }
+    if (children) free_(children);
+    return found;
+  }
+
   void* x11_ = nullptr;
   Display* display_ = nullptr;
+  int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   Display* (*open_)(const char*) = nullptr;
   int (*close_)(Display*) = nullptr;
   Window (*root_)(Display*) = nullptr;
   XImage* (*get_)(Display*, Drawable, int, int, unsigned, unsigned, unsigned long, int) = nullptr;
+  Atom (*atom_)(Display*, const char*, int) = nullptr;
+  int (*tree_)(Display*, Window, Window*, Window*, Window**, unsigned*) = nullptr;
+  int (*property_)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*, unsigned long*,
+                   unsigned char**) = nullptr;
+  int (*free_)(void*) = nullptr;
+  int (*attributes_)(Display*, Window, XWindowAttributes*) = nullptr;
+  int (*translate_)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
 };
 
 bool Near(Rgb got, Rgb want, int tolerance = 12) {
@@ -106,7 +174,9 @@ bool Near(Rgb got, Rgb want, int tolerance = 12) {
          std::abs(got.b - want.b) <= tolerance;
 }
 
-// The sample templates' colours the steps look for, and where (1280 x 720 window).
+// The client's window (the design screen) and the sample templates' colours the steps look for,
+// and where in that window.
+constexpr int kWindowWidth = 1280, kWindowHeight = 720;
 constexpr Rgb kYellowButton{0xE8, 0xB0, 0x20};  // Enter, and the boxes' Confirm and Yes
 constexpr Rgb kBlueButton{0x3C, 0x96, 0xE6};    // the boxes' No
 
@@ -115,6 +185,9 @@ class MainRoadWindow : public ::testing::Test {
   void SetUp() override {
     if (XvfbDisplay::display().empty()) GTEST_SKIP() << "no X display (set DISPLAY or install Xvfb)";
     if (!OnPath("xdotool")) GTEST_SKIP() << "no xdotool";
+    // The steps read the window's pixels from the screen and click it there.
+    if (std::string small = XvfbDisplay::TooSmallFor(kWindowWidth, kWindowHeight); !small.empty())
+      GTEST_SKIP() << small;
   }
   void TearDown() override {
     if (client_ > 0) {
@@ -124,12 +197,13 @@ class MainRoadWindow : public ::testing::Test {
     }
     // The pointer back where the X server starts it, the screen's centre: the other window tests
     // push their own pointer events and must not meet a real one elsewhere.
-    if (!IsSkipped()) std::system("xdotool mousemove 640 360");
+    if (!IsSkipped()) XvfbDisplay::CentrePointer();
   }
 
   // A left click at a window pixel through the X server, as a mouse gives it.
-  static void Click(int x, int y) {
-    const std::string command = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1";
+  static void Click(const ClientWindow& window, int x, int y) {
+    const std::string command = "xdotool mousemove " + std::to_string(window.ScreenX(x)) + " " +
+                                std::to_string(window.ScreenY(y)) + " click 1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   // Waits, on real time, for the condition (the client and the server run by themselves).
@@ -166,8 +240,8 @@ TEST_F(MainRoadWindow, APlayerClicksFromTheStartIntoARoomAndBackToTheHall) {
   ASSERT_TRUE(server_->MakePackage((dir / "package").string())) << server_->error();
   fs::create_directories(dir / "data");
   clientLog_ = dir / "client.log";
-  ScreenPixels screen;
-  ASSERT_TRUE(screen.ok()) << "no connection to " << XvfbDisplay::display();
+  ClientWindow window;
+  ASSERT_TRUE(window.ok()) << "no connection to " << XvfbDisplay::display();
 
   client_ = fork();
   ASSERT_GE(client_, 0);
@@ -183,9 +257,15 @@ TEST_F(MainRoadWindow, APlayerClicksFromTheStartIntoARoomAndBackToTheHall) {
   }
 
   // The update scene shows its Enter button once the update server answered.
-  ASSERT_TRUE(WaitFor([&] { return Near(screen.At(560, 580), kYellowButton); }, std::chrono::seconds(40)))
+  ASSERT_TRUE(WaitFor([&] { return window.Find(client_); }, std::chrono::seconds(40)))
+      << "no window of the client; its log:\n" << ClientLog();
+  if (window.width() != kWindowWidth || window.height() != kWindowHeight)
+    GTEST_SKIP() << "the client's window is " << window.width() << " x " << window.height() << ", not "
+                 << kWindowWidth << " x " << kWindowHeight << ", on a screen of " << XvfbDisplay::screenWidth()
+                 << " x " << XvfbDisplay::screenHeight();
+  ASSERT_TRUE(WaitFor([&] { return Near(window.At(560, 580), kYellowButton); }, std::chrono::seconds(40)))
       << "no Enter button; the client's log:\n" << ClientLog();
-  Click(640, 580);
+  Click(window, 640, 580);
 
   // A new guest is logged in and taken into the experience room, whose box tells so.
   ASSERT_TRUE(WaitFor([&] { return ServerLog().find("<- 10002") != std::string::npos ||
@@ -197,12 +277,12 @@ TEST_F(MainRoadWindow, APlayerClicksFromTheStartIntoARoomAndBackToTheHall) {
   ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(-> 110000 \S+ \{[^}]*?\buin=(\d+))"))) << "no login answer";
   uin_ = m[1];
   ASSERT_TRUE(WaitFor([&] { return ClientLog().find("Scenes/Game Loading complete") != std::string::npos &&
-                                   Near(screen.At(560, 510), kYellowButton); },
+                                   Near(window.At(560, 510), kYellowButton); },
                       std::chrono::seconds(30)))
       << "no entry box over the room; the client's log:\n" << ClientLog();
   std::this_thread::sleep_for(std::chrono::seconds(1));  // past the first shot's cool-down
-  Click(640, 510);
-  EXPECT_TRUE(WaitFor([&] { return !Near(screen.At(560, 510), kYellowButton); }, std::chrono::seconds(5)))
+  Click(window, 640, 510);
+  EXPECT_TRUE(WaitFor([&] { return !Near(window.At(560, 510), kYellowButton); }, std::chrono::seconds(5)))
       << "the box stayed";
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(OwnShots(), 0) << "the click on the box fired";
@@ -215,7 +295,7 @@ TEST_F(MainRoadWindow, APlayerClicksFromTheStartIntoARoomAndBackToTheHall) {
   constexpr int kGunX[] = {323, 957, 957, 323}, kGunY[] = {40, 40, 680, 680};
   const int seat = std::stoi(m[1]) - 1;
   const int clickX = 640, clickY = 300;
-  Click(clickX, clickY);
+  Click(window, clickX, clickY);
   ASSERT_TRUE(WaitFor([&] { return OwnShots() > 0; }, std::chrono::seconds(10))) << "the click fired nothing";
   const std::string shot = ServerLog();
   ASSERT_TRUE(std::regex_search(shot, m, std::regex("<- 10009 SHOOTREQUEST \\{uin=" + uin_ +
@@ -226,18 +306,18 @@ TEST_F(MainRoadWindow, APlayerClicksFromTheStartIntoARoomAndBackToTheHall) {
   EXPECT_GT(cosine, 0.99) << "the shot went " << sx << ", " << sy << " from seat " << seat + 1;
 
   // Exit asks first; Yes leaves the room for the hall.
-  Click(60, 160);
-  ASSERT_TRUE(WaitFor([&] { return Near(screen.At(320, 510), kYellowButton) && Near(screen.At(840, 510), kBlueButton); },
+  Click(window, 60, 160);
+  ASSERT_TRUE(WaitFor([&] { return Near(window.At(320, 510), kYellowButton) && Near(window.At(840, 510), kBlueButton); },
                       std::chrono::seconds(5)))
       << "no question on Exit";
-  Click(390, 510);
+  Click(window, 390, 510);
   EXPECT_TRUE(WaitFor([&] { return ServerLog().find("<- 10003") != std::string::npos; }, std::chrono::seconds(10)))
       << "the room was not left";
   EXPECT_TRUE(WaitFor([&] { return Count(ClientLog(), "hall reached") >= 2; }, std::chrono::seconds(20)))
       << "not back in the hall; the client's log:\n" << ClientLog();
   // The hall's first room card, green, where the room had its blue water.
   EXPECT_TRUE(WaitFor([&] {
-    const Rgb c = screen.At(100, 250);
+    const Rgb c = window.At(100, 250);
     return c.g > c.r + 40 && c.g > c.b + 40;
   }, std::chrono::seconds(10))) << "the hall is not on the screen";
 }

@@ -94,6 +94,9 @@ class WindowTest : public ::testing::Test {
     options.softwareRenderer = true;
     options.audio = audio;
     std::string why;
+    // The pushed mouse events below start at the window's centre, where the display's own pointer
+    // is then too.
+    XvfbDisplay::CentrePointer();
     auto window = SdlBackend::Open(options, &why);
     if (!window) {
       ADD_FAILURE() << "window on " << XvfbDisplay::display() << ": " << why;

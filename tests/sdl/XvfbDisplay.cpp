@@ -20,18 +20,52 @@ std::string& Current() {
   return display;
 }
 
+// The connection this program holds to the display while its tests run, and the X library's
+// functions it uses (the library is loaded when there is a display, not linked).
+struct Held {
+  void* connection = nullptr;
+  int width = 0, height = 0;
+  int (*close)(void*) = nullptr;
+  unsigned long (*root)(void*) = nullptr;
+  int (*warp)(void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int) = nullptr;
+  int (*sync)(void*, int) = nullptr;
+};
+Held& held() {
+  static Held h;
+  return h;
+}
+
 // gtest owns its environments and deletes them at exit.
 [[maybe_unused]] ::testing::Environment* const kDisplay =
     ::testing::AddGlobalTestEnvironment(new XvfbDisplay);
 }  // namespace
 
 const std::string& XvfbDisplay::display() { return Current(); }
+int XvfbDisplay::screenWidth() { return held().width; }
+int XvfbDisplay::screenHeight() { return held().height; }
+
+std::string XvfbDisplay::TooSmallFor(int width, int height) {
+  if (Current().empty()) return "no X display";
+  if (held().width >= width && held().height >= height) return "";
+  return "the screen of " + Current() + " is " + std::to_string(held().width) + " x " +
+         std::to_string(held().height) + ", too small for a window of " + std::to_string(width) + " x " +
+         std::to_string(height) + " (run on a larger screen, e.g. xvfb-run -s \"-screen 0 " +
+         std::to_string(kOwnScreenWidth) + "x" + std::to_string(kOwnScreenHeight) + "x24\")";
+}
+
+void XvfbDisplay::CentrePointer() {
+  Held& h = held();
+  if (!h.connection || !h.warp || !h.root) return;
+  h.warp(h.connection, 0, h.root(h.connection), 0, 0, 0, 0, h.width / 2, h.height / 2);
+  // The server has moved it before the test's window opens on SDL's own connection.
+  if (h.sync) h.sync(h.connection, 0);
+}
 
 void XvfbDisplay::SetUp() {
   if (const char* d = std::getenv("DISPLAY"); d && *d) {
     Current() = d;
     HoldConnection();
-    if (connection_) return;
+    if (held().connection) return;
     // A display that cannot be reached (a stale DISPLAY): start one of our own instead.
     Current().clear();
     unsetenv("DISPLAY");
@@ -46,8 +80,9 @@ void XvfbDisplay::SetUp() {
   std::string fd = std::to_string(fds[1]);
   // -noreset: the server would otherwise reset when a test closes the last window, and refuse
   // the next test's connection while it does.
-  std::vector<std::string> args = {"Xvfb",        "-displayfd", fd,    "-screen", "0",
-                                   "1280x720x24", "-nolisten",  "tcp", "-noreset"};
+  const std::string screen = std::to_string(kOwnScreenWidth) + "x" + std::to_string(kOwnScreenHeight) + "x24";
+  std::vector<std::string> args = {"Xvfb",   "-displayfd", fd,    "-screen", "0",
+                                   screen,   "-nolisten",  "tcp", "-noreset"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -73,24 +108,34 @@ void XvfbDisplay::SetUp() {
   Current() = ":" + number;
   setenv("DISPLAY", Current().c_str(), 1);
   HoldConnection();
-  if (!connection_) TearDown();
+  if (!held().connection) TearDown();
 }
 
 // An X server resets when its last client leaves and refuses connections while it does; a
 // server started by xvfb-run does so each time a test closes its window. One connection held
 // for the whole program keeps it from resetting.
 void XvfbDisplay::HoldConnection() {
-  x11_ = dlopen("libX11.so.6", RTLD_NOW);
+  if (!x11_) x11_ = dlopen("libX11.so.6", RTLD_NOW);
   if (!x11_) return;
   auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(x11_, "XOpenDisplay"));
-  if (open) connection_ = open(nullptr);
+  Held& h = held();
+  h.close = reinterpret_cast<decltype(h.close)>(dlsym(x11_, "XCloseDisplay"));
+  h.root = reinterpret_cast<decltype(h.root)>(dlsym(x11_, "XDefaultRootWindow"));
+  h.warp = reinterpret_cast<decltype(h.warp)>(dlsym(x11_, "XWarpPointer"));
+  h.sync = reinterpret_cast<decltype(h.sync)>(dlsym(x11_, "XSync"));
+  auto screen = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XDefaultScreen"));
+  auto width = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XDisplayWidth"));
+  auto height = reinterpret_cast<int (*)(void*, int)>(dlsym(x11_, "XDisplayHeight"));
+  if (!open || !h.close || !screen || !width || !height) return;
+  h.connection = open(nullptr);
+  if (!h.connection) return;
+  h.width = width(h.connection, screen(h.connection));
+  h.height = height(h.connection, screen(h.connection));
 }
 
 void XvfbDisplay::TearDown() {
-  if (connection_) {
-    if (auto close = reinterpret_cast<int (*)(void*)>(dlsym(x11_, "XCloseDisplay"))) close(connection_);
-    connection_ = nullptr;
-  }
+  if (Held& h = held(); h.connection) h.close(h.connection);
+  held() = Held{};
   if (x11_) {
     dlclose(x11_);
     x11_ = nullptr;

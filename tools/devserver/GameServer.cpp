@@ -36,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint32_t kMaxFrame = 1u << 20;
 constexpr std::uint32_t kKeepAliveId = 3;
 constexpr int kSeats = 4;
+constexpr std::uint8_t kExperienceFlag = 12;  // the room flag of the experience room
 constexpr auto kTick = std::chrono::milliseconds(100);
 
 // Login answer codes (the client's list of authorisation errors).
@@ -172,6 +173,9 @@ struct Room {
   std::set<std::uint32_t> dead;
   std::map<std::uint32_t, Player> seats;  // seat 1..4 -> player
 
+  // The experience room plays on a balance of its own: a person sits down with the account's
+  // coins, and nothing shot or won there reaches the account.
+  bool Experience() const { return row && row->flag == kExperienceFlag; }
   double SceneSeconds(Clock::time_point now) const {
     if (frozen) return baseSeconds;
     return baseSeconds + std::chrono::duration<double>(now - runningSince).count();
@@ -716,9 +720,10 @@ void GameServer::Impl::Hall(const std::shared_ptr<Session>& s, std::uint32_t id,
     case NewMailListRequest::kId: {
       ParseExact<NewMailListRequest>(frame);
       NewMailListRespone answer;
+      // A claimed mail is done with: the client drops it from its list on the claim and asks
+      // for the list again, which must not bring it back.
       for (const MailRecord& mail : store.Mails(s->uin)) {
-        answer.mail_list.push_back(
-            {mail.mailId, mail.sender, mail.title, mail.claimed ? 0 : 1, mail.sendTime});
+        if (!mail.claimed) answer.mail_list.push_back({mail.mailId, mail.sender, mail.title, 1, mail.sendTime});
       }
       return s->Send(answer);
     }
@@ -1025,7 +1030,7 @@ void GameServer::Impl::EnterRoom(const std::shared_ptr<Session>& s, std::uint32_
   s->roomId = roomId;
   answer.intoroom_flag = 1;
   answer.tableId = 1;
-  if (row->flag == 12) answer.lefttime = config.experienceSeconds;
+  if (room.Experience()) answer.lefttime = config.experienceSeconds;
   for (const auto& [n, q] : room.seats) {
     answer.userdata.push_back({q.uin, q.name, q.seat, q.coins, q.gun, static_cast<std::uint32_t>(q.score)});
   }
@@ -1129,6 +1134,12 @@ void GameServer::Impl::Shoot(Room& room, Player& p, std::uint32_t order, std::in
   }
   if (p.bot) {
     p.coins = std::max<std::int64_t>(0, p.coins - cost);
+  } else if (room.Experience()) {
+    if (p.coins < cost) {
+      log.Line("shot of " + std::to_string(p.uin) + " ignored: not enough coins");
+      return;
+    }
+    p.coins -= cost;
   } else {
     auto balance = store.AddCoins(p.uin, -static_cast<std::int64_t>(cost));
     if (!balance) {
@@ -1185,7 +1196,7 @@ void GameServer::Impl::Hit(Room& room, Player& p, const HitFishRequest& m, std::
     }
   }
   answer.score = total;
-  if (p.bot) {
+  if (p.bot || room.Experience()) {
     p.coins += total;
   } else if (auto balance = store.AddCoins(p.uin, total)) {
     p.coins = *balance;
@@ -1325,8 +1336,9 @@ void GameServer::Impl::PushBalance(std::uint32_t uin, std::int64_t coin) {
   m.type = 1;  // coins
   m.number = coin;
   s->Send(m);
-  if (s->roomId) {
-    if (Player* p = rooms[s->roomId].Find(uin)) p->coins = coin;
+  // The experience room's balance is its own; the account's does not replace it.
+  if (auto room = rooms.find(s->roomId); room != rooms.end() && !room->second.Experience()) {
+    if (Player* p = room->second.Find(uin)) p->coins = coin;
   }
 }
 
