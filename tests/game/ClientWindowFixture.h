@@ -68,22 +68,18 @@ class ClientWindow : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  // The capturing window of that size and its host; false with the reason when none opens.
-  bool Open(std::string& why, int width = 1280, int height = 720) {
-    engine::SdlOptions options;
-    options.softwareRenderer = true;
-    options.width = width;
-    options.height = height;
-    auto backend = engine::SdlBackend::Open(options, &why);
-    if (!backend) return false;
-    window_ = backend.get();
-    window_->SetCaptureFrames(true);
-    auto manual = std::make_unique<engine::ManualClock>();
-    clock_ = manual.get();
-    clock_->Advance(100);
-    host_ = std::make_unique<engine::Host>(std::move(manual), std::move(backend));
-    return true;
+  // The capturing window of that size and its host. The test fails when no window opens and is
+  // skipped when the window system gave another size; callers return when `Opened()` is false.
+  void Open(int width = 1280, int height = 720) {
+    std::string why;
+    host_ = sdltest::OpenCapturingHost(clock_, window_, &why, width, height);
+    ASSERT_TRUE(host_) << why;
+    if (std::string wrong = sdltest::WrongSize(*window_, width, height); !wrong.empty()) {
+      host_.reset();
+      GTEST_SKIP() << wrong;
+    }
   }
+  bool Opened() const { return host_ != nullptr; }
   // Frames on the manual clock (30 a second unless told), the sockets served between them;
   // bounded in real time.
   bool StepUntil(const std::function<bool()>& done, std::chrono::seconds deadline = std::chrono::seconds(60),

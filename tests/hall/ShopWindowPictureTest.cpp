@@ -13,6 +13,7 @@
 #include "app/hall/MallWindow.h"
 #include "app/startup/StartupRun.h"
 #include "config/ConfigManager.h"
+#include "config/LanguageManager.h"
 #include "data/DataSwitch.h"
 #include "data/DataUser.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -22,6 +23,8 @@
 #include "engine/io/Resources.h"
 #include "engine/io/Template.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Text.h"
+#include "framework/Extension.h"
 #include "framework/Manager.h"
 #include "framework/Utility/SettingTool.h"
 #include "framework/testing/FakeMainController.h"
@@ -81,6 +84,37 @@ class ShopWindowPicture : public halltest::HallWindowFixture {
     return n;
   }
 
+  // The shop over the hall, its four cards made from the loopback catalogue.
+  void OpenShop() {
+    WindowManager::RegistWindow(MallWindow::kName, "UIPanel/MallWindow");
+    ZvData::DataSwitch::Instance()->Clear();
+    ZvData::DataSwitch::Instance()->add(static_cast<std::uint32_t>(SwitchDefine::HTTPS), 0);
+    server_.Route("/fish/recharge_item.aspx", fishtest::HttpRoute::Body(kCatalogue));
+    ZvLib::ConfigManager::Instance()->setValue("RechargeServer", server_.BaseUrl().substr(7));
+    ZvLib::URLManager::Instance()->Init();
+    ZvData::DataUser::Instance()->uin(4242);
+    ZvData::DataUser::Instance()->coin(1234567);
+
+    std::vector<std::string> errors;
+    auto tpl = Resources::LoadTemplate("Scenes/Hall");
+    ASSERT_TRUE(tpl);
+    ASSERT_TRUE(Instantiate(*tpl, nullptr, &errors));
+    Step(2);
+    ASSERT_TRUE(HallController::IsInHall());
+    ASSERT_TRUE(MallWindow::Open());
+    // The catalogue travels over loopback: frames step while the transfer progresses (bounded).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto cells = [] {
+      SceneObject* w = SceneObject::Find(MallWindow::kName);
+      return w ? w->GetComponentsInChildren<MallItem>().size() : 0u;
+    };
+    while (cells() < 4 && std::chrono::steady_clock::now() < deadline) {
+      Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(cells(), 4u);
+  }
+
   std::string dir_, oldPersistent_;
   std::unique_ptr<Prefs> prefs_;
   fishtest::HttpResponder server_;
@@ -89,33 +123,7 @@ class ShopWindowPicture : public halltest::HallWindowFixture {
 TEST_F(ShopWindowPicture, TheShopOverTheHallShowsFourPackCards) {
   std::string why;
   ASSERT_TRUE(OpenHallHost(why)) << why;
-  WindowManager::RegistWindow(MallWindow::kName, "UIPanel/MallWindow");
-  ZvData::DataSwitch::Instance()->Clear();
-  ZvData::DataSwitch::Instance()->add(static_cast<std::uint32_t>(SwitchDefine::HTTPS), 0);
-  server_.Route("/fish/recharge_item.aspx", fishtest::HttpRoute::Body(kCatalogue));
-  ZvLib::ConfigManager::Instance()->setValue("RechargeServer", server_.BaseUrl().substr(7));
-  ZvLib::URLManager::Instance()->Init();
-  ZvData::DataUser::Instance()->uin(4242);
-  ZvData::DataUser::Instance()->coin(1234567);
-
-  std::vector<std::string> errors;
-  auto tpl = Resources::LoadTemplate("Scenes/Hall");
-  ASSERT_TRUE(tpl);
-  ASSERT_TRUE(Instantiate(*tpl, nullptr, &errors));
-  Step(2);
-  ASSERT_TRUE(HallController::IsInHall());
-  ASSERT_TRUE(MallWindow::Open());
-  // The catalogue travels over loopback: frames step while the transfer progresses (bounded).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  auto cells = [] {
-    SceneObject* w = SceneObject::Find(MallWindow::kName);
-    return w ? w->GetComponentsInChildren<MallItem>().size() : 0u;
-  };
-  while (cells() < 4 && std::chrono::steady_clock::now() < deadline) {
-    Step(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  ASSERT_EQ(cells(), 4u);
+  ASSERT_NO_FATAL_FAILURE(OpenShop());
   Step(3);
   auto frame = window_->lastFrame();
   ASSERT_TRUE(frame);
@@ -129,6 +137,41 @@ TEST_F(ShopWindowPicture, TheShopOverTheHallShowsFourPackCards) {
   }
   // Between the cards there is no gold.
   EXPECT_LT(GoldIn(*frame, frame->width / 2 - 4, top, frame->width / 2 + 4, bottom), 20);
+}
+
+// In English the longest pack name ("1,280,000 coins") still shows whole on its card's one
+// line: the text shrinks to its box instead of losing its last word.
+TEST_F(ShopWindowPicture, InEnglishEveryPackNameShowsWhole) {
+  std::string why;
+  ASSERT_TRUE(OpenHallHost(why)) << why;
+  ZvLib::ILanguageManager* languages = ZvLib::LanguageManager::Instance();
+  ASSERT_NE(languages->GetLanguageItemByType(ZvLib::LanguageTypeDefine::LAN_en_us), nullptr);
+  languages->SwitchLanguage(languages->GetLanguageItemByType(ZvLib::LanguageTypeDefine::LAN_en_us));
+  ASSERT_NO_FATAL_FAILURE(OpenShop());
+  Step(3);
+  auto frame = window_->lastFrame();
+  ASSERT_TRUE(frame);
+  window_->SaveLastFrame(std::filesystem::current_path().string() + "/hall_shop_en.png");
+  auto cards = SceneObject::Find(MallWindow::kName)->GetComponentsInChildren<MallItem>();
+  ASSERT_EQ(cards.size(), 4u);
+  for (MallItem* card : cards) {
+    auto* name = ZvLib::Extension::FindChild<engine::ui::Text>(card->transform(), "ShopItem/Name");
+    ASSERT_NE(name, nullptr);
+    SCOPED_TRACE(name->text());
+    EXPECT_NE(name->text().find("coins"), std::string::npos);
+    // The white glyphs span the text's width in its box: the last word is drawn.
+    const Box box = ScreenBox(name->gameObject(), frame->height);
+    int left = box.x1, right = box.x0;
+    for (int y = box.y0; y < box.y1; ++y)
+      for (int x = box.x0; x < box.x1; ++x) {
+        const std::uint8_t* p = &frame->rgba[(static_cast<std::size_t>(y) * frame->width + x) * 4];
+        if (p[0] > 200 && p[1] > 200 && p[2] > 200) left = std::min(left, x), right = std::max(right, x);
+      }
+    ASSERT_LT(left, right) << "no text drawn";
+    const float drawn = static_cast<float>(right - left + 1);
+    EXPECT_GT(drawn, 0.85f * std::min(name->preferredWidth(), static_cast<float>(box.x1 - box.x0)));
+  }
+  languages->SwitchLanguage(languages->GetLanguageItemByType(ZvLib::LanguageTypeDefine::LAN_zh_cn));
 }
 
 }  // namespace

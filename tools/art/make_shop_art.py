@@ -185,12 +185,20 @@ def sprite_node(name, pos, size, sprite, children=None, extra=None):
     return n
 
 
+def fit_one_line(label, smallest):
+    """A label whose text stays on one line and shrinks to fit its box (long pack names)."""
+    size = label["components"][0]["fontSize"]
+    label["components"][0].update({"horizontalOverflow": "Overflow", "resizeTextForBestFit": True,
+                                   "resizeTextMinSize": smallest, "resizeTextMaxSize": size})
+    return label
+
+
 def mall_item():
     w, h = CARD
     # top to bottom: the picture (the badge on its corner), the name, the rate, the price
     shop = sprite_node("ShopItem", (0, 0), CARD, "card", [
         sprite_node("Icon", (0, 66), ICON, "coins_1"),
-        text("Name", (0, -28), (w - 20, 40), "", 28, "#FFFFFFFF"),
+        fit_one_line(text("Name", (0, -28), (w - 20, 40), "", 28, "#FFFFFFFF"), 18),
         node("Rate", (0, -62), (w - 20, 30), None, [text("content", (0, 0), (w - 20, 30), "", 18, "#9FD8FFFF")]),
         sprite_node("Price", (0, -116), (196, 58), "price_plate", [
             text("content", (0, 2), (190, 54), "", 30, "#FFFFFFFF")]),
