@@ -195,7 +195,8 @@ def broadcast_bar(pos, size=(700, 48)):
     def strip(name, color):
         return node(name, (0, 0), size, [{"type": "Image", "color": color}], [
             node("Mask", (0, 0), size, [{"type": "RectMask2D"}])], active=False)
-    return node("NewBroadcast", (0, 250), size, [{"type": "NewBroadcastMgr", "pos": pos}],
+    # In the hall: just below the top bar (its lower edge 260 above the centre), above the rooms.
+    return node("NewBroadcast", (0, 235), size, [{"type": "NewBroadcastMgr", "pos": pos}],
                 [strip("Normal", "#00000090"), strip("Fish", "#60200090")])
 
 
