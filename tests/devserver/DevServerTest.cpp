@@ -327,6 +327,29 @@ void Sync(DevClient& c) {
   ASSERT_TRUE(c.Expect<ClientHeartbeatRespone>());
 }
 
+// A shot of the player's gun, towards (x, y) in ten-thousandths.
+void Shoot(DevClient& c, std::uint32_t uin, std::uint32_t order, std::int32_t x = 0, std::int32_t y = 0) {
+  ShootRequest shot;
+  shot.uin = uin;
+  shot.order = order;
+  shot.x = x;
+  shot.y = y;
+  c.Send(shot);
+}
+
+// The id of a fish of the rooms' first scene: shoal 1, formation 400, clownfish (multiple 2) at
+// indexes 0 to 2.
+constexpr std::uint32_t Clownfish(std::uint32_t index) { return (1u << 20) | (400u << 8) | index; }
+
+// A hit of the shot on one fish.
+void Hit(DevClient& c, std::uint32_t uin, std::uint32_t order, std::uint32_t fish) {
+  HitFishRequest hit;
+  hit.uin = uin;
+  hit.order = order;
+  hit.fishdata.push_back({fish});
+  c.Send(hit);
+}
+
 // Shoots at the first fish of scene 1 until it is caught; the draws of each shot in order.
 std::vector<bool> HitSequence(std::uint64_t seed, std::int64_t* balance, std::int64_t* expected) {
   auto config = QuietConfig();
@@ -337,22 +360,12 @@ std::vector<bool> HitSequence(std::uint64_t seed, std::int64_t* balance, std::in
   auto c = Guest(s.server, "device-hit", &uin);
   EXPECT_TRUE(Enter(*c, uin));
   EXPECT_TRUE(c->Expect<SceneRespone>());
-  // Shoal 1 of the rooms' first scene, formation 400: clownfish (multiple 2) at indexes 0 to 2.
-  const std::uint32_t fish[] = {(1u << 20) | (400u << 8) | 0, (1u << 20) | (400u << 8) | 1,
-                                (1u << 20) | (400u << 8) | 2};
   std::vector<bool> draws;
   std::int64_t coins = 10000;
   for (std::uint32_t order = 1; order <= 12; ++order) {
-    ShootRequest shot;
-    shot.uin = uin;
-    shot.order = order;
-    c->Send(shot);
+    Shoot(*c, uin, order);
     coins -= 1;
-    HitFishRequest hit;
-    hit.uin = uin;
-    hit.order = order;
-    hit.fishdata.push_back({fish[(order - 1) % 3]});
-    c->Send(hit);
+    Hit(*c, uin, order, Clownfish((order - 1) % 3));
     Sync(*c);
     auto answer = c->Expect<HitFishRespone>(0ms);
     draws.push_back(answer.has_value());
@@ -363,11 +376,7 @@ std::vector<bool> HitSequence(std::uint64_t seed, std::int64_t* balance, std::in
     }
   }
   // A hit for a shot never fired is not drawn at all.
-  HitFishRequest stray;
-  stray.uin = uin;
-  stray.order = 99;
-  stray.fishdata.push_back({fish[0]});
-  c->Send(stray);
+  Hit(*c, uin, 99, Clownfish(0));
   Sync(*c);
   EXPECT_FALSE(c->Expect<HitFishRespone>(0ms));
   *balance = s.server.store()->Get(uin)->coin;
@@ -404,16 +413,9 @@ TEST(DevServerRoom, TheExperienceRoomsCoinsAreNotKept) {
   std::int64_t spent = 0, won = 0;
   int catches = 0;
   for (std::uint32_t order = 1; order <= 30 && catches < 2; ++order) {
-    ShootRequest shot;
-    shot.uin = uin;
-    shot.order = order;
-    c->Send(shot);
+    Shoot(*c, uin, order);
     spent += 1;
-    HitFishRequest hit;
-    hit.uin = uin;
-    hit.order = order;
-    hit.fishdata.push_back({(1u << 20) | (400u << 8) | ((order - 1) % 3)});
-    c->Send(hit);
+    Hit(*c, uin, order, Clownfish((order - 1) % 3));
     Sync(*c);
     if (auto answer = c->Expect<HitFishRespone>(0ms)) {
       won += answer->score;
@@ -422,10 +424,7 @@ TEST(DevServerRoom, TheExperienceRoomsCoinsAreNotKept) {
   }
   ASSERT_EQ(catches, 2);
   for (std::uint32_t order = 100; order < 102; ++order) {
-    ShootRequest shot;
-    shot.uin = uin;
-    shot.order = order;
-    c->Send(shot);
+    Shoot(*c, uin, order);
     spent += 1;
   }
   Sync(*c);
@@ -481,15 +480,8 @@ TEST(DevServerRoom, EnergyGunAfterEnoughShotsAndTimedBroadcasts) {
   ASSERT_TRUE(Enter(*c, uin));
   std::optional<HitFishRespone> catchAnswer;
   for (std::uint32_t order = 1; order <= 30 && !catchAnswer; ++order) {
-    ShootRequest shot;
-    shot.uin = uin;
-    shot.order = order;
-    c->Send(shot);
-    HitFishRequest hit;
-    hit.uin = uin;
-    hit.order = order;
-    hit.fishdata.push_back({(1u << 20) | (400u << 8) | ((order - 1) % 3)});
-    c->Send(hit);
+    Shoot(*c, uin, order);
+    Hit(*c, uin, order, Clownfish((order - 1) % 3));
     Sync(*c);
     catchAnswer = c->Expect<HitFishRespone>(0ms);
   }
@@ -611,12 +603,7 @@ TEST(DevServerHall, RestartKeepsBalancesAndRecords) {
     ASSERT_TRUE(s.ok) << s.server.error();
     auto c = Guest(s.server, "device-keep", &uin);
     ASSERT_TRUE(Enter(*c, uin));
-    for (std::uint32_t order = 1; order <= 5; ++order) {
-      ShootRequest shot;
-      shot.uin = uin;
-      shot.order = order;
-      c->Send(shot);
-    }
+    for (std::uint32_t order = 1; order <= 5; ++order) Shoot(*c, uin, order);
     OutGameRequest out;
     out.uin = uin;
     c->Send(out);

@@ -11,7 +11,7 @@
 namespace {
 
 using namespace engine;
-using gamewindow::ChangedIn;
+using sdltest::ChangedIn;
 
 struct Language {
   std::int32_t type;
@@ -54,7 +54,7 @@ TEST_P(IdleWarningWindow, TheSecondsLeftShowOnThePlateAndCountDown) {
   window_->SaveLastFrame(std::filesystem::temp_directory_path().string() + "/fish_idle_warning_" +
                          GetParam().name + ".png");
   // The plate: 860 x 76 at 150 above the middle of the screen (y grows downwards).
-  const int changed = ChangedIn(*first, *later, 210, 172, 1070, 248);
+  const int changed = ChangedIn(*first, *later, {210, 172, 1070, 248});
   EXPECT_GT(changed, 60) << "the seconds left are not drawn";
   EXPECT_LT(changed, 1500) << "more than the count changed";
 }

@@ -21,8 +21,8 @@
 namespace {
 
 using namespace engine;
-using gamewindow::ChangedIn;
 using gamewindow::GameWindow;
+using sdltest::ChangedIn;
 
 TEST_F(GameWindow, TheExperiencePanelShowsItsTimeAndTheIdleCountdownAppearsAfterAMinute) {
   Open();
@@ -66,7 +66,7 @@ TEST_F(GameWindow, TheExperiencePanelShowsItsTimeAndTheIdleCountdownAppearsAfter
   EXPECT_EQ(time->transform()->Find("Text")->gameObject()->GetComponent<ui::Text>()->text(), "3:59");
   // The countdown's plate in the upper middle of the screen (y grows downwards), drawn over the
   // notice.
-  EXPECT_GT(ChangedIn(*before, *after, 260, 180, 1020, 240), 15000);
+  EXPECT_GT(ChangedIn(*before, *after, {260, 180, 1020, 240}), 15000);
 
   // The notice's button closes it.
   auto* confirm = ZvLib::Extension::FindChild<ZvButton>(box->transform(), "window/Icon/btnConfirm");
@@ -81,7 +81,7 @@ TEST_F(GameWindow, TheExperiencePanelShowsItsTimeAndTheIdleCountdownAppearsAfter
   ASSERT_NE(list, nullptr);
   list->SetActive(false);
   Step(1);
-  EXPECT_LT(ChangedIn(*entered, *window_->lastFrame(), 1160, 230, 1260, 610), 200);
+  EXPECT_LT(ChangedIn(*entered, *window_->lastFrame(), {1160, 230, 1260, 610}), 200);
   list->SetActive(true);
   Step(1);
 
@@ -91,10 +91,10 @@ TEST_F(GameWindow, TheExperiencePanelShowsItsTimeAndTheIdleCountdownAppearsAfter
   toggle->GetComponent<ZvButton>()->Press();
   Step(12);
   window_->SaveLastFrame(dir + "/fish_panels_c.png");
-  EXPECT_GT(ChangedIn(*entered, *window_->lastFrame(), 1160, 230, 1260, 610), 8000);
+  EXPECT_GT(ChangedIn(*entered, *window_->lastFrame(), {1160, 230, 1260, 610}), 8000);
   toggle->GetComponent<ZvButton>()->Press();
   Step(12);
-  EXPECT_LT(ChangedIn(*entered, *window_->lastFrame(), 1160, 230, 1260, 610), 2000);
+  EXPECT_LT(ChangedIn(*entered, *window_->lastFrame(), {1160, 230, 1260, 610}), 2000);
 }
 
 }  // namespace

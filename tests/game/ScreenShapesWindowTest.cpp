@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "../sdl/FramePixels.h"
 #include "ClientWindowFixture.h"
 #include "app/hall/HallController.h"
 #include "config/LanguageManager.h"
@@ -31,42 +32,11 @@ struct Shape {
   int width, height;
 };
 
-// A box on the frame in pixels, rows from the top.
-struct Box {
-  int x0, y0, x1, y1;
-  Box Inside(const Box& o) const {
-    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
-  }
-};
-
-// Where a node of an overlay canvas lies on the frame (its world corners are screen pixels).
-Box ScreenBox(SceneObject* node, int frameHeight) {
-  Vector3 c[4];
-  node->GetComponent<ui::RectTransform>()->GetWorldCorners(c);
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vector3& p : c) {
-    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-  }
-  return {static_cast<int>(std::lround(x0)), frameHeight - static_cast<int>(std::lround(y1)),
-          static_cast<int>(std::lround(x1)), frameHeight - static_cast<int>(std::lround(y0))};
-}
-
-const std::uint8_t* Pixel(const Picture& f, int x, int y) {
-  return &f.rgba[(static_cast<std::size_t>(y) * f.width + x) * 4];
-}
-
-bool Near(const std::uint8_t* p, std::array<int, 3> want, int tolerance) {
-  return std::abs(p[0] - want[0]) + std::abs(p[1] - want[1]) + std::abs(p[2] - want[2]) <= tolerance;
-}
-
-// Pixels of the box within `tolerance` of the colour.
-int CountNear(const Picture& f, Box b, std::array<int, 3> want, int tolerance = 60) {
-  int n = 0;
-  for (int y = std::max(b.y0, 0); y < std::min(b.y1, f.height); ++y)
-    for (int x = std::max(b.x0, 0); x < std::min(b.x1, f.width); ++x)
-      n += Near(Pixel(f, x, y), want, tolerance);
-  return n;
-}
+using sdltest::Box;
+using sdltest::ChangedIn;
+using sdltest::CountNear;
+using sdltest::Pixel;
+using sdltest::ScreenBox;
 
 // The longest run of pixels on a row that pass the test.
 template <typename F>
@@ -271,13 +241,8 @@ TEST_P(LargeScreen, ABigCatchShowsItsFourTextsAndARoomsWindowCoversTheStrip) {
   roomBar->SetActive(false);
   host_->Step();
   auto withoutStrip = window_->lastFrame();
-  int changed = 0;
-  for (int y = covered.y0; y < covered.y1; ++y)
-    for (int x = covered.x0; x < covered.x1; ++x) {
-      const std::uint8_t* b = Pixel(*withoutStrip, x, y);
-      changed += !Near(Pixel(*withStrip, x, y), {b[0], b[1], b[2]}, 30);
-    }
-  EXPECT_LT(changed, (covered.x1 - covered.x0) * (covered.y1 - covered.y0) / 100)
+  EXPECT_LT(ChangedIn(*withStrip, *withoutStrip, covered, 30),
+            (covered.x1 - covered.x0) * (covered.y1 - covered.y0) / 100)
       << "the strip shows through or over the window";
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../sdl/CapturingWindow.h"
+#include "../sdl/FramePixels.h"
 #include "../sdl/XvfbDisplay.h"
 #include "app/startup/StartupRun.h"
 #include "config/dict/DictManager.h"
@@ -30,19 +31,6 @@
 namespace gamewindow {
 
 using namespace engine;
-
-// Pixels that differ clearly inside one box (rows from the top) of two frames.
-inline int ChangedIn(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
-      const int d = std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
-                    std::abs(a.rgba[i + 2] - b.rgba[i + 2]);
-      n += d > 60;
-    }
-  return n;
-}
 
 class GameWindow : public ::testing::Test {
  protected:
@@ -78,7 +66,9 @@ class GameWindow : public ::testing::Test {
     }
   }
   // Pixels whose colour differs clearly between two frames.
-  static int Changed(const Picture& a, const Picture& b) { return ChangedIn(a, b, 0, 0, a.width, a.height); }
+  static int Changed(const Picture& a, const Picture& b) {
+    return sdltest::ChangedIn(a, b, {0, 0, a.width, a.height});
+  }
 
   // Opens the window of this size (frames captured) and the host on a manual clock. False when
   // it did not open (a failure) or the window system would not give that size (the test is

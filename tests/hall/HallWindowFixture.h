@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../sdl/CapturingWindow.h"
+#include "../sdl/FramePixels.h"
 #include "../sdl/MouseEvents.h"
 #include "../sdl/XvfbDisplay.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -65,18 +66,9 @@ class HallWindowFixture : public ::testing::Test {
   }
 
   // The screen box (pixels, rows from the top) of a node on an overlay canvas.
-  struct Box {
-    int x0, y0, x1, y1;
-  };
+  using Box = sdltest::Box;
   static Box ScreenBox(engine::SceneObject* node, int frameHeight) {
-    engine::Vector3 c[4];
-    node->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const engine::Vector3& p : c) {
-      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-    return {static_cast<int>(x0), frameHeight - static_cast<int>(y1), static_cast<int>(x1),
-            frameHeight - static_cast<int>(y0)};
+    return sdltest::ScreenBox(node, frameHeight);
   }
   // Share of a grid of points in the box whose colour is within 60 of `want(x, y)`.
   template <typename F>

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../sdl/CapturingWindow.h"
+#include "../sdl/FramePixels.h"
 #include "../sdl/XvfbDisplay.h"
 #include "config/ClientInfo.h"
 #include "config/LanguageManager.h"
@@ -31,40 +32,20 @@
 namespace {
 
 using namespace engine;
-using Rgb = std::array<int, 3>;
+using sdltest::Box;
+using sdltest::Distance;
+using sdltest::Pixel;
+using sdltest::Rgb;
 
-struct Box {
-  int x0, y0, x1, y1;  // pixels, y downwards
-};
-
-const std::uint8_t* At(const Picture& p, int x, int y) {
-  return &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
-}
-int Distance(const std::uint8_t* px, const Rgb& c) {
-  return std::abs(px[0] - c[0]) + std::abs(px[1] - c[1]) + std::abs(px[2] - c[2]);
-}
 // Pixels of the box farther than `tolerance` from the colour.
 int Differing(const Picture& p, Box b, const Rgb& c, int tolerance) {
-  int n = 0;
-  for (int y = b.y0; y < b.y1; ++y)
-    for (int x = b.x0; x < b.x1; ++x) n += Distance(At(p, x, y), c) > tolerance;
-  return n;
-}
-// Pixels of the box that differ by more than `tolerance` between two frames.
-int Changed(const Picture& a, const Picture& b, Box box, int tolerance) {
-  int n = 0;
-  for (int y = box.y0; y < box.y1; ++y)
-    for (int x = box.x0; x < box.x1; ++x) {
-      const std::uint8_t* p = At(a, x, y);
-      n += Distance(At(b, x, y), {p[0], p[1], p[2]}) > tolerance;
-    }
-  return n;
+  return (b.x1 - b.x0) * (b.y1 - b.y0) - sdltest::CountNear(p, b, c, tolerance);
 }
 // The leftmost and rightmost pixel of the row close to the colour; {-1, -1} when none is.
 std::array<int, 2> Span(const Picture& p, int y, const Rgb& c) {
   std::array<int, 2> span{-1, -1};
   for (int x = 0; x < p.width; ++x)
-    if (Distance(At(p, x, y), c) < 40) {
+    if (Distance(Pixel(p, x, y), c) < 40) {
       if (span[0] < 0) span[0] = x;
       span[1] = x;
     }
@@ -135,7 +116,7 @@ TEST_P(PhoneFormLabels, EachFieldHasItsLabelBesideItAndItsHintInside) {
     const char* path;
     int label;  // language keys
     int hint;
-    int y;      // the field's middle on the screen
+    int y;  // the field's middle on the screen
   } fields[] = {{"MainPanel/LoginPanel/InputAccount", 310101, 130060, 280},
                 {"MainPanel/LoginPanel/InputPasswd", 310102, 310103, 370}};
   const Rgb background{0x10, 0x30, 0x4A};
@@ -144,7 +125,7 @@ TEST_P(PhoneFormLabels, EachFieldHasItsLabelBesideItAndItsHintInside) {
     // The label, right-aligned left of the field (which spans x 380 to 900, 70 high).
     EXPECT_GT(Differing(*frame, {130, f.y - 30, 372, f.y + 30}, background, 60), 150);
     // The hint, on the field's own colour, which its right end shows.
-    const std::uint8_t* fill = At(*frame, 895, f.y);
+    const std::uint8_t* fill = Pixel(*frame, 895, f.y);
     EXPECT_GT(Differing(*frame, {390, f.y - 30, 880, f.y + 30}, {fill[0], fill[1], fill[2]}, 60), 150);
     // ... in the chosen language.
     auto* label = ZvLib::Extension::FindChild<ui::Text>(canvas->transform(), std::string(f.path) + "Label");
@@ -160,7 +141,9 @@ TEST_P(PhoneFormLabels, EachFieldHasItsLabelBesideItAndItsHintInside) {
 INSTANTIATE_TEST_SUITE_P(Languages, PhoneFormLabels,
                          ::testing::Values(Language{ZvLib::LanguageTypeDefine::LAN_zh_cn, "zh_cn"},
                                            Language{ZvLib::LanguageTypeDefine::LAN_en_us, "en_us"}),
-                         [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---- the platform login row ----
 
@@ -243,19 +226,20 @@ TEST_P(WindowCover, ShowsNothingOfWhatLiesBeneath) {
   auto black = Frame();
   ASSERT_TRUE(white && black);
   // Beside the window the change shows (through its mask), inside the frame it does not.
-  EXPECT_GT(Changed(*white, *black, {20, 300, 190, 420}, 30), 10000);
-  EXPECT_EQ(Changed(*white, *black, GetParam().inside, 3), 0);
+  EXPECT_GT(sdltest::ChangedIn(*white, *black, {20, 300, 190, 420}, 30), 10000);
+  EXPECT_EQ(sdltest::ChangedIn(*white, *black, GetParam().inside, 3), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Covers, WindowCover,
     ::testing::Values(Cover{"agreement",
                             [] {
-                              WindowManager::AddWindow<WindowBase>("AgreementWindow", "", CreateWinMode::CloseCurWin,
-                                                                   true, true, std::any(0));
+                              WindowManager::AddWindow<WindowBase>(
+                                  "AgreementWindow", "", CreateWinMode::CloseCurWin, true, true, std::any(0));
                             },
                             {246, 96, 1034, 624}},
-                      Cover{"message_box", [] { ZvLib::NotifyBox::ShowText("A notice over the hall."); },
+                      Cover{"message_box",
+                            [] { ZvLib::NotifyBox::ShowText("A notice over the hall."); },
                             {246, 176, 1034, 544}}),
     [](const ::testing::TestParamInfo<Cover>& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,67 @@
+// Reading a captured frame: boxes in pixels (rows from the top), where a UI node lies on the
+// frame, and pixel comparisons against a colour or another frame.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/core/SceneObject.h"
+#include "engine/io/Picture.h"
+#include "engine/ui/RectTransform.h"
+
+namespace sdltest {
+
+using Rgb = std::array<int, 3>;
+
+struct Box {
+  int x0, y0, x1, y1;  // pixels, y downwards
+  Box Inside(const Box& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
+};
+
+// Where a node of an overlay canvas lies on the frame (its world corners are screen pixels).
+inline Box ScreenBox(engine::SceneObject* node, int frameHeight) {
+  engine::Vector3 c[4];
+  node->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const engine::Vector3& p : c) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  return {static_cast<int>(std::lround(x0)), frameHeight - static_cast<int>(std::lround(y1)),
+          static_cast<int>(std::lround(x1)), frameHeight - static_cast<int>(std::lround(y0))};
+}
+
+inline const std::uint8_t* Pixel(const engine::Picture& f, int x, int y) {
+  return &f.rgba[(static_cast<std::size_t>(y) * f.width + x) * 4];
+}
+
+// The sum of the channel differences.
+inline int Distance(const std::uint8_t* p, const Rgb& c) {
+  return std::abs(p[0] - c[0]) + std::abs(p[1] - c[1]) + std::abs(p[2] - c[2]);
+}
+
+// Pixels of the box (clipped to the frame) within `tolerance` of the colour.
+inline int CountNear(const engine::Picture& f, Box b, const Rgb& want, int tolerance = 60) {
+  int n = 0;
+  for (int y = std::max(b.y0, 0); y < std::min(b.y1, f.height); ++y)
+    for (int x = std::max(b.x0, 0); x < std::min(b.x1, f.width); ++x)
+      n += Distance(Pixel(f, x, y), want) <= tolerance;
+  return n;
+}
+
+// Pixels of the box that differ by more than `tolerance` between two frames of one size.
+inline int ChangedIn(const engine::Picture& a, const engine::Picture& b, Box box, int tolerance = 60) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) {
+      const std::uint8_t* q = Pixel(b, x, y);
+      n += Distance(Pixel(a, x, y), {q[0], q[1], q[2]}) > tolerance;
+    }
+  return n;
+}
+
+}  // namespace sdltest
