@@ -193,6 +193,34 @@ class SourceScan {
     return keys;
   }
 
+  // Each text the code formats: a call of FormatText or Format whose format is a lookup, with
+  // the key of that lookup and the number of arguments the call passes after the format.
+  struct Formatted {
+    int key;
+    std::size_t arguments;
+    std::string file;
+  };
+  std::vector<Formatted> FormattedTexts() const {
+    std::vector<Formatted> out;
+    static const std::regex lookup(R"(^(?:[A-Za-z_]\w*\s*::\s*)*([A-Za-z_]\w*)\s*\()");
+    for (const Call& call : calls_) {
+      if ((call.name != "FormatText" && call.name != "Format") || call.args.empty()) continue;
+      const std::string& format = call.args[0];
+      std::smatch m;
+      if (!std::regex_search(format, m, lookup) || Closing(format, m.length(0) - 1) != format.size() - 1) continue;
+      auto taker = takers_.find(m[1].str());
+      if (taker == takers_.end()) continue;
+      const std::vector<std::string> inner =
+          SplitTop(format.substr(m.length(0), format.size() - m.length(0) - 1), false);
+      for (std::size_t pos : taker->second) {
+        if (pos >= inner.size()) continue;
+        for (const auto& found : Resolve(inner[pos], call.file, 0))
+          out.push_back({found.first, call.args.size() - 1, paths_[call.file]});
+      }
+    }
+    return out;
+  }
+
  private:
   using Found = std::vector<std::pair<int, std::size_t>>;
 
@@ -458,6 +486,45 @@ TEST(LanguageCoverage, EveryKeyTheCodeOrATableAsksForHasATextInEveryLanguage) {
                       ZvLib::LanguageKeyDefine::Confirm, columns.at("ROOM_NAME_KEY").front()})
     EXPECT_TRUE(keys.count(reached)) << "the scan missed key " << reached;
   const std::string faults = Missing(keys, languages);
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// The indexes of a text's placeholders ("{0}", "{1:N0}", "{0,5}"); doubled braces are literal.
+std::set<std::size_t> Placeholders(const std::string& text) {
+  std::string plain = std::regex_replace(text, std::regex(R"(\{\{|\}\})"), "");
+  static const std::regex placeholder(R"(\{(\d+)(?:[,:][^{}]*)?\})");
+  std::set<std::size_t> out;
+  for (std::sregex_iterator m(plain.begin(), plain.end(), placeholder), end; m != end; ++m)
+    out.insert(std::stoul((*m)[1].str()));
+  return out;
+}
+
+// A text the code formats has a place for every value the code passes and none beyond them (the
+// player would read "{1}"); a text with a place is formatted somewhere. Both in every language.
+TEST(LanguageCoverage, EveryFormattedTextHasAPlaceForEachValueTheCodePasses) {
+  const std::vector<Language> languages = ShippedLanguages();
+  const auto formatted = SourceScan(fs::path(FISH_SOURCE_DIR) / "src").FormattedTexts();
+  // The scan finds a format through a lookup function, a constant of the same file and an
+  // element of a constant array.
+  std::set<int> keys;
+  for (const auto& f : formatted) keys.insert(f.key);
+  for (int reached : {ErrorCodeDefine::kDefaultMsgKey, 171030000, 200428006})
+    EXPECT_TRUE(keys.count(reached)) << "the scan missed the format of key " << reached;
+  std::string faults;
+  for (const auto& f : formatted) {
+    std::set<std::size_t> wanted;
+    for (std::size_t i = 0; i < f.arguments; ++i) wanted.insert(i);
+    for (const Language& lang : languages) {
+      auto it = lang.texts.find(f.key);
+      if (it == lang.texts.end() || Placeholders(it->second) == wanted) continue;
+      faults += lang.file + " key " + std::to_string(f.key) + " \"" + it->second + "\" is formatted with " +
+                std::to_string(f.arguments) + " values in " + f.file + "\n";
+    }
+  }
+  for (const Language& lang : languages)
+    for (const auto& [key, text] : lang.texts)
+      if (!Placeholders(text).empty() && !keys.count(key))
+        faults += lang.file + " key " + std::to_string(key) + " \"" + text + "\" has a place nothing fills\n";
   EXPECT_TRUE(faults.empty()) << faults;
 }
 
