@@ -1,10 +1,12 @@
 // Every text of the hall's windows that fill themselves from the tables, the language files and
-// the server's answers (records, one game's details, mail, rank, bank, shop), in Chinese and in
-// English, with the longest values those sources hold: room names from the room table, pack names
-// from the language files, nicknames as long and wide as the account rules allow, coin counts of
-// eleven digits. Each text must be laid out whole in its box, and on the drawn frame its glyphs
-// must lie inside the box and reach across and down the whole laid-out string (a cut word or a
-// lost second line draws less). The frames are written as PNGs next to the test program.
+// the server's answers (records, one game's details, mail, rank, bank, shop, account, settings,
+// agreements), of the hall's top bar and of the plate that names a room on entering it, in
+// Chinese and in English, with the longest values those sources hold: room names from the room
+// table, pack names from the language files, nicknames as long and wide as the account rules
+// allow, coin counts of eleven digits. Each text must be laid out whole in its box, and on the
+// drawn frame its glyphs must lie inside the box and reach across and down the whole laid-out
+// string (a cut word or a lost second line draws less); texts side by side keep a gap. The frames
+// are written as PNGs next to the test program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +33,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
+#include "engine/io/Resources.h"
+#include "engine/io/Template.h"
+#include "engine/ui/Canvas.h"
 #include "framework/Events.h"
+#include "game/effects/ShowNotify.h"
 #include "handlers/LoginEnums.h"
 #include "platform/payment/VipRecharge.h"
 #include "protocol/Messages.h"
@@ -325,6 +331,36 @@ class TableTexts : public halltest::HallWindowFixture,
   void Service() { Agreement(0); }
   void Privacy() { Agreement(1); }
 
+  // The hall's own bar: the player's nickname, level and coins.
+  void TopBar() {
+    if (IWindowManager* windows = WindowManager::SceneMgr()) windows->CloseAllWindow();
+    ZvData::DataUser* user = ZvData::DataUser::Instance();
+    user->nick(kCjkNick);
+    user->coin(kMostCoins);
+    user->level(999);
+    ZvLib::EventSystem::SendEvent(Event_Commen::recvUpdateAccountInfo);
+    Step(3);
+  }
+
+  // The plate that names the room on entering it, drawn at the room's design scale, for every
+  // room of the table.
+  void RoomNames() {
+    SceneObject* canvas = SceneObject::Create("RoomNames");
+    canvas->AddComponent<ui::RectTransform>();
+    canvas->AddComponent<ui::Canvas>()->SetSortingOrder(100);
+    auto tpl = Resources::LoadTemplate("GameScene/ShowText/RoomName/RoomName");
+    ASSERT_TRUE(tpl);
+    const std::vector<FS::RoomListData> rooms = TableRooms();
+    for (std::size_t i = 0; i < rooms.size(); ++i) {
+      SceneObject* plate = Instantiate(*tpl, canvas);
+      ASSERT_NE(plate, nullptr);
+      plate->transform()->SetLocalPosition({0, 290 - 110.f * static_cast<float>(i), 0});
+      plate->GetComponent<ShowNotifyItem>()->init(
+          ZvLib::LanguageManager::getValue(static_cast<std::int32_t>(rooms[i].room_name_key)));
+    }
+    Step(3);
+  }
+
   void Shop() {
     ASSERT_NO_FATAL_FAILURE(Open(MallWindow::kName, "UIPanel/MallWindow"));
     // The catalogue's packs as the window shows them once they arrive.
@@ -368,7 +404,8 @@ TEST_P(TableTexts, EveryTextOfTheWindowsShowsWholeInsideItsBox) {
                         {"MailWindow", &TableTexts::Mail},      {"RankWindow", &TableTexts::Rank},
                         {"BankWindow", &TableTexts::Bank},      {MallWindow::kName, &TableTexts::Shop},
                         {"AccountWindow", &TableTexts::Account}, {"SettingWindow", &TableTexts::Settings},
-                        {"AgreementWindow", &TableTexts::Service}, {"AgreementWindow", &TableTexts::Privacy}};
+                        {"AgreementWindow", &TableTexts::Service}, {"AgreementWindow", &TableTexts::Privacy},
+                        {"TopPanel", &TableTexts::TopBar},       {"RoomNames", &TableTexts::RoomNames}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
     ASSERT_NO_FATAL_FAILURE((this->*c.fill)());
