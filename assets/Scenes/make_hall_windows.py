@@ -6,6 +6,15 @@ import os
 from make_scenes import FONT, account_head, hall_button, image, rect, sprite_image, text, window, write_window
 
 
+def fit_one_line(label, smallest=10):
+    """A text node whose string stays on one line and shrinks to fit its box: names, nicknames and
+    coin counts of any length the tables and the server give."""
+    size = label["components"][0]["fontSize"]
+    label["components"][0].update({"horizontalOverflow": "Overflow", "resizeTextForBestFit": True,
+                                   "resizeTextMinSize": min(smallest, size), "resizeTextMaxSize": size})
+    return label
+
+
 def full_rect():
     return {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
 
@@ -72,7 +81,7 @@ def tab(name, pos, size, label, extra, left):
 def mail():
     slots = [image("NormalReward%d" % i, (-165 + 110 * i, 8), (80, 80), "#FFFFFFFF",
                    [image("CountPlate", (0, -52), (100, 28), "#000000B0"),
-                    text("ZvText", (0, -52), (100, 28), "", 22, "#FFE070FF")]) for i in range(4)]
+                    fit_one_line(text("ZvText", (0, -52), (100, 28), "", 22, "#FFE070FF"))]) for i in range(4)]
     info = node("MailInfoPanel", (160, -30), (500, 440), [{"type": "MailInfoPanel"}], [
         node("Window", (0, 0), (500, 440), [{"type": "Image", "color": "#0A2440C0"}], [
             text("MailInfoLabel", (0, 90), (460, 230), "", 24, "#FFFFFFFF", "UpperLeft"),
@@ -88,8 +97,8 @@ def mail():
                 "components": [{"type": "Image", "color": "#FFD05060", "raycastTarget": False}]}
     write_window("UIItem", "MailItem", item("MailItem", "MailItemPanel", (300, 96), [
         selected,
-        text("MailTitle", (0, 24), (280, 34), "", 24, "#FFFFFFFF", "MiddleLeft"),
-        text("senderLabel", (0, -6), (280, 26), "", 18, "#A0D0FFFF", "MiddleLeft"),
+        fit_one_line(text("MailTitle", (0, 24), (280, 34), "", 24, "#FFFFFFFF", "MiddleLeft")),
+        fit_one_line(text("senderLabel", (0, -6), (280, 26), "", 18, "#A0D0FFFF", "MiddleLeft")),
         text("TimeLabel", (0, -32), (280, 24), "", 16, "#C0C0C0FF", "MiddleRight")],
         [{"type": "Image", "color": "#1C4C7CFF"},
          {"type": "Toggle", "graphic": {"$ref": "Selected", "component": "Image"}}]))
@@ -149,9 +158,9 @@ def bank():
     write_window("UIItem", "GiveIDHistoryItem", item("GiveIDHistoryItem", "GiveIDItemCell", (240, 48), [
         image("BtnBack", (0, 0), (236, 44), "#1C4C7CFF", [text("Text", (0, 0), (220, 44), "", 22)], [{"type": "ZvButton"}])]))
     write_window("UIItem", "BankGiveRecordCell", item("BankGiveRecordCell", "GiveRecordItemCell", (400, 80), [
-        text("Nick", (-100, 18), (180, 30), "", 22, "#FFFFFFFF", "MiddleLeft"),
-        text("ID", (-100, -18), (180, 26), "", 18, "#A0D0FFFF", "MiddleLeft"),
-        text("Count", (60, 18), (120, 30), "", 22, "#FFE070FF", "MiddleRight"),
+        fit_one_line(text("Nick", (-100, 18), (180, 30), "", 22, "#FFFFFFFF", "MiddleLeft")),
+        fit_one_line(text("ID", (-100, -18), (180, 26), "", 18, "#A0D0FFFF", "MiddleLeft")),
+        fit_one_line(text("Count", (60, 18), (120, 30), "", 22, "#FFE070FF", "MiddleRight")),
         text("Time", (60, -18), (200, 26), "", 16, "#C0C0C0FF", "MiddleRight"),
         text("Receive", (165, 0), (60, 30), "In", 20, "#90FF90FF"),
         text("Give", (165, 0), (60, 30), "Out", 20, "#FF9090FF")], [{"type": "Image", "color": "#1C4C7CFF"}]))

@@ -64,4 +64,18 @@ inline int ChangedIn(const engine::Picture& a, const engine::Picture& b, Box box
   return n;
 }
 
+// The smallest box holding every pixel of `within` that differs by more than `tolerance` between
+// two frames of one size (x0 >= x1 when none does): what a node draws, from a frame with it and
+// one without it taken without time passing.
+inline Box ChangedExtent(const engine::Picture& a, const engine::Picture& b, Box within, int tolerance = 40) {
+  Box out{within.x1, within.y1, within.x0, within.y0};
+  for (int y = std::max(within.y0, 0); y < std::min(within.y1, a.height); ++y)
+    for (int x = std::max(within.x0, 0); x < std::min(within.x1, a.width); ++x) {
+      const std::uint8_t* q = Pixel(b, x, y);
+      if (Distance(Pixel(a, x, y), {q[0], q[1], q[2]}) <= tolerance) continue;
+      out = {std::min(out.x0, x), std::min(out.y0, y), std::max(out.x1, x + 1), std::max(out.y1, y + 1)};
+    }
+  return out;
+}
+
 }  // namespace sdltest
