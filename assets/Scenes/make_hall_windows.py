@@ -187,26 +187,70 @@ def rank():
         [{"type": "Image", "color": "#1C4C7CFF"}]))
 
 
+# The big-catch plate: nickname, room, fish and coins side by side, each in a box of its own, the
+# whole no wider than the narrowest strip (the room's 600) so that it shows whole at once. The
+# widths follow the widest values each box must hold (a server-given "Player" name of a 32-bit uin,
+# the longest room and fish names of both languages, a 32-bit coin amount), so that in the worst
+# case every text shrinks to about the same size.
+PLATE = (580, 44)
+PLATE_TEXTS = [("Play_name", 4, 158, 24, "#FFE070FF"), ("scene_id", 166, 168, 22, "#FFFFFFFF"),
+               ("fish_id", 338, 128, 22, "#90E0FFFF"), ("gold_valu", 470, 106, 24, "#FFD020FF")]
+PLATE_MIN_FONT = 12
+# The big-catch look's strip and its animation: it fades in when the flag "ON" goes true and out
+# when it goes false, so the normal look below it shows as it did before any big catch.
+FISH_STRIP = "#60200090"
+FISH_CONTROLLER = "Anim/BroadcastFish.controller"
+FISH_FADE = 0.25
+
+
+def plate_text(name, left, width, size, color):
+    node = text(name, (left + width / 2 - PLATE[0] / 2, 0), (width, 40), "", size, color)
+    node["components"][0].update({"horizontalOverflow": "Overflow", "resizeTextForBestFit": True,
+                                  "resizeTextMinSize": PLATE_MIN_FONT, "resizeTextMaxSize": size})
+    return node
+
+
+def fish_controller():
+    r, g, b, a = (int(FISH_STRIP[i:i + 2], 16) / 255 for i in (1, 3, 5, 7))
+    shown, hidden = [r, g, b, a], [r, g, b, 0]
+
+    def fade(start, end):
+        return {"length": FISH_FADE, "tracks": [{"property": "color", "keys": [[0] + start, [FISH_FADE] + end]}]}
+    return {"parameters": [{"name": "ON", "type": "bool"}],
+            "clips": {"off": {"length": 0, "tracks": [{"property": "color", "keys": [[0] + hidden]}]},
+                      "in": fade(hidden, shown), "out": fade(shown, hidden)},
+            "states": [{"name": "Off", "clip": "off"}, {"name": "On", "clip": "in"}, {"name": "Out", "clip": "out"}],
+            "defaultState": "Off",
+            "transitions": [{"from": "Off", "to": "On", "conditions": [{"parameter": "ON", "mode": "if"}]},
+                            {"from": "Out", "to": "On", "conditions": [{"parameter": "ON", "mode": "if"}]},
+                            {"from": "On", "to": "Out", "conditions": [{"parameter": "ON", "mode": "ifNot"}]},
+                            {"from": "Out", "to": "Off", "exitTime": 1}]}
+
+
 def broadcasts():
     write_window("UIItem", "BroadcastItemNormal", item("BroadcastItemNormal", "BroadcastItemNormal", (10, 40), [
         {"name": "Text", "layer": "UI", "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [900, 40]},
          "components": [{"type": "Text", "font": FONT, "fontSize": 24, "text": "", "color": "#FFFFFFFF", "alignment": "MiddleLeft",
                          "raycastTarget": False}]}]))
-    body = [text("Play_name", (-210, 0), (140, 40), "", 24, "#FFE070FF"), text("scene_id", (-70, 0), (140, 40), "", 22),
-            text("fish_id", (70, 0), (140, 40), "", 22, "#90E0FFFF"), text("gold_valu", (210, 0), (140, 40), "", 24, "#FFD020FF")]
-    write_window("UIItem", "BroadcastItemFish", item("BroadcastItemFish", "BroadcastItemFish", (10, 50), [
-        {"name": "Body", "layer": "UI", "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [560, 50]},
+    body = [plate_text(*t) for t in PLATE_TEXTS]
+    write_window("UIItem", "BroadcastItemFish", item("BroadcastItemFish", "BroadcastItemFish", (10, PLATE[1]), [
+        {"name": "Body", "layer": "UI", "rect": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": list(PLATE)},
          "components": [{"type": "Image", "color": "#A0400080"}], "children": body}]))
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", FISH_CONTROLLER + ".json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(fish_controller(), f, indent=1)
+        f.write("\n")
 
 
 def broadcast_bar(pos, size=(700, 48)):
     """The bar a scene or window holds; `pos` is 1 hall, 2 game, 4 shop."""
-    def strip(name, color):
-        return node(name, (0, 0), size, [{"type": "Image", "color": color}], [
+    def strip(name, color, extra=()):
+        return node(name, (0, 0), size, [{"type": "Image", "color": color}] + list(extra), [
             node("Mask", (0, 0), size, [{"type": "RectMask2D"}])], active=False)
     # In the hall: just below the top bar (its lower edge 260 above the centre), above the rooms.
     return node("NewBroadcast", (0, 235), size, [{"type": "NewBroadcastMgr", "pos": pos}],
-                [strip("Normal", "#00000090"), strip("Fish", "#60200090")])
+                [strip("Normal", "#00000090"),
+                 strip("Fish", FISH_STRIP, [{"type": "Animator", "controller": FISH_CONTROLLER}])])
 
 
 def main():

@@ -1,8 +1,9 @@
 // The whole client in windows of the shapes players have (16:9 at two sizes and a wide phone
 // screen), read from the drawn frames: the interface scales with the screen's fixed side and
 // its picture reaches the screen's edges, the message box's dim mask covers the whole screen,
-// the broadcast strip's entries move, a big catch shows its four texts on its plate, and in a
-// room the windows cover the strip.
+// the broadcast strip's entries move, a big catch shows its four texts whole on its plate in the
+// hall, the shop and a room in both languages, a plain entry after a big catch looks as one before
+// any, in a room the windows cover the strip, and the room's strip keeps clear of the room's name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,17 +11,23 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../sdl/FramePixels.h"
 #include "ClientWindowFixture.h"
 #include "app/hall/HallController.h"
+#include "app/hall/NewBroadcastMgr.h"
 #include "config/LanguageManager.h"
 #include "data/DataNewBroadcast.h"
 #include "data/DataUser.h"
 #include "data/MessageBox.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextGenerator.h"
 #include "framework/Extension.h"
+#include "game/effects/ShowNotify.h"
 #include "game/scene/GameController.h"
 #include "ui/WindowManager.h"
 
@@ -32,10 +39,14 @@ struct Shape {
   int width, height;
 };
 
+using sdltest::Apart;
 using sdltest::Box;
+using sdltest::CameraBox;
 using sdltest::ChangedIn;
 using sdltest::CountNear;
+using sdltest::Distance;
 using sdltest::Pixel;
+using sdltest::Rgb;
 using sdltest::ScreenBox;
 
 // The longest run of pixels on a row that pass the test.
@@ -89,7 +100,147 @@ class ScreenShapes : public gamewindow::ClientWindow, public ::testing::WithPara
   }
   // The design screen's scale on this window: its fixed side matches the design's.
   float Scale() const { return std::min(GetParam().width / 1280.f, GetParam().height / 720.f); }
+
+  // A big catch (nickname, room id, fish kind id, coins) queued for the bars of `pos`.
+  static ZvData::BroadcastPtr QueueBigCatch(std::vector<std::string> texts, std::int32_t pos) {
+    auto news = std::make_shared<ZvData::BroadcastModel>();
+    news->pos = pos;
+    news->style = ZvData::BroadcastStyle::HitLargeRateFishEx;
+    news->func = ZvData::BroadcastFunc::HitFish;
+    news->contentList = std::move(texts);
+    ZvData::DataNewBroadcast::Instance()->AddBroadcast(news);
+    return news;
+  }
+  // Steps until the bar shows that broadcast and its plate lies whole inside the strip; the
+  // plate's body, or null. The entry before it finishes its crossing first.
+  SceneObject* PlateInside(SceneObject* bar, const ZvData::BroadcastPtr& news) {
+    auto* mgr = bar->GetComponent<NewBroadcastMgr>();
+    SceneObject* mask = Child(bar, "Fish/Mask");
+    if (!mgr || !mask) return nullptr;
+    // Long frames while the crossings before it take their seconds of the clock.
+    if (!StepUntil([&] { return mgr->current() && mgr->current()->model() == news; }, std::chrono::seconds(60), 0.5))
+      return nullptr;
+    SceneObject* body = Child(mgr->current()->gameObject(), "Body");
+    if (!body) return nullptr;
+    // Then frames timed to end just after the plate's right edge has come into the strip: the
+    // move is linear over the bar's crossing time.
+    const float seconds = mgr->tweenTime;
+    bool inside = false;
+    for (int i = 0; i < 40 && !inside; ++i) {
+      const int fh = window_->lastFrame()->height;
+      const Box b = ScreenBox(body, fh), m = ScreenBox(mask, fh);
+      inside = b.x0 >= m.x0 && b.x1 <= m.x1;
+      if (inside || b.x0 < m.x0) break;
+      const double speed = ((m.x1 - m.x0) + (b.x1 - b.x0)) / seconds;  // pixels a second
+      clock_->Advance(std::clamp((b.x1 - m.x1 + 4) / speed, 1.0 / 30, 0.5));
+      host_->Step();
+    }
+    return inside ? body : nullptr;
+  }
+  // Each of the plate's four texts shows whole: one line holding every character, and on the
+  // frame its pixels lie inside its box and the plate and span the width of the whole text.
+  void ExpectWholeTexts(const Picture& f, SceneObject* body, Box strip, const std::string& where) {
+    const Box plate = ScreenBox(body, f.height);
+    for (const char* name : {"Play_name", "scene_id", "fish_id", "gold_valu"}) {
+      SceneObject* node = Child(body, name);
+      ASSERT_NE(node, nullptr) << name;
+      auto* text = node->GetComponent<ui::Text>();
+      const std::string label = where + " " + name + " \"" + text->text() + "\"";
+      ASSERT_FALSE(text->text().empty()) << label;
+      const ui::TextLayout& layout = text->layout();
+      EXPECT_EQ(layout.lines.size(), 1u) << label;
+      EXPECT_EQ(layout.visibleUnits, static_cast<int>(ui::Utf8ToUtf16(text->text()).size())) << label;
+      ui::TextSettings whole;
+      whole.font = text->activeFont();
+      whole.fontSize = layout.fontSizeUsed;
+      const float width = ui::TextGenerator::PreferredWidth(text->text(), whole) * Scale();
+      const Color c = text->color();
+      const Rgb colour{static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+                       static_cast<int>(std::lround(c.b * 255))};
+      // Every pixel of the text's colour in the strip (the strip clips what lies beyond it).
+      int x0 = f.width, x1 = -1, y0 = f.height, y1 = -1, n = 0;
+      for (int y = std::max(strip.y0, 0); y < std::min(strip.y1, f.height); ++y)
+        for (int x = std::max(strip.x0, 0); x < std::min(strip.x1, f.width); ++x)
+          if (Distance(Pixel(f, x, y), colour) <= 60) {
+            x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1), ++n;
+          }
+      ASSERT_GT(n, 20) << label << " is not drawn";
+      const Box box = ScreenBox(node, f.height).Inside(plate);
+      EXPECT_GE(x0, box.x0 - 1) << label << " reaches out of its box on the left";
+      EXPECT_LE(x1, box.x1 + 1) << label << " reaches out of its box on the right";
+      EXPECT_GE(y0, box.y0 - 1) << label << " reaches out of its box at the top";
+      EXPECT_LE(y1, box.y1 + 1) << label << " reaches out of its box at the bottom";
+      EXPECT_GE(x1 - x0, 0.9 * width) << label << " is drawn narrower than the whole text";
+    }
+  }
+  // The widest of the names the tables give in the current language, at the plate's size.
+  static std::string Widest(const std::vector<std::string>& names) {
+    ui::TextSettings s;
+    s.font = ui::Font::Load(ui::Font::kDefaultPath);
+    s.fontSize = 24;
+    std::string best;
+    float most = -1;
+    for (const std::string& name : names)
+      if (const float w = ui::TextGenerator::PreferredWidth(name, s); w > most) most = w, best = name;
+    return best;
+  }
+  static void SwitchLanguage(std::int32_t type) {
+    ZvLib::ILanguageManager* languages = ZvLib::LanguageManager::Instance();
+    ASSERT_NE(languages->GetLanguageItemByType(type), nullptr);
+    languages->SwitchLanguage(languages->GetLanguageItemByType(type));
+  }
+
+  // How the normal strip looks while a plain entry of the default text crosses it, a few seconds
+  // after it started: the mean colour of the strip and the number of its pixels in the text's
+  // white.
+  struct StripLook {
+    std::array<double, 3> mean{};
+    int white = 0;
+  };
+  bool PlainLook(SceneObject* bar, StripLook& look) {
+    auto* mgr = bar->GetComponent<NewBroadcastMgr>();
+    SceneObject* mask = Child(bar, "Normal/Mask");
+    if (!mgr || !mask) return false;
+    const std::string text = ZvLib::LanguageManager::getValue(130469);
+    const BroadcastItemBase* was = mgr->current();
+    ZvData::BroadcastPtr wasModel = was ? was->model() : nullptr;
+    // The next entry to start; a server's broadcast may come first, then the default text again.
+    const bool started = StepUntil(
+        [&] {
+          const BroadcastItemBase* now = mgr->current();
+          if (!now || (now == was && now->model() == wasModel)) return false;
+          was = now;
+          wasModel = now->model();
+          return now->model()->style == ZvData::BroadcastStyle::Normal && now->model()->content == text;
+        },
+        std::chrono::seconds(90), 0.5);
+    if (!started) return false;
+    int frames = 12;
+    StepUntil([&] { return --frames <= 0; }, std::chrono::seconds(60), 0.5);
+    auto f = window_->lastFrame();
+    const Box b = ScreenBox(mask, f->height);
+    int n = 0;
+    look = {};
+    for (int y = b.y0; y < b.y1; ++y)
+      for (int x = b.x0; x < b.x1; ++x, ++n) {
+        const std::uint8_t* p = Pixel(*f, x, y);
+        for (int i = 0; i < 3; ++i) look.mean[i] += p[i];
+        look.white += Distance(p, {255, 255, 255}) <= 60;
+      }
+    for (double& m : look.mean) m /= std::max(n, 1);
+    return true;
+  }
+  static void ExpectSameLook(const StripLook& before, const StripLook& after, double tolerance, const char* where) {
+    ASSERT_GT(before.white, 100) << where << ": no white text in the strip";
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(after.mean[i], before.mean[i], tolerance) << where << ": channel " << i << " of the strip";
+    EXPECT_GT(after.white, 0.8 * before.white) << where << ": the text is no longer white";
+    EXPECT_LT(after.white, 1.25 * before.white) << where;
+  }
 };
+
+constexpr std::int32_t kHallAndGame =
+    static_cast<std::int32_t>(ZvData::BroadcastPos::Hall) | static_cast<std::int32_t>(ZvData::BroadcastPos::Fish);
 
 TEST_P(ScreenShapes, TheHallScalesWithTheScreenTheBoxMasksAllOfItAndTheNewsMoves) {
   const Shape shape = GetParam();
@@ -165,34 +316,15 @@ TEST_P(LargeScreen, ABigCatchShowsItsFourTextsAndARoomsWindowCoversTheStrip) {
   if (!Opened()) return;
   ReachTheHall();
 
-  auto catchNews = std::make_shared<ZvData::BroadcastModel>();
-  catchNews->pos =
-      static_cast<int>(ZvData::BroadcastPos::Hall) | static_cast<int>(ZvData::BroadcastPos::Fish);
-  catchNews->style = ZvData::BroadcastStyle::HitLargeRateFishEx;
-  catchNews->func = ZvData::BroadcastFunc::HitFish;
-  catchNews->contentList = {"Bot7", "16781313", "2", "12345"};
-  ZvData::DataNewBroadcast::Instance()->AddBroadcast(catchNews);
-
+  const auto catchNews = QueueBigCatch({"Bot7", "16781313", "2", "12345"}, kHallAndGame);
   SceneObject* bar = Child(SceneObject::Find("HallCanvas"), "MainPanel/NewBroadcast");
   ASSERT_NE(bar, nullptr);
-  SceneObject* look = Child(bar, "Fish");
   SceneObject* mask = Child(bar, "Fish/Mask");
-  ASSERT_TRUE(look && mask);
+  ASSERT_NE(mask, nullptr);
   // The plain entry shown now finishes its crossing first; then the plate's body slides in
   // until all of it lies inside the strip.
-  SceneObject* body = nullptr;
-  // Long frames: the crossings take seconds of the clock.
-  ASSERT_TRUE(StepUntil(
-      [&] {
-        if (!look->activeInHierarchy() || mask->transform()->childCount() == 0) return false;
-        body = Child(mask->transform()->GetChild(mask->transform()->childCount() - 1)->gameObject(), "Body");
-        if (!body || !body->activeInHierarchy()) return false;
-        const int fh = window_->lastFrame()->height;
-        const Box b = ScreenBox(body, fh), m = ScreenBox(mask, fh);
-        return b.x0 >= m.x0 && b.x1 <= m.x1;
-      },
-      std::chrono::seconds(60), 0.2))
-      << "the plate never lay inside its strip";
+  SceneObject* body = PlateInside(bar, catchNews);
+  ASSERT_NE(body, nullptr) << "the plate never lay inside its strip";
   StepFrames(1);
   Save("fish_shape_big_catch.png");
   auto plate = window_->lastFrame();
@@ -247,6 +379,164 @@ TEST_P(LargeScreen, ABigCatchShowsItsFourTextsAndARoomsWindowCoversTheStrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LargeScreen, ::testing::Values(Shape{1920, 1080}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+class DesignScreen : public ScreenShapes {};
+
+// The plate's four texts show whole for the longest values they carry: the server's name for the
+// largest uin, the longest nicknames the nick rules allow (eight characters, wide Latin or
+// Chinese), the widest room and fish names of the tables, the largest coin amount of the message;
+// in both languages, on the hall's bar, the shop's and a room's.
+TEST_P(DesignScreen, TheBigCatchPlateShowsItsLongestTextsWholeInTheHallTheShopAndARoom) {
+  Open(GetParam().width, GetParam().height);
+  if (!Opened()) return;
+  ReachTheHall();
+  const std::vector<std::string> roomIds = {"16781312", "16781313", "16781314", "16781315", "16781316", "16781317"};
+  const std::vector<std::string> fishIds = {"1", "2", "3", "10", "20", "21", "30", "40", "135", "138"};
+  struct Language {
+    std::int32_t type;
+    const char* name;
+    std::vector<std::string> nicks;
+  };
+  const Language languages[] = {
+      {ZvLib::LanguageTypeDefine::LAN_zh_cn, "Chinese", {"鲸鲸鲸鲸鲸鲸鲸鲸", "Player4294967295", "WWWWWWWW"}},
+      {ZvLib::LanguageTypeDefine::LAN_en_us, "English", {"Player4294967295", "WWWWWWWW", "鲸鲸鲸鲸鲸鲸鲸鲸"}}};
+  // The widest room and fish names of a language, by the ids the catch carries.
+  auto widestIds = [&](std::string& room, std::string& fish) {
+    std::vector<std::string> names;
+    for (const std::string& id : roomIds) names.push_back(BroadcastItemFish::RoomName(id));
+    room = roomIds[std::find(names.begin(), names.end(), Widest(names)) - names.begin()];
+    names.clear();
+    for (const std::string& id : fishIds) names.push_back(BroadcastItemFish::FishName(id, 1));
+    fish = fishIds[std::find(names.begin(), names.end(), Widest(names)) - names.begin()];
+  };
+  auto check = [&](SceneObject* bar, std::int32_t pos, const char* place, bool everyNick) {
+    ASSERT_NE(bar, nullptr) << place;
+    SceneObject* mask = Child(bar, "Fish/Mask");
+    ASSERT_NE(mask, nullptr) << place;
+    for (const Language& l : languages) {
+      SwitchLanguage(l.type);
+      std::string room, fish;
+      widestIds(room, fish);
+      for (std::size_t i = 0; i < (everyNick ? l.nicks.size() : 1); ++i) {
+        const auto news = QueueBigCatch({l.nicks[i], room, fish, "4294967295"}, pos);
+        SceneObject* body = PlateInside(bar, news);
+        const std::string where = std::string(place) + ", " + l.name + ", " + l.nicks[i];
+        ASSERT_NE(body, nullptr) << where << ": the plate never lay inside its strip";
+        auto f = window_->lastFrame();
+        Save(std::string("fish_plate_") + place + "_" + l.name + "_" + std::to_string(i) + ".png");
+        ExpectWholeTexts(*f, body, ScreenBox(mask, f->height), where);
+      }
+    }
+  };
+
+  check(Child(SceneObject::Find("HallCanvas"), "MainPanel/NewBroadcast"), kHallAndGame, "hall", true);
+
+  WindowBase* shop = WindowManager::AddWindow<WindowBase>("MallWindow", "", CreateWinMode::CloseCurWin, true, true);
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(StepUntil([] { return SceneObject::Find("MallWindow") != nullptr; })) << "no shop";
+  check(Child(SceneObject::Find("MallWindow"), "window/NewBroadcast"), static_cast<std::int32_t>(ZvData::BroadcastPos::Mall),
+        "shop", false);
+  shop->Close();
+  StepFrames(5);
+
+  ZvData::DataNewBroadcast::Instance()->Clear();
+  SceneObject* quick = SceneObject::Find("btnStart");
+  ASSERT_NE(quick, nullptr);
+  quick->GetComponent<ZvButton>()->Press();
+  ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
+  check(Child(SceneObject::Find("BroadcastCanvas"), "NewBroadcast"), kHallAndGame, "room", false);
+}
+
+// Once a big catch has shown, a plain entry looks as one before any: the big-catch look goes
+// when the plain one comes, in the hall and in a room.
+TEST_P(DesignScreen, APlainEntryAfterABigCatchLooksAsOneBeforeAny) {
+  Open(GetParam().width, GetParam().height);
+  if (!Opened()) return;
+  ReachTheHall();
+  // Each place gets its own big catch, so that the room's bar starts without one.
+  auto compare = [&](SceneObject* bar, ZvData::BroadcastPos pos, double tolerance, const char* place) {
+    ASSERT_NE(bar, nullptr) << place;
+    StripLook before, after;
+    ASSERT_TRUE(PlainLook(bar, before)) << place << ": no plain entry";
+    const auto news = QueueBigCatch({"Bot7", "16781313", "2", "12345"}, static_cast<std::int32_t>(pos));
+    auto* mgr = bar->GetComponent<NewBroadcastMgr>();
+    ASSERT_TRUE(StepUntil([&] { return mgr->current() && mgr->current()->model() == news; }, std::chrono::seconds(60),
+                          0.5))
+        << place << ": no big catch shown";
+    ASSERT_TRUE(PlainLook(bar, after)) << place << ": no plain entry after the big catch";
+    Save(std::string("fish_plain_after_catch_") + place + ".png");
+    ExpectSameLook(before, after, tolerance, place);
+  };
+  compare(Child(SceneObject::Find("HallCanvas"), "MainPanel/NewBroadcast"), ZvData::BroadcastPos::Hall, 6, "hall");
+
+  SceneObject* quick = SceneObject::Find("btnStart");
+  ASSERT_NE(quick, nullptr);
+  quick->GetComponent<ZvButton>()->Press();
+  ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
+  // Fish swim behind the strip, so its mean colour varies a little from frame to frame.
+  compare(Child(SceneObject::Find("BroadcastCanvas"), "NewBroadcast"), ZvData::BroadcastPos::Fish, 14, "room");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DesignScreen, ::testing::Values(Shape{1280, 720}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+class RoomShapes : public ScreenShapes {};
+
+// The room's strip and the room's name plate, shown on entry, never lie over each other; on 16:9
+// and wider screens the strip stays where it always was.
+TEST_P(RoomShapes, TheNewsStripKeepsClearOfTheRoomsNamePlate) {
+  const Shape shape = GetParam();
+  Open(shape.width, shape.height);
+  if (!Opened()) return;
+  ReachTheHall();
+  SceneObject* quick = SceneObject::Find("btnStart");
+  ASSERT_NE(quick, nullptr);
+  quick->GetComponent<ZvButton>()->Press();
+  ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
+  // The name is shown afresh, so that it stands at full strength for the whole check.
+  auto* texts = dynamic_cast<IGameShowTextMgr*>(GameController::Instance()->showTextMgr());
+  ASSERT_NE(texts, nullptr);
+  texts->roomNameMgr()->show(ShowRoomNameMgr::RoomName());
+  StepFrames(5);
+  SceneObject* names = SceneObject::Find("ShowRoomNameMgr");
+  ASSERT_NE(names, nullptr);
+  SceneObject* plate = nullptr;
+  for (std::size_t i = 0; i < names->transform()->childCount(); ++i)
+    if (SceneObject* o = names->transform()->GetChild(i)->gameObject(); o->activeInHierarchy())
+      plate = Child(o, "Plate");
+  ASSERT_NE(plate, nullptr) << "no room name shown";
+  SceneObject* camera = SceneObject::Find("GameCamera");
+  ASSERT_TRUE(camera && camera->GetComponent<Camera>());
+  SceneObject* roomBar = SceneObject::Find("BroadcastCanvas");
+  ASSERT_NE(roomBar, nullptr);
+  SceneObject* strip = Child(roomBar, "NewBroadcast/Normal");
+  ASSERT_TRUE(strip && strip->activeInHierarchy());
+
+  const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+  Save("fish_room_name_" + name + ".png");
+  auto withStrip = window_->lastFrame();
+  const Box plateBox = CameraBox(plate, *camera->GetComponent<Camera>(), withStrip->height);
+  const Box stripBox = ScreenBox(strip, withStrip->height);
+  EXPECT_TRUE(Apart(plateBox, stripBox)) << "the strip (rows " << stripBox.y0 << " to " << stripBox.y1
+                                         << ") lies over the name plate (rows " << plateBox.y0 << " to "
+                                         << plateBox.y1 << ")";
+  if (shape.width * 9 >= shape.height * 16) EXPECT_NEAR(stripBox.y0, 156 * Scale(), 1.5);
+  // On the frame: taking the strip away, without time passing, changes nothing on the plate.
+  ASSERT_GT(CountNear(*withStrip, plateBox, {255, 255, 255}, 60), 30) << "the room's name is not drawn";
+  roomBar->SetActive(false);
+  host_->Step();
+  auto withoutStrip = window_->lastFrame();
+  EXPECT_EQ(ChangedIn(*withStrip, *withoutStrip, plateBox.Inside({0, 0, shape.width, shape.height}), 30), 0)
+      << "the strip is drawn over the room's name";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RoomShapes,
+                         ::testing::Values(Shape{1280, 720}, Shape{1024, 768}, Shape{2340, 1080}),
                          [](const ::testing::TestParamInfo<Shape>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

@@ -10,6 +10,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/io/Picture.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
 namespace sdltest {
@@ -33,6 +34,24 @@ inline Box ScreenBox(engine::SceneObject* node, int frameHeight) {
   }
   return {static_cast<int>(std::lround(x0)), frameHeight - static_cast<int>(std::lround(y1)),
           static_cast<int>(std::lround(x1)), frameHeight - static_cast<int>(std::lround(y0))};
+}
+
+// Where a node of a world-space canvas lies on the frame, seen through the camera that draws it.
+inline Box CameraBox(engine::SceneObject* node, const engine::Camera& camera, int frameHeight) {
+  engine::Vector3 c[4];
+  node->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+  for (const engine::Vector3& w : c) {
+    const engine::Vector3 p = camera.WorldToScreenPoint(w);
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  return {static_cast<int>(std::lround(x0)), frameHeight - static_cast<int>(std::lround(y1)),
+          static_cast<int>(std::lround(x1)), frameHeight - static_cast<int>(std::lround(y0))};
+}
+
+// True when two boxes share no pixel.
+inline bool Apart(const Box& a, const Box& b) {
+  return a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
 }
 
 inline const std::uint8_t* Pixel(const engine::Picture& f, int x, int y) {

@@ -17,13 +17,18 @@ sys.path.insert(0, os.path.join(ROOT, "assets", "Scenes"))
 import make_hall_windows  # noqa: E402  (the hall's bar and its strips)
 
 CANVAS = "BroadcastCanvas"
+TOP_GAP = 156  # design units from the top of a 16:9 screen to the bar
 
 
 def bar_canvas():
     bar = make_hall_windows.broadcast_bar(2, (600, 44))
-    # Below the two top seats' guns, balances and names, which reach about 90 pixels down, and
-    # below the room's name plate that shows on entry, which reaches about 140.
-    bar["rect"] = {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -156],
+    # Below the two top seats' guns, balances and names, which reach about 90 of 720 down, and
+    # below the room's name plate that shows on entry, which reaches about 142. Those are drawn in
+    # the world, which keeps its height on every screen, while this canvas grows taller on screens
+    # narrower than 16:9 (960 at 4:3); so the bar hangs at a share of the height, not at a fixed
+    # distance from the top, and stays clear of them on every shape (156 down on 16:9 and wider).
+    top = round(1 - TOP_GAP / 720, 6)
+    bar["rect"] = {"anchorMin": [0.5, top], "anchorMax": [0.5, top], "pivot": [0.5, 1], "anchoredPosition": [0, 0],
                    "sizeDelta": [600, 44]}
     return {"name": CANVAS, "layer": "UI",
             "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [1280, 720]},
