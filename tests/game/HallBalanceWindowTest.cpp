@@ -57,7 +57,7 @@ class HallBalanceWindow : public gamewindow::ClientWindow {
       StepFrames(1);
     }
   }
-  // The hall's coin text and its drawn box as the frame shows it.
+  // A balance as shown: its text, its box on the screen and the frame it was drawn in.
   struct Shown {
     std::string text;
     sdltest::Box box{};
