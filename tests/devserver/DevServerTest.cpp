@@ -395,6 +395,68 @@ TEST(DevServerRoom, HitsAreDecidedBySeededDrawsAndCredited) {
   EXPECT_GE(std::count(first.begin(), first.end(), true), 1);
 }
 
+// What a little play in a room did: shots at the clownfish of the first shoal until two are
+// caught, then two more that hit nothing (gun 1: each shot costs 1).
+struct Play {
+  std::int64_t spent = 0, won = 0;
+  int catches = 0;
+};
+Play ShootUntilTwoCatches(DevClient& c, std::uint32_t uin) {
+  Play play;
+  for (std::uint32_t order = 1; order <= 30 && play.catches < 2; ++order) {
+    Shoot(c, uin, order);
+    play.spent += 1;
+    Hit(c, uin, order, Clownfish((order - 1) % 3));
+    Sync(c);
+    if (auto answer = c.Expect<HitFishRespone>(0ms)) {
+      play.won += answer->score;
+      ++play.catches;
+    }
+  }
+  for (std::uint32_t order = 100; order < 102; ++order) {
+    Shoot(c, uin, order);
+    play.spent += 1;
+  }
+  Sync(c);
+  return play;
+}
+
+// The room's shots and catches reach the account as they happen, and the client hears the
+// balance they left right after the answer to leaving: the hall shows no coins but the server's.
+TEST(DevServerRoom, LeavingARoomSendsTheAccountsCoinsAfterTheQuitAnswer) {
+  auto config = QuietConfig();
+  config.seed = 5;
+  Started s(config);
+  ASSERT_TRUE(s.ok) << s.server.error();
+  std::uint32_t uin = 0;
+  auto c = Guest(s.server, "device-leave", &uin);
+  auto entry = Enter(*c, uin);
+  ASSERT_TRUE(entry);
+  ASSERT_EQ(entry->intoroom_flag, 1);
+  const Play play = ShootUntilTwoCatches(*c, uin);
+  ASSERT_EQ(play.catches, 2);
+  ASSERT_NE(play.won, play.spent) << "the draws left the balance where it was: nothing to tell";
+  const std::int64_t after = 10000 - play.spent + play.won;
+  ASSERT_EQ(s.server.store()->Get(uin)->coin, after);
+  auto queued = c->QueuedIds();
+  EXPECT_EQ(std::count(queued.begin(), queued.end(), AccountRespone::kId), 0) << "a balance before leaving";
+
+  OutGameRequest out;
+  out.uin = uin;
+  c->Send(out);
+  Sync(*c);
+  queued = c->QueuedIds();
+  const auto quit = std::find(queued.begin(), queued.end(), OutGameRespone::kId);
+  ASSERT_NE(quit, queued.end()) << "no answer to leaving";
+  EXPECT_EQ(std::count(quit, queued.end(), AccountRespone::kId), 1) << "no balance after the answer";
+  EXPECT_EQ(std::count(queued.begin(), quit, AccountRespone::kId), 0) << "the balance came before the answer";
+  auto balance = c->Expect<AccountRespone>(0ms);
+  ASSERT_TRUE(balance);
+  EXPECT_EQ(balance->uin, uin);
+  EXPECT_EQ(balance->type, 1u);  // the coins
+  EXPECT_EQ(balance->number, after);
+}
+
 TEST(DevServerRoom, TheExperienceRoomsCoinsAreNotKept) {
   constexpr std::uint32_t kExperienceRoom = 16781312;  // flag 12 in tdictroom.json, gun 1
   auto config = QuietConfig();
@@ -409,25 +471,9 @@ TEST(DevServerRoom, TheExperienceRoomsCoinsAreNotKept) {
   EXPECT_EQ(entry->lefttime, config.experienceSeconds);
   ASSERT_EQ(entry->userdata.size(), 1u);
   EXPECT_EQ(entry->userdata[0].bullet, 10000);  // the account's coins to play with
-  // Shots at the clownfish of the first shoal until two are caught, then two more that hit nothing.
-  std::int64_t spent = 0, won = 0;
-  int catches = 0;
-  for (std::uint32_t order = 1; order <= 30 && catches < 2; ++order) {
-    Shoot(*c, uin, order);
-    spent += 1;
-    Hit(*c, uin, order, Clownfish((order - 1) % 3));
-    Sync(*c);
-    if (auto answer = c->Expect<HitFishRespone>(0ms)) {
-      won += answer->score;
-      ++catches;
-    }
-  }
-  ASSERT_EQ(catches, 2);
-  for (std::uint32_t order = 100; order < 102; ++order) {
-    Shoot(*c, uin, order);
-    spent += 1;
-  }
-  Sync(*c);
+  const Play play = ShootUntilTwoCatches(*c, uin);
+  const std::int64_t spent = play.spent, won = play.won;
+  ASSERT_EQ(play.catches, 2);
   ASSERT_NE(won, spent) << "the draws left the balance where it was: nothing to tell";
   EXPECT_EQ(s.server.store()->Get(uin)->coin, 10000);
   // The room keeps the balance played with: a second player sees it on the first one's seat.

@@ -1065,11 +1065,20 @@ void GameServer::Impl::LeaveRoom(const std::shared_ptr<Session>& s, bool answerS
     store.AddGameRecord(p->uin, record, {p->caught.begin(), p->caught.end()});
   }
   const std::uint32_t uin = p->uin;
+  const bool experience = room.Experience();
   room.seats.erase(p->seat);
   OutGameRespone out;
   out.uin = uin;
   ToRoom(room, out);
-  if (answerSelf) s->Send(out);
+  if (answerSelf) {
+    s->Send(out);
+    // The client hears of the account's coins only from the server: the room's shots and catches
+    // reached the account as they happened, and the hall shows what they left. The experience
+    // room's balance was its own; the account's is unchanged, and there is nothing to tell.
+    if (!experience) {
+      if (auto account = store.Get(uin)) PushBalance(uin, account->coin);
+    }
+  }
   if (room.RealPlayers() == 0) rooms.erase(room.row->id);  // bots leave with the last person
 }
 
