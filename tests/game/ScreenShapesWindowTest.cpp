@@ -1,9 +1,17 @@
+<<<<<<< HEAD
 // The whole client in windows of the shapes players have (16:9 at two sizes and a wide phone
 // screen), read from the drawn frames: the interface scales with the screen's fixed side and
 // its picture reaches the screen's edges, the message box's dim mask covers the whole screen,
 // the broadcast strip's entries move, a big catch shows its four texts whole on its plate in the
 // hall, the shop and a room in both languages, a plain entry after a big catch looks as one before
 // any, in a room the windows cover the strip, and the room's strip keeps clear of the room's name.
+=======
+// The whole client in windows of the shapes players have (16:9 at two sizes, a wide phone
+// screen and, for the seats, 4:3), read from the drawn frames: the interface scales with the
+// screen's fixed side and its picture reaches the screen's edges, the message box's dim mask
+// covers the whole screen, the broadcast strip's entries move, a big catch shows its four texts
+// on its plate, in a room the windows cover the strip, and every seat lies whole on the screen.
+>>>>>>> w37-h4
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +19,10 @@
 #include <cmath>
 #include <memory>
 #include <string>
+<<<<<<< HEAD
+=======
+#include <utility>
+>>>>>>> w37-h4
 #include <vector>
 
 #include "../sdl/FramePixels.h"
@@ -18,17 +30,24 @@
 #include "app/hall/HallController.h"
 #include "app/hall/NewBroadcastMgr.h"
 #include "config/LanguageManager.h"
+#include "data/DataGame.h"
 #include "data/DataNewBroadcast.h"
 #include "data/DataUser.h"
 #include "data/MessageBox.h"
+<<<<<<< HEAD
 #include "engine/render/Camera.h"
 #include "engine/ui/Font.h"
+=======
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+>>>>>>> w37-h4
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
 #include "framework/Extension.h"
 #include "game/effects/ShowNotify.h"
 #include "game/scene/GameController.h"
+#include "game/shooting/UserSeats.h"
 #include "ui/WindowManager.h"
 
 namespace {
@@ -383,6 +402,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, LargeScreen, ::testing::Values(Shape{1920, 108
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
+<<<<<<< HEAD
 class DesignScreen : public ScreenShapes {};
 
 // The plate's four texts show whole for the longest values they carry: the server's name for the
@@ -490,10 +510,60 @@ class RoomShapes : public ScreenShapes {};
 // The room's strip and the room's name plate, shown on entry, never lie over each other; on 16:9
 // and wider screens the strip stays where it always was.
 TEST_P(RoomShapes, TheNewsStripKeepsClearOfTheRoomsNamePlate) {
+=======
+class SeatScreens : public ScreenShapes {
+ protected:
+  // One drawn part of a seat: where it lies on the frame and, for a text, its colour.
+  struct Plate {
+    std::string name;
+    Box box;
+    bool text;
+    sdltest::Rgb colour;
+  };
+  // The shown parts of a seat: the join button of an empty seat; else the name, balance, gun
+  // level, the gun's pictures and the gun-level buttons when shown.
+  static std::vector<Plate> Plates(UserSeatPanel* panel, UserSeat seat, const Camera& camera,
+                                   int frameHeight) {
+    std::vector<Plate> plates;
+    BaseSeatInfo* view = panel->seatView(seat);
+    const std::string n = SeatName(seat);
+    auto sprites = [&](SceneObject* root, const std::string& what) {
+      if (root && root->activeInHierarchy())
+        for (SpriteRenderer* r : root->GetComponentsInChildren<SpriteRenderer>())
+          if (r->sprite())
+            plates.push_back({n + " " + what, sdltest::WorldBox(camera, *r, frameHeight), false, {}});
+    };
+    if (view->joinView()->activeInHierarchy()) {
+      sprites(view->joinView(), "join");
+      return plates;
+    }
+    const std::pair<TextMesh*, const char*> texts[] = {
+        {view->nameText(), "name"}, {view->scoreText(), "balance"}, {view->gunLevelText(), "level"}};
+    for (const auto& [t, what] : texts) {
+      if (t->text().empty()) continue;
+      const Color c = t->color();
+      plates.push_back({n + " " + what,
+                        sdltest::WorldBox(camera, *t, frameHeight),
+                        true,
+                        {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}});
+    }
+    sprites(panel->gameObject()->FindChild("Gun/" + n), "gun");
+    sprites(view->gunAdd(), "+");
+    sprites(view->gunSub(), "-");
+    return plates;
+  }
+};
+
+// In a room every seat's name, balance, gun, level and buttons are drawn whole inside the
+// screen, clear of the game panels' button lists (the menu's list unfolded) and of the other
+// seats, on a 4:3, a 16:9 and a wide phone screen.
+TEST_P(SeatScreens, EverySeatLiesInsideTheScreenAndClearOfTheButtonLists) {
+>>>>>>> w37-h4
   const Shape shape = GetParam();
   Open(shape.width, shape.height);
   if (!Opened()) return;
   ReachTheHall();
+<<<<<<< HEAD
   SceneObject* quick = SceneObject::Find("btnStart");
   ASSERT_NE(quick, nullptr);
   quick->GetComponent<ZvButton>()->Press();
@@ -522,9 +592,9 @@ TEST_P(RoomShapes, TheNewsStripKeepsClearOfTheRoomsNamePlate) {
   auto withStrip = window_->lastFrame();
   const Box plateBox = CameraBox(plate, *camera->GetComponent<Camera>(), withStrip->height);
   const Box stripBox = ScreenBox(strip, withStrip->height);
-  EXPECT_TRUE(Apart(plateBox, stripBox)) << "the strip (rows " << stripBox.y0 << " to " << stripBox.y1
-                                         << ") lies over the name plate (rows " << plateBox.y0 << " to "
-                                         << plateBox.y1 << ")";
+  EXPECT_FALSE(plateBox.Overlaps(stripBox)) << "the strip (rows " << stripBox.y0 << " to " << stripBox.y1
+                                            << ") lies over the name plate (rows " << plateBox.y0 << " to "
+                                            << plateBox.y1 << ")";
   if (shape.width * 9 >= shape.height * 16) EXPECT_NEAR(stripBox.y0, 156 * Scale(), 1.5);
   // On the frame: taking the strip away, without time passing, changes nothing on the plate.
   ASSERT_GT(CountNear(*withStrip, plateBox, {255, 255, 255}, 60), 30) << "the room's name is not drawn";
@@ -537,6 +607,82 @@ TEST_P(RoomShapes, TheNewsStripKeepsClearOfTheRoomsNamePlate) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, RoomShapes,
                          ::testing::Values(Shape{1280, 720}, Shape{1024, 768}, Shape{2340, 1080}),
+=======
+  ASSERT_NE(ActiveButton("btnStart"), nullptr);
+  ActiveButton("btnStart")->Press();
+  ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
+  UserSeatPanel* panel = UserSeatPanel::instance();
+  ASSERT_NE(panel, nullptr);
+  const UserSeat seats[] = {UserSeat::leftTop, UserSeat::rightTop, UserSeat::rightBottom,
+                            UserSeat::leftBottom};
+  // The player and the server's two bots, with their names and balances written.
+  ASSERT_TRUE(StepUntil([&] {
+    int filled = 0;
+    for (UserSeat s : seats)
+      if (BaseSeatInfo* v = panel->seatView(s); v && v->uin() != 0 && !v->nameText()->text().empty())
+        ++filled;
+    return filled >= 3;
+  })) << "the bots never sat down";
+  // The menu's list unfolded: the right-hand list at its full size.
+  ASSERT_NE(ActiveButton("BtnListShow"), nullptr);
+  ActiveButton("BtnListShow")->Press();
+  StepFrames(30);
+  const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+  Save("fish_shape_seats_" + name + ".png");
+  auto frame = window_->lastFrame();
+  ASSERT_TRUE(frame);
+  const Camera* camera = Camera::Find("GameCamera");
+  ASSERT_NE(camera, nullptr);
+
+  SceneObject* panels = SceneObject::Find("GamePanels");
+  ASSERT_NE(panels, nullptr);
+  std::vector<std::pair<std::string, Box>> lists;
+  for (const char* path : {"GameMainPanel/BtnExit", "GameMainPanel/LeftListPanel/AutoFire",
+                           "GameMainPanel/LeftListPanel/BtnRecharge", "GameMainPanel/LeftListPanel/BtnLock",
+                           "BtnListShow", "BtnListPanel"}) {
+    SceneObject* button = Child(panels, path);
+    ASSERT_NE(button, nullptr) << path;
+    if (button->activeInHierarchy()) lists.emplace_back(path, ScreenBox(button, frame->height));
+  }
+  ASSERT_GT(lists.back().second.x1 - lists.back().second.x0, 50) << "the menu's list is folded";
+
+  const Box screen{0, 0, frame->width, frame->height};
+  std::vector<std::pair<UserSeat, Plate>> all;
+  for (UserSeat seat : seats)
+    for (const Plate& p : Plates(panel, seat, *camera, frame->height)) all.emplace_back(seat, p);
+  for (const auto& [seat, p] : all) {
+    SCOPED_TRACE(p.name);
+    EXPECT_TRUE(p.box.Within(screen))
+        << "at " << p.box.x0 << ".." << p.box.x1 << " x " << p.box.y0 << ".." << p.box.y1;
+    for (const auto& [list, box] : lists) EXPECT_FALSE(p.box.Overlaps(box)) << "over " << list;
+    for (const auto& [other, q] : all)
+      if (other != seat) EXPECT_FALSE(p.box.Overlaps(q.box)) << "over " << q.name;
+    // Drawn there: its glyphs' colour fills part of its box.
+    if (p.text) EXPECT_GT(CountNear(*frame, p.box.Inside(screen), p.colour, 40), 15) << "not drawn";
+  }
+
+  // Bullets start at the gun, and the own seat's "here" mask, shown as at the entry, lies
+  // around it.
+  for (UserSeat seat : seats)
+    EXPECT_NEAR(
+        panel->seatView(seat)->gunPoint().x,
+        Child(panel->gameObject(), (std::string("Gun/") + SeatName(seat)).c_str())->transform()->position().x,
+        1e-3)
+        << SeatName(seat);
+  auto self = ZvData::DataGame::Instance()->room()->getSelf();
+  ASSERT_TRUE(self);
+  const std::string own = SeatName(self->seat());
+  SceneObject* mask = Child(Child(panel->gameObject()->parent(), "ShowTextPanel"),
+                            ("ShowNotifyMgr/ShowHereMgr/" + own).c_str());
+  ASSERT_NE(mask, nullptr);
+  mask->SetActive(true);
+  const float ownX = Child(panel->gameObject(), ("Gun/" + own).c_str())->transform()->position().x;
+  EXPECT_NEAR(mask->transform()->position().x, ownX, 1e-3) << "the mask beside its seat";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SeatScreens,
+                         ::testing::Values(Shape{1024, 768}, Shape{1280, 720}, Shape{2340, 1080}),
+>>>>>>> w37-h4
                          [](const ::testing::TestParamInfo<Shape>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

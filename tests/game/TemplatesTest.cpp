@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraShake.h"
 #include "engine/render/Screen.h"
+#include "engine/render/TextMesh.h"
 #include "framework/EventSystem.h"
 #include "framework/Events.h"
 #include "game/scene/GameBackPanel.h"
@@ -111,6 +112,50 @@ TEST_F(Templates, TheBackgroundCoversWhatTheCameraSeesOnEveryScreenShape) {
     EXPECT_LE(size.x * scale.x, seenWidth + 0.1f);  // stretched to it, not beyond
   }
   engine::Screen::SetResolution(1280, 720);
+  ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
+}
+
+// The seats stand where the room is laid out on 16:9; when the screen changes shape in the room
+// every part of a seat moves with it, and a seat's name and balance stay inside what the camera
+// sees, on a 4:3 screen too.
+TEST_F(Templates, TheSeatsFollowTheScreensWidthAndKeepTheirTextsInView) {
+  engine::SceneObject* scene = InstantiateGameScene();
+  ASSERT_TRUE(scene);
+  Step(2);
+  auto* camera = scene->FindChild("GameRoot/GameCamera")->GetComponent<engine::Camera>();
+  engine::SceneObject* seats = scene->FindChild("GameRoot/GameUI/UserSeatPanel");
+  ASSERT_TRUE(camera && seats);
+  const char* names[] = {"leftTop", "rightTop", "rightBottom", "leftBottom"};
+  for (const char* n : names) {
+    const std::string user = std::string("TextInfo/") + n + "/User/";
+    ASSERT_TRUE(seats->FindChild(user + "UserName") && seats->FindChild(user + "ScoreCount"));
+    seats->FindChild(user + "UserName")->GetComponent<engine::TextMesh>()->SetText("Player100001");
+    seats->FindChild(user + "ScoreCount")->GetComponent<engine::TextMesh>()->SetText("1000000");
+  }
+  for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(w);
+    engine::Screen::SetResolution(w, h);
+    ScreenInfo::Instance()->setFullWidthS(10.f * w / h);
+    ScreenInfo::Instance()->setFullHeightS(10);
+    ZvLib::EventSystem::SendEvent(Event_UI::NotifySizeChange);
+    Step(1);
+    const float seen = camera->orthographicWidth();
+    for (const char* n : names) {
+      SCOPED_TRACE(n);
+      const float x = seats->FindChild(std::string("Gun/") + n)->transform()->position().x;
+      for (const char* group : {"SeatPoint/", "Gunbase/", "IconInfo/", "TextInfo/"})
+        EXPECT_FLOAT_EQ(seats->FindChild(group + std::string(n))->transform()->position().x, x) << group;
+      if (w * 9 == h * 16) EXPECT_FLOAT_EQ(x, n[0] == 'l' ? -4.4f : 4.4f) << "moved on 16:9";
+      for (const char* text : {"UserName", "ScoreCount"}) {
+        const engine::Rect r = seats->FindChild(std::string("TextInfo/") + n + "/User/" + text)
+                                   ->GetComponent<engine::TextMesh>()
+                                   ->bounds();
+        ASSERT_GT(r.width, 0) << text;
+        EXPECT_GE(r.x, -seen) << text;
+        EXPECT_LE(r.x + r.width, seen) << text;
+      }
+    }
+  }
   ScreenInfo::Instance()->setFullWidthS(ScreenInfo::DEF_WIDTH_S);
 }
 

@@ -1,5 +1,5 @@
-// Reading a captured frame: boxes in pixels (rows from the top), where a UI node lies on the
-// frame, and pixel comparisons against a colour or another frame.
+// Reading a captured frame: boxes in pixels (rows from the top), where a UI node or a world
+// text or sprite lies on the frame, and pixel comparisons against a colour or another frame.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/io/Picture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/RectTransform.h"
 
 namespace sdltest {
@@ -22,7 +24,41 @@ struct Box {
   Box Inside(const Box& o) const {
     return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
   }
+  bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  bool Within(const Box& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
 };
+
+// Where world points lie on the frame, seen through the camera: the box around them.
+template <typename Points>
+Box WorldPointsBox(const engine::Camera& camera, const Points& world, int frameHeight) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const engine::Vector3& w : world) {
+    const engine::Vector3 p = camera.WorldToScreenPoint(w);
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  return {static_cast<int>(std::lround(x0)), frameHeight - static_cast<int>(std::lround(y1)),
+          static_cast<int>(std::lround(x1)), frameHeight - static_cast<int>(std::lround(y0))};
+}
+
+// Where a world text's glyphs lie on the frame.
+inline Box WorldBox(const engine::Camera& camera, const engine::TextMesh& text, int frameHeight) {
+  const engine::Rect r = text.bounds();
+  const std::array<engine::Vector3, 2> corners{engine::Vector3{r.x, r.y, 0},
+                                               engine::Vector3{r.x + r.width, r.y + r.height, 0}};
+  return WorldPointsBox(camera, corners, frameHeight);
+}
+
+// Where a world sprite lies on the frame, turned and scaled as its object is.
+inline Box WorldBox(const engine::Camera& camera, const engine::SpriteRenderer& sprite, int frameHeight) {
+  const engine::Vector2 size = sprite.sprite()->worldSize();
+  const float px = sprite.flipX() ? 1 - sprite.sprite()->pivot.x : sprite.sprite()->pivot.x;
+  const float py = sprite.flipY() ? 1 - sprite.sprite()->pivot.y : sprite.sprite()->pivot.y;
+  const float l = -size.x * px, b = -size.y * py, r = l + size.x, t = b + size.y;
+  const engine::Transform* tf = sprite.transform();
+  const std::array<engine::Vector3, 4> corners{tf->TransformPoint({l, b, 0}), tf->TransformPoint({r, b, 0}),
+                                               tf->TransformPoint({l, t, 0}), tf->TransformPoint({r, t, 0})};
+  return WorldPointsBox(camera, corners, frameHeight);
+}
 
 // Where a node of an overlay canvas lies on the frame (its world corners are screen pixels).
 inline Box ScreenBox(engine::SceneObject* node, int frameHeight) {
@@ -38,20 +74,9 @@ inline Box ScreenBox(engine::SceneObject* node, int frameHeight) {
 
 // Where a node of a world-space canvas lies on the frame, seen through the camera that draws it.
 inline Box CameraBox(engine::SceneObject* node, const engine::Camera& camera, int frameHeight) {
-  engine::Vector3 c[4];
-  node->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c);
-  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
-  for (const engine::Vector3& w : c) {
-    const engine::Vector3 p = camera.WorldToScreenPoint(w);
-    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-  }
-  return {static_cast<int>(std::lround(x0)), frameHeight - static_cast<int>(std::lround(y1)),
-          static_cast<int>(std::lround(x1)), frameHeight - static_cast<int>(std::lround(y0))};
-}
-
-// True when two boxes share no pixel.
-inline bool Apart(const Box& a, const Box& b) {
-  return a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+  std::array<engine::Vector3, 4> c;
+  node->GetComponent<engine::ui::RectTransform>()->GetWorldCorners(c.data());
+  return WorldPointsBox(camera, c, frameHeight);
 }
 
 inline const std::uint8_t* Pixel(const engine::Picture& f, int x, int y) {

@@ -29,10 +29,12 @@ from PIL import Image, ImageDraw, ImageFilter
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import labels  # noqa: E402
 from make_fish_art import ASSETS, SS, darker, lighter, pack, rgb, write_json, find, replace_child  # noqa: E402
+from make_shooting_art import SEAT_X, SEAT_Y, seat_placement  # noqa: E402
 
 ATLAS = "Atlas/GameScene/GameEffects"
 UI = 1.0 / 72.0
-SEATS = {"leftTop": (-4.4, 4.45), "rightTop": (4.4, 4.45), "rightBottom": (4.4, -4.45), "leftBottom": (-4.4, -4.45)}
+SEATS = {n: (-SEAT_X if n.startswith("left") else SEAT_X, SEAT_Y if n.endswith("Top") else -SEAT_Y)
+         for n in ("leftTop", "rightTop", "rightBottom", "leftBottom")}
 FONT = "Fonts/DejaVuSans"
 
 
@@ -375,7 +377,8 @@ def text_panel():
         pos = (round(x * 72, 1), round(y * 72 + (-40 if y > 0 else 40), 1))
         masks.append({"name": seat, "active": False,
                       "components": [rect((230, 170), pos=pos), {"type": "CanvasGroup"},
-                                     {"type": "Image", "sprite": sprite("seat_mask")}]})
+                                     {"type": "Image", "sprite": sprite("seat_mask")},
+                                     seat_placement(seat)]})  # moves with its seat
     # Plain nodes: notices are placed by their transforms; the masks are rectangles around the origin.
     mgrs = [manager("ShowTicketInfoMgr", transform={"localPosition": [0, 120, 0]}),
             manager("ShowRoomNameMgr", transform={"localPosition": [0, 250, 0]}),

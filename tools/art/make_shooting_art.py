@@ -32,6 +32,12 @@ SS = 3
 ATLAS = "Atlas/GameScene/Shooting"
 
 SEATS = ["leftTop", "rightTop", "rightBottom", "leftBottom"]  # seat numbers 1 to 4
+SEAT_X, SEAT_Y = 4.4, 4.45  # a seat's place on the 16:9 design world, mirrored for the others
+# How far a seat's parts reach to its left and right on the design world: the gun level (four
+# digits) on the left; on the right the name and balance, centred 2.45 right of the gun, with
+# room for a name or a balance 2.4 units wide (a name such as "Player100001", a seven-digit
+# balance). On a narrower screen the seat keeps this much inside the screen's edge.
+SEAT_REACH = [2.05, 3.65]
 SEAT_COLOURS = [(235, 70, 60), (70, 200, 90), (60, 140, 240), (250, 160, 40)]
 LEVEL_COLOURS = [(120, 180, 220), (110, 200, 150), (220, 120, 200), (240, 90, 80)]
 SKIN_COLOURS = {"GunSkin1": (90, 90, 110), "GunSkin2": (240, 110, 30), "GunSkin3": (250, 215, 60)}
@@ -217,13 +223,17 @@ def text(name, pos, size=0.16, colour="#FFFFFF", anchor="MiddleCenter"):
                             "sortingOrder": 6}]}
 
 
+def seat_placement(seat):
+    return {"type": "SeatPlacement", "seatX": -SEAT_X if seat.startswith("left") else SEAT_X, "reach": SEAT_REACH}
+
+
 def seat_nodes():
     """The seat panel's children: one node per group, one child per seat under it."""
     groups = {k: [] for k in ("SeatPoint", "Gunbase", "IconInfo", "TextInfo", "Gun")}
     for i, n in enumerate(SEATS):
         top = n.endswith("Top")
-        x = -4.4 if n.startswith("left") else 4.4
-        y = 4.45 if top else -4.45
+        x = -SEAT_X if n.startswith("left") else SEAT_X
+        y = SEAT_Y if top else -SEAT_Y
         inward = -1 if top else 1  # towards the middle of the screen
         side = 2.0  # the texts stand to the right of the gun
         groups["SeatPoint"].append({"name": n, "transform": {"localPosition": [x, y, 0]}, "children": [
@@ -266,6 +276,11 @@ def seat_nodes():
                               "children": [{"name": "Guns", "children": [{"name": "GunRoot", "children": [
                                   {"name": "Gun_Normal"}, {"name": "Gun_Energy"},
                                   {"name": "ShootPoint", "transform": {"localPosition": [0, 1.05, 0]}}]}]}]})
+    # Every part moves with its seat on screens of another width (on a 4:3 screen the
+    # right-hand seats' texts would otherwise run off its edge).
+    for parts in groups.values():
+        for n, part in zip(SEATS, parts):
+            part.setdefault("components", []).append(seat_placement(n))
     return [{"name": k, "children": v} for k, v in groups.items()]
 
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/io/ComponentFields.h"
 #include "engine/io/ComponentRegistry.h"
 #include "game/scene/GameSceneRegistration.h"
 #include "game/shooting/Bullet.h"
@@ -18,6 +19,9 @@ void RegisterShootingComponents() {
   RegisterPlainComponent<GameBulletMgr>("GameBulletMgr");
   RegisterPlainComponent<GameNetMgr>("GameNetMgr");
   RegisterPlainComponent<UserSeatPanel>("UserSeatPanel");
+  engine::RegisterFields<SeatPlacement>("SeatPlacement", engine::FieldList<SeatPlacement>()
+                                                             .Member("seatX", &SeatPlacement::seatX)
+                                                             .Member("reach", &SeatPlacement::reach));
   RegisterPlainComponent<SeatGunMgr>("SeatGunMgr");
   RegisterPlainComponent<SeatGunNormal>("SeatGunNormal");
   RegisterPlainComponent<SeatGunEnergy>("SeatGunEnergy");

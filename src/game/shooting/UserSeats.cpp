@@ -1,5 +1,6 @@
 #include "game/shooting/UserSeats.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/EventSystem.h"
 #include "framework/Events.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameSceneMgr.h"
 #include "game/shooting/GameShootManager.h"
 #include "game/shooting/SeatGun.h"
+#include "ui/ScreenInfo.h"
 #include "ui/UiSound.h"
 
 namespace {
@@ -70,6 +73,40 @@ bool SeatButton::ClickAt(engine::Vector2 world) {
   ZvLib::UiSound::playUI("ui/button", 1.0f);
   b->onClick();
   return true;
+}
+
+// ---- SeatPlacement ----
+
+float SeatPlacement::PlacedX(float seatX, engine::Vector2 reach) {
+  ScreenInfo* screen = ScreenInfo::Instance();
+  const float ratio = screen->ratioX();
+  const float half = screen->fullWidthS() / 2;
+  // Before the screen is first measured: the design place.
+  if (ratio <= 0 || half <= 0) return seatX;
+  float x = seatX * ratio;
+  x = std::min(x, half - kEdgeMargin - reach.y);
+  x = std::max(x, -half + kEdgeMargin + reach.x);
+  return x;
+}
+
+void SeatPlacement::onAwake() {
+  auto* rect = GetComponent<engine::ui::RectTransform>();
+  _designX = rect ? rect->anchoredPosition().x : transform()->localPosition().x;
+  Place();
+  Register(Event_UI::NotifySizeChange, ZvLib::OnEventFunc::Of<&SeatPlacement::OnNotifySizeChange>(this));
+}
+
+void SeatPlacement::OnNotifySizeChange(std::int32_t, const std::any&) { Place(); }
+
+void SeatPlacement::Place() {
+  const float x = seatX != 0 ? _designX * PlacedX(seatX, reach) / seatX : _designX;
+  if (auto* rect = GetComponent<engine::ui::RectTransform>()) {
+    rect->SetAnchoredPosition({x, rect->anchoredPosition().y});
+    return;
+  }
+  engine::Vector3 p = transform()->localPosition();
+  p.x = x;
+  transform()->SetLocalPosition(p);
 }
 
 // ---- BaseSeatInfo ----
