@@ -13,7 +13,8 @@ def sliced(sprite):
 def language_section(y):
     base = "window/VolumePanel/Language"
     lst = table_list("grpLanList", (100, -130), (300, 200), 56, base + "/grpLanList", viewport=True)
-    lst["components"][0] = sliced("inset")
+    # Opaque: the open list lies over the joystick panel's buttons.
+    lst["components"][0] = sliced("list_back")
     lst["active"] = False
     return node("Language", (0, y), (700, 60), None, [
         text("Label", (-260, 0), (160, 60), "Language", 28, "#FFFFFFFF", "MiddleLeft"),
@@ -36,10 +37,19 @@ def joystick_panel(y):
         hall_button("BtnConfirm", (120, -45), "Confirm", "ZvButton", "btn_yellow", (200, 64))])
 
 
+def volume_row(name, y, label):
+    """A volume slider that shows on its handle, the part a player takes hold of, whether it takes
+    input (it does not while the sound is muted)."""
+    path = "window/VolumePanel/%s/Slider" % name
+    row = slider_row(name, y, label, path + "/Fill")
+    row["children"][1]["components"][1]["targetGraphic"] = {"$ref": path + "/Handle", "component": "Image"}
+    return row
+
+
 def settings():
     volume = node("VolumePanel", (0, 90), (760, 300), [{"type": "VolumeSettingPanel"}], [
-        slider_row("BgmVolume", 110, "Music", "window/VolumePanel/BgmVolume/Slider/Fill"),
-        slider_row("EffectsVolume", 40, "Effects", "window/VolumePanel/EffectsVolume/Slider/Fill"),
+        volume_row("BgmVolume", 110, "Music"),
+        volume_row("EffectsVolume", 40, "Effects"),
         node("MuteToggle", (0, -30), (300, 56), [sliced("inset"), {"type": "Toggle"}], [
             text("MuteOn", (0, 0), (300, 56), "Sound: off", 28, "#FF9090FF"),
             text("MuteOff", (0, 0), (300, 56), "Sound: on", 28, "#90FF90FF")]),

@@ -1,6 +1,11 @@
 #include "ui/MessageNotify.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "config/LanguageManager.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/Events.h"
 #include "framework/Extension.h"
 #include "framework/IMainController.h"
@@ -26,7 +31,18 @@ void MessageNotify::CButton::Init(engine::Transform* window, const char* buttonP
   _btn.Reset(Extension::FindChild<ZvButton>(window, buttonPath));
   _btnText.Reset(Extension::FindChild<engine::ui::Text>(window, textPath));
   if (ZvButton* b = _btn.get()) b->SetOnClickFunc([this] { OnClick(); });
+  auto* buttonRect = _btn ? _btn->GetComponent<engine::ui::RectTransform>() : nullptr;
+  auto* textRect = _btnText ? _btnText->GetComponent<engine::ui::RectTransform>() : nullptr;
+  if (buttonRect) _homeX = buttonRect->anchoredPosition().x;
+  if (buttonRect && textRect) _textOffsetX = textRect->anchoredPosition().x - _homeX;
   Clear();
+}
+
+void MessageNotify::CButton::PlaceAt(float x) {
+  if (auto* r = _btn ? _btn->GetComponent<engine::ui::RectTransform>() : nullptr)
+    r->SetAnchoredPosition({x, r->anchoredPosition().y});
+  if (auto* r = _btnText ? _btnText->GetComponent<engine::ui::RectTransform>() : nullptr)
+    r->SetAnchoredPosition({x + _textOffsetX, r->anchoredPosition().y});
 }
 
 void MessageNotify::CButton::Clear() {
@@ -157,11 +173,27 @@ void MessageNotify::showNotify(const std::string& context, const std::string& ti
   _btnOk.Show(_showIndex);
   _btnConfirm.Show(_showIndex);
   _btnCancel.Show(_showIndex);
+  LayOutButtons();
   if (auto* close = _buttonClose.get()) close->gameObject()->SetActive(showClose);
   if (auto* w = _window.get()) w->SetActive(true);
   ++_showIndex;
   OverlayTools::RegisterEscape(_cancelItem, this, &MessageNotify::OnEscape);
   OverlayTools::SizeToScreen(this);
+}
+
+void MessageNotify::LayOutButtons() {
+  // The template's places, left to right, give the order and the spacing; the buttons of this
+  // show close up around the middle of those places, so that one or two leave no empty slot.
+  std::array<CButton*, 3> order = {&_btnOk, &_btnConfirm, &_btnCancel};
+  std::stable_sort(order.begin(), order.end(),
+                   [](const CButton* a, const CButton* b) { return a->homeX() < b->homeX(); });
+  const float centre = (order.front()->homeX() + order.back()->homeX()) / 2;
+  const float step = (order.back()->homeX() - order.front()->homeX()) / (order.size() - 1);
+  std::vector<CButton*> shown;
+  for (CButton* b : order)
+    if (b->prepared()) shown.push_back(b);
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    shown[i]->PlaceAt(centre + (static_cast<float>(i) - static_cast<float>(shown.size() - 1) / 2) * step);
 }
 
 void MessageNotify::hide() {

@@ -2,7 +2,8 @@
 // Confirm) and an optional close button, drawn above everything else.
 //
 // Buttons are prepared for the next show (setButton) and then the box is shown (showNotify);
-// a button shows only when it was prepared since the previous show. Showing the box hides
+// a button shows only when it was prepared since the previous show. The buttons shown stand
+// side by side, centred, in the template's order and spacing. Showing the box hides
 // the busy overlay. The box lives under "GlobalUI", is created on first use and destroys
 // itself on Event_Frame OnRelease. Main thread only.
 #pragma once
@@ -81,6 +82,11 @@ class MessageNotify : public ZvLib::ZvBehaviour, public IMessageNotify {
     // Shows the button for this show; a button prepared for another show is cleared first.
     void Show(int64_t showIndex);
     void OnClick();
+    bool prepared() const { return _isInit; }
+    // Where the template puts the button (the x of its centre on the box).
+    float homeX() const { return _homeX; }
+    // Moves the button and its label, keeping the label's place on the button.
+    void PlaceAt(float x);
 
    private:
     engine::Ref<engine::ui::Text> _btnText;
@@ -90,6 +96,7 @@ class MessageNotify : public ZvLib::ZvBehaviour, public IMessageNotify {
     notifyBtnFunc _paramFunc;
     std::function<void()> _func;
     int64_t _showIndex = 0;
+    float _homeX = 0, _textOffsetX = 0;
   };
 
  protected:
@@ -102,6 +109,7 @@ class MessageNotify : public ZvLib::ZvBehaviour, public IMessageNotify {
   void OnRelease(int32_t id, const std::any& param);
   void CloseAction();
   void OnEscape();
+  void LayOutButtons();
 
   engine::Ref<engine::ui::Text> _context;
   engine::Ref<engine::ui::Text> _title;

@@ -18,7 +18,6 @@ using ZvLib::Extension;
 void ZvButton::Awake() {
   Button::Awake();
   SetNavigation(NavigationMode::None);
-  _btnBg.Reset(GetComponent<engine::ui::Image>());
   try {
     ZvText* label = Extension::FindChild<ZvText>(transform(), "ZvText");
     if (!label) label = gameObject()->GetComponentInChildren<ZvText>();
@@ -27,7 +26,6 @@ void ZvButton::Awake() {
   } catch (const std::exception& e) {
     ZvLib::ZvDebug::Error(e.what());
   }
-  if (auto* bg = _btnBg.get()) _defaultImageColor = bg->color();
   engine::Ref<ZvButton> self(this);
   onClick.AddListener([self] {
     if (ZvButton* b = self.get()) b->selfOnClick();
@@ -36,10 +34,11 @@ void ZvButton::Awake() {
 
 void ZvButton::SetEnable(bool enable, bool isGray) {
   if (interactable() == enable) return;
+  // The grey is the control's disabled tint over its background; a button switched off
+  // without grey keeps its look.
+  SetDisabledColor(isGray ? _disableColor : normalColor());
   SetInteractable(enable);
   if (auto* g = _gradient.get()) g->SetEnabled(enable);
-  if (isGray)
-    if (auto* bg = _btnBg.get()) bg->SetColor(enable ? _defaultImageColor : _disableColor);
 }
 
 void ZvButton::selfOnClick() {

@@ -26,7 +26,7 @@ class ZvButton : public engine::ui::Button {
     _onClickFuncParam = std::move(func);
     _param = std::move(param);
   }
-  // Interactability with the label's effect and, with isGray, the grey background colour.
+  // Interactability with the label's effect and, with isGray, the grey disabled tint on the background.
   void SetEnable(bool enable, bool isGray = true);
   ZvText* Text() const { return _text.get(); }
   void SetText(ZvText* text) { _text.Reset(text); }
@@ -47,9 +47,7 @@ class ZvButton : public engine::ui::Button {
  private:
   std::function<void()> _onClickFunc;
   OnButtonClick _onClickFuncParam;
-  engine::Color _defaultImageColor = engine::Color::white();
   engine::Ref<Gradient> _gradient;
-  engine::Ref<engine::ui::Image> _btnBg;
   engine::Ref<ZvText> _text;
   std::any _param;
 };

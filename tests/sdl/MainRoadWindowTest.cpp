@@ -305,12 +305,13 @@ TEST_F(MainRoadWindow, APlayerClicksFromTheStartIntoARoomAndBackToTheHall) {
   const double cosine = (sx * wx + sy * wy) / (std::hypot(sx, sy) * std::hypot(wx, wy));
   EXPECT_GT(cosine, 0.99) << "the shot went " << sx << ", " << sy << " from seat " << seat + 1;
 
-  // Exit asks first; Yes leaves the room for the hall.
+  // Exit asks first (Yes and No side by side in the box's middle); Yes leaves the room for the hall.
   Click(window, 60, 160);
-  ASSERT_TRUE(WaitFor([&] { return Near(window.At(320, 510), kYellowButton) && Near(window.At(840, 510), kBlueButton); },
-                      std::chrono::seconds(5)))
+  ASSERT_TRUE(WaitFor(
+      [&] { return Near(window.At(450, 510), kYellowButton) && Near(window.At(830, 510), kBlueButton); },
+      std::chrono::seconds(5)))
       << "no question on Exit";
-  Click(window, 390, 510);
+  Click(window, 515, 510);
   EXPECT_TRUE(WaitFor([&] { return ServerLog().find("<- 10003") != std::string::npos; }, std::chrono::seconds(10)))
       << "the room was not left";
   EXPECT_TRUE(WaitFor([&] { return Count(ClientLog(), "hall reached") >= 2; }, std::chrono::seconds(20)))

@@ -115,6 +115,69 @@ TEST_F(ControlsTest, SliderClampsRoundsAndFollowsThePointer) {
   EXPECT_FLOAT_EQ(slider->normalizedValue(), 1);
 }
 
+// Every kind of control shows on its target graphic whether it takes input: the disabled tint
+// while it does not (its own flag or a canvas group above), the normal colour again after; the
+// graphic's own colour is left alone.
+TEST_F(ControlsTest, AControlThatTakesNoInputDrawsItsTargetInTheDisabledTint) {
+  const Color normal = Color::white();
+  const Color disabled{200.f / 255, 200.f / 255, 200.f / 255, 128.f / 255};
+  struct Kind {
+    const char* name;
+    Selectable* (*add)(SceneObject*);
+  };
+  const Kind kinds[] = {
+      {"button", [](SceneObject* o) -> Selectable* { return o->AddComponent<Button>(); }},
+      {"toggle", [](SceneObject* o) -> Selectable* { return o->AddComponent<Toggle>(); }},
+      {"slider", [](SceneObject* o) -> Selectable* { return o->AddComponent<Slider>(); }},
+      {"input", [](SceneObject* o) -> Selectable* { return o->AddComponent<InputField>(); }},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    SceneObject* group =
+        MakeRect(canvas_, std::string(k.name) + "Group", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
+            ->gameObject();
+    Image* img = MakeImage(group, k.name, {0, 0}, {100, 40});
+    img->SetColor({1, 0.5f, 0.25f, 1});
+    Selectable* c = k.add(img->gameObject());
+    EXPECT_EQ(c->disabledColor(), disabled);
+    EXPECT_EQ(img->rendererColor(), normal);
+    c->SetInteractable(false);
+    EXPECT_EQ(img->rendererColor(), disabled);
+    EXPECT_EQ(img->color(), (Color{1, 0.5f, 0.25f, 1}));
+    EXPECT_FLOAT_EQ(img->finalAlpha(), disabled.a);
+    c->SetInteractable(true);
+    EXPECT_EQ(img->rendererColor(), normal);
+
+    // A canvas group that takes the input away tints from the next frame on.
+    auto* cg = group->AddComponent<CanvasGroup>();
+    cg->interactable = false;
+    host_.Step();
+    EXPECT_EQ(img->rendererColor(), disabled);
+    cg->interactable = true;
+    host_.Step();
+    EXPECT_EQ(img->rendererColor(), normal);
+
+    // Switched off while not interactable, switched on again: the tint comes back with it.
+    c->SetInteractable(false);
+    img->gameObject()->SetActive(false);
+    img->gameObject()->SetActive(true);
+    EXPECT_EQ(img->rendererColor(), disabled);
+    // The control's colour, another target, no transition, the control switched off.
+    c->SetDisabledColor(Color::red());
+    EXPECT_EQ(img->rendererColor(), Color::red());
+    Image* other = MakeImage(img->gameObject(), "knob", {0, 0}, {20, 20});
+    c->SetTargetGraphic(other);
+    EXPECT_EQ(img->rendererColor(), normal);
+    EXPECT_EQ(other->rendererColor(), Color::red());
+    c->SetTransition(Selectable::Transition::None);
+    EXPECT_EQ(other->rendererColor(), normal);
+    c->SetTransition(Selectable::Transition::ColorTint);
+    EXPECT_EQ(other->rendererColor(), Color::red());
+    c->SetEnabled(false);
+    EXPECT_EQ(other->rendererColor(), normal);
+  }
+}
+
 TEST_F(ControlsTest, InputFieldFiltersByContentTypeAndLimitAndEndsEditing) {
   Image* box = MakeImage(canvas_, "input", {0, 0}, {300, 60});
   auto* input = box->gameObject()->AddComponent<InputField>();

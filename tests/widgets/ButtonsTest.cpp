@@ -67,16 +67,20 @@ TEST_F(Buttons, ATapPlaysTheSoundNotesActivityThenRunsTheActionAndTheCallback) {
 TEST_F(Buttons, SetEnableGreysTheBackgroundAndADisabledButtonIgnoresTaps) {
   ZvButton* b = ZvButton::addButton(MakeButton("gift", 0), [this] { log_.push_back("action"); });
   auto* bg = b->GetComponent<engine::ui::Image>();
+  // The grey is the disabled tint drawn over the background's own colour, which stays.
+  bg->SetColor({1, 0.5f, 0, 1});
   b->SetEnable(false);
-  EXPECT_EQ(bg->color(), b->_disableColor);
-  bg->SetColor(engine::Color::white());
-  b->SetEnable(false);  // no change: the colour stays as set
-  EXPECT_EQ(bg->color(), engine::Color::white());
+  EXPECT_EQ(bg->rendererColor(), b->_disableColor);
+  EXPECT_EQ(bg->color(), (engine::Color{1, 0.5f, 0, 1}));
+  b->_disableColor = engine::Color::black();
+  b->SetEnable(false);  // no change: the tint stays as it was
+  EXPECT_NE(bg->rendererColor(), engine::Color::black());
   Tap(b->gameObject());
   EXPECT_TRUE(log_.empty());
   b->SetEnable(true);
+  EXPECT_EQ(bg->rendererColor(), engine::Color::white());
   b->SetEnable(false, false);
-  EXPECT_EQ(bg->color(), engine::Color::white());
+  EXPECT_EQ(bg->rendererColor(), engine::Color::white());
   b->SetEnable(true);
   Tap(b->gameObject());
   EXPECT_EQ(log_.back(), "action");

@@ -189,6 +189,8 @@ def parts():
         ("check_box", check_box(48, False), None),
         ("check_tick", check_box(48, True), None),
         ("head_frame", head_frame(96), None),
+        # The inset's look without its see-through middle, for lists that open over other parts.
+        ("list_back", frame(64, 64, 14, (8, 28, 58, 255), (70, 140, 210, 255), 2), [18, 18, 18, 18]),
     ]
 
 

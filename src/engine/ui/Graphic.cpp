@@ -61,7 +61,7 @@ Canvas* Graphic::canvas() const {
 }
 
 float Graphic::finalAlpha() const {
-  return color_.a * rendererAlpha_ * CanvasGroup::GroupAlpha(gameObject());
+  return color_.a * rendererAlpha_ * rendererColor_.a * CanvasGroup::GroupAlpha(gameObject());
 }
 
 bool Graphic::Raycast(Vector2, const Camera*) { return true; }

@@ -86,11 +86,15 @@ class Graphic : public Component {
   // The extra alpha of a cross-fade (a toggle's checkmark), 1 by default.
   float rendererAlpha() const { return rendererAlpha_; }
   void SetRendererAlpha(float a) { rendererAlpha_ = a; }
+  // The colour a control's state puts on the graphic (its colour tint; white: none). It
+  // multiplies the drawn colour and alpha and leaves `color` as the template gave it.
+  Color rendererColor() const { return rendererColor_; }
+  void SetRendererColor(Color c) { rendererColor_ = c; }
 
   RectTransform* rectTransform() const;
   // The nearest enabled canvas at or above the object.
   Canvas* canvas() const;
-  // Alpha for drawing: colour alpha x renderer alpha x canvas groups.
+  // Alpha for drawing: colour alpha x renderer alpha x renderer colour alpha x canvas groups.
   float finalAlpha() const;
 
   // Whether a screen point inside the rectangle counts as a hit (a graphic may refine it);
@@ -111,6 +115,7 @@ class Graphic : public Component {
   Color color_ = Color::white();
   bool raycastTarget_ = true;
   float rendererAlpha_ = 1;
+  Color rendererColor_ = Color::white();
 };
 
 // A component that changes the meshes of the graphic on its object (gradients, spacing).

@@ -70,7 +70,10 @@ class InputField : public Selectable, public IPointerClickHandler, public IUpdat
   void OnDeselect(BaseEventData& e) override;
 
  protected:
-  void OnEnable() override { UpdateLabel(); }
+  void OnEnable() override {
+    Selectable::OnEnable();
+    UpdateLabel();
+  }
   void OnDisable() override;
 
  private:

@@ -18,6 +18,43 @@ Graphic* Selectable::targetGraphic() const {
   return GetComponent<Graphic>();
 }
 
+void Selectable::SetInteractable(bool on) {
+  interactable_ = on;
+  ShowTint();
+}
+
+void Selectable::SetTransition(Transition t) {
+  transition_ = t;
+  ShowTint();
+}
+
+void Selectable::SetColors(const ColorBlock& c) {
+  colors_ = c;
+  ShowTint();
+}
+
+void Selectable::SetTargetGraphic(Graphic* g) {
+  targetGraphic_ = Ref<Graphic>(g);
+  ShowTint();
+}
+
+void Selectable::ShowTint() {
+  // A control that is not in the scene's life yet (a template being read) shows its state
+  // once it is enabled.
+  const bool live = isActiveAndEnabled();
+  Graphic* target = live && transition_ == Transition::ColorTint ? targetGraphic() : nullptr;
+  if (Graphic* old = tinted_.get(); old && old != target) old->SetRendererColor(Color::white());
+  tinted_ = Ref<Graphic>(target);
+  tintInteractable_ = IsInteractable();
+  if (target) target->SetRendererColor(tintInteractable_ ? colors_.normalColor : colors_.disabledColor);
+}
+
+void Selectable::OnEnable() { ShowTint(); }
+
+void Selectable::LateUpdate() {
+  if (tinted_ && IsInteractable() != tintInteractable_) ShowTint();
+}
+
 void Selectable::OnPointerDown(PointerEventData& e) {
   if (e.button != PointerEventData::InputButton::Left) return;
   if (IsInteractable() && navigation_ != NavigationMode::None)
@@ -38,6 +75,9 @@ void Selectable::OnDeselect(BaseEventData&) { selected_ = false; }
 void Selectable::OnDisable() {
   pointerInside_ = false;
   pointerDown_ = false;
+  // A switched-off control leaves its graphic as drawn without it.
+  if (Graphic* g = tinted_.get()) g->SetRendererColor(Color::white());
+  tinted_ = Ref<Graphic>();
 }
 
 // ---- Button ----
@@ -93,6 +133,7 @@ void Toggle::OnPointerClick(PointerEventData& e) {
 }
 
 void Toggle::OnEnable() {
+  Selectable::OnEnable();
   if (ToggleGroup* g = group_.get()) {
     g->RegisterToggle(this);
     if (isOn_) g->NotifyToggleOn(this);

@@ -2,6 +2,9 @@
 // Interactable means: the control's own flag is on and every enabled CanvasGroup above it
 // (up to one with ignoreParentGroups) is interactable. Navigation by pad or keys is not
 // driven by anything here; the mode is kept for the system's code that sets it to None.
+// A control shows whether it takes input on its target graphic: with the colour-tint
+// transition the graphic is drawn in normalColor while interactable and in disabledColor
+// while not (the tint multiplies the graphic's own colour).
 #pragma once
 
 #include <vector>
@@ -21,15 +24,28 @@ class Selectable : public Component,
                    public IDeselectHandler {
  public:
   enum class NavigationMode { None = 0, Automatic = 1 };
+  enum class Transition { None = 0, ColorTint = 1 };
+  struct ColorBlock {
+    Color normalColor = Color::white();
+    Color disabledColor{200.f / 255.f, 200.f / 255.f, 200.f / 255.f, 128.f / 255.f};
+  };
 
   bool interactable() const { return interactable_; }
-  void SetInteractable(bool on) { interactable_ = on; }
+  void SetInteractable(bool on);
   bool IsInteractable() const;
+  Transition transition() const { return transition_; }
+  void SetTransition(Transition t);
+  const ColorBlock& colors() const { return colors_; }
+  void SetColors(const ColorBlock& c);
+  Color normalColor() const { return colors_.normalColor; }
+  void SetNormalColor(Color c) { SetColors({c, colors_.disabledColor}); }
+  Color disabledColor() const { return colors_.disabledColor; }
+  void SetDisabledColor(Color c) { SetColors({colors_.normalColor, c}); }
   NavigationMode navigation() const { return navigation_; }
   void SetNavigation(NavigationMode m) { navigation_ = m; }
   // The graphic the control shows (its own image unless set).
   Graphic* targetGraphic() const;
-  void SetTargetGraphic(Graphic* g) { targetGraphic_ = Ref<Graphic>(g); }
+  void SetTargetGraphic(Graphic* g);
 
   bool isPointerInside() const { return pointerInside_; }
   bool isPointerDown() const { return pointerDown_; }
@@ -42,13 +58,23 @@ class Selectable : public Component,
   void OnDeselect(BaseEventData& e) override;
 
  protected:
+  void OnEnable() override;
   void OnDisable() override;
+  // Canvas groups above the control say nothing when they change: the tint follows them here.
+  void LateUpdate() override;
 
  private:
   friend struct UiFields;  // template field readers (UiRegistration.cpp)
+  // Puts the state's colour on the target graphic (and takes it off a graphic no longer the
+  // target or when the transition is None).
+  void ShowTint();
   bool interactable_ = true;
   NavigationMode navigation_ = NavigationMode::Automatic;
+  Transition transition_ = Transition::ColorTint;
+  ColorBlock colors_;
   Ref<Graphic> targetGraphic_;
+  Ref<Graphic> tinted_;  // the graphic carrying the tint now
+  bool tintInteractable_ = true;
   bool pointerInside_ = false, pointerDown_ = false, selected_ = false;
 };
 
@@ -149,7 +175,10 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
   void OnInitializePotentialDrag(PointerEventData& e) override { e.useDragThreshold = false; }
 
  protected:
-  void OnEnable() override { UpdateVisuals(); }
+  void OnEnable() override {
+    Selectable::OnEnable();
+    UpdateVisuals();
+  }
 
  private:
   friend struct UiFields;  // template field readers (UiRegistration.cpp)

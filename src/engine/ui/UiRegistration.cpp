@@ -34,7 +34,10 @@ struct UiFields {
   static FieldList<T>& GraphicFields(FieldList<T>& f) {
     f.Property("color", &Graphic::color, &Graphic::SetColor)
         .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget)
-        .CopyOnly([](const T& from, T& to, CloneContext&) { to.SetRendererAlpha(from.rendererAlpha()); });
+        .CopyOnly([](const T& from, T& to, CloneContext&) {
+          to.SetRendererAlpha(from.rendererAlpha());
+          to.SetRendererColor(from.rendererColor());
+        });
     return f;
   }
   template <typename T>
@@ -43,6 +46,11 @@ struct UiFields {
         .EnumProperty("navigation", &Selectable::navigation, &Selectable::SetNavigation,
                       {{"None", Selectable::NavigationMode::None},
                        {"Automatic", Selectable::NavigationMode::Automatic}})
+        .EnumProperty(
+            "transition", &Selectable::transition, &Selectable::SetTransition,
+            {{"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}})
+        .Property("normalColor", &Selectable::normalColor, &Selectable::SetNormalColor)
+        .Property("disabledColor", &Selectable::disabledColor, &Selectable::SetDisabledColor)
         .Ref("targetGraphic", &Selectable::targetGraphic_, "Image");
     return f;
   }

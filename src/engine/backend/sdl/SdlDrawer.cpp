@@ -35,6 +35,14 @@ SDL_Color ToSdlColor(ui::Color32 c, float alpha) {
   return {c.r, c.g, c.b, static_cast<Uint8>(std::lround(a))};
 }
 
+// A vertex colour times a tint, channel by channel.
+SDL_Color ToSdlColor(ui::Color32 c, Color tint) {
+  auto scaled = [](std::uint8_t v, float k) {
+    return static_cast<Uint8>(std::lround(std::clamp(static_cast<float>(v) * k, 0.f, 255.f)));
+  };
+  return {scaled(c.r, tint.r), scaled(c.g, tint.g), scaled(c.b, tint.b), scaled(c.a, tint.a)};
+}
+
 Vector3 ToScreen(const Camera* camera, Vector3 world) {
   return camera ? camera->WorldToScreenPoint(world) : world;
 }
@@ -321,10 +329,12 @@ void SdlDrawer::DrawSprite(SpriteRenderer& renderer, const Camera& camera, const
 }
 
 void SdlDrawer::DrawGraphic(ui::Graphic& graphic, const Camera* camera) {
-  float alpha = graphic.rendererAlpha() * ui::CanvasGroup::GroupAlpha(graphic.gameObject());
-  if (alpha <= 0) return;
+  // The state tint of a control (a disabled button's grey) multiplies the graphic's own colours.
+  Color tint = graphic.rendererColor();
+  tint.a *= graphic.rendererAlpha() * ui::CanvasGroup::GroupAlpha(graphic.gameObject());
+  if (tint.a <= 0) return;
   if (auto* text = dynamic_cast<ui::Text*>(&graphic)) {
-    DrawText(*text, camera, alpha);
+    DrawText(*text, camera, tint);
     return;
   }
   TexturePtr texture = graphic.mainTexture();
@@ -338,13 +348,13 @@ void SdlDrawer::DrawGraphic(ui::Graphic& graphic, const Camera* camera) {
   for (const ui::UIVertex& v : vh.vertices()) {
     Vector3 screen = ToScreen(camera, t->TransformPoint(v.position));
     Vector2 p = ToSdl({screen.x, screen.y});
-    verts.push_back({{p.x, p.y}, ToSdlColor(v.color, alpha), {v.uv0.x, 1 - v.uv0.y}});
+    verts.push_back({{p.x, p.y}, ToSdlColor(v.color, tint), {v.uv0.x, 1 - v.uv0.y}});
   }
   Geometry(tex, verts.data(), static_cast<int>(verts.size()), vh.indices().data(),
                      vh.currentIndexCount());
 }
 
-void SdlDrawer::DrawText(ui::Text& text, const Camera* camera, float alpha) {
+void SdlDrawer::DrawText(ui::Text& text, const Camera* camera, Color tint) {
   // The glyphs drawn are those of the shown string (a link text shows its links by name).
   const std::string shown = text.shownText();
   const ui::TextLayout& layout = text.shownLayout();
@@ -359,14 +369,12 @@ void SdlDrawer::DrawText(ui::Text& text, const Camera* camera, float alpha) {
   if (vh.vertices().size() % 4 == 0 && (vh.vertices().size() / 4) % baseQuads == 0) quads = &vh.vertices();
   const Transform* t = text.transform();
   DrawGlyphs(
-      layout, *quads, font->name(), shown, [t](Vector3 p) { return t->TransformPoint(p); }, camera,
-      alpha);
+      layout, *quads, font->name(), shown, [t](Vector3 p) { return t->TransformPoint(p); }, camera, tint);
 }
 
 void SdlDrawer::DrawGlyphs(const ui::TextLayout& layout, const std::vector<ui::UIVertex>& glyphQuads,
                            const std::string& fontName, const std::string& text,
-                           const std::function<Vector3(Vector3)>& toWorld, const Camera* camera,
-                           float alpha) {
+                           const std::function<Vector3(Vector3)>& toWorld, const Camera* camera, Color tint) {
   const size_t baseQuads = layout.vertices.size() / 4;
   if (baseQuads == 0 || layout.fontSizeUsed <= 0) return;
   const std::vector<ui::UIVertex>* quads = &glyphQuads;
@@ -407,7 +415,7 @@ void SdlDrawer::DrawGlyphs(const ui::TextLayout& layout, const std::vector<ui::U
     float top = maxY + (static_cast<float>(g->top) - g->bearingY) * ky;
     float right = left + static_cast<float>(g->width) * kx;
     float bottom = top - static_cast<float>(g->height) * ky;
-    SDL_Color color = ToSdlColor(v[0].color, alpha);
+    SDL_Color color = ToSdlColor(v[0].color, tint);
     struct Corner {
       float x, y, u, v;
     } corners[4] = {{left, top, 0, 0}, {right, top, 1, 0}, {right, bottom, 1, 1}, {left, bottom, 0, 1}};

@@ -71,12 +71,12 @@ class SdlDrawer {
   void FlushSprites();
   void Geometry(SDL_Texture* tex, const SDL_Vertex* verts, int count, const int* indices, int indexCount);
   void DrawGraphic(ui::Graphic& graphic, const Camera* camera);
-  void DrawText(ui::Text& text, const Camera* camera, float alpha);
+  void DrawText(ui::Text& text, const Camera* camera, Color tint);
   // The glyphs of a layout: `quads` are the layout's quads (or a mesh effect's copies of them),
-  // `toWorld` maps a layout point into the world.
+  // `toWorld` maps a layout point into the world; `tint` multiplies every glyph's colour.
   void DrawGlyphs(const ui::TextLayout& layout, const std::vector<ui::UIVertex>& quads,
                   const std::string& fontName, const std::string& text,
-                  const std::function<Vector3(Vector3)>& toWorld, const Camera* camera, float alpha);
+                  const std::function<Vector3(Vector3)>& toWorld, const Camera* camera, Color tint);
   // Particles, lines and text meshes (SdlWorldDrawer.cpp).
   void DrawWorld(WorldRenderer& renderer, const Camera& camera);
   void DrawParticles(ParticleSystem& particles, const Camera& camera);

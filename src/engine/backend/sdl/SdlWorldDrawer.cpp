@@ -147,7 +147,7 @@ void SdlDrawer::DrawTextMesh(TextMesh& text, const Camera& camera) {
   if (!font || layout.vertices.empty()) return;
   DrawGlyphs(
       layout, layout.vertices, font->name(), text.text(),
-      [&text](Vector3 p) { return text.LayoutToWorld(p); }, &camera, 1.f);
+      [&text](Vector3 p) { return text.LayoutToWorld(p); }, &camera, Color::white());
 }
 
 }  // namespace engine
