@@ -99,10 +99,20 @@ TEST(HostLifecycle, FrameOrderPinsPhasesAndDestroyPassBeforeEndOfFrame) {
     engine::Destroy(victim);
     self.onLateUpdate = nullptr;
   };
+  // What the frame makes starts before it is drawn, and updates from the next frame on.
+  p->onUpdate = [&log](Probe& self) {
+    SceneObject::Create("late")->AddComponent<Probe>(&log, "n");
+    self.onUpdate = nullptr;
+  };
   log.clear();
   t.Step();
-  EXPECT_EQ(log, (Log{"p.Start", "v.Start", "physics", "p.Update", "v.Update", "routine", "timer", "tweens",
-                      "p.LateUpdate", "v.LateUpdate", "v.OnDisable", "v.OnDestroy", "render", "endOfFrame"}));
+  EXPECT_EQ(log, (Log{"p.Start", "v.Start", "physics", "p.Update", "n.Awake", "n.OnEnable", "v.Update", "routine",
+                      "timer", "tweens", "p.LateUpdate", "v.LateUpdate", "v.OnDisable", "v.OnDestroy", "n.Start",
+                      "render", "endOfFrame"}));
+  log.clear();
+  t.Step();
+  EXPECT_EQ(log, (Log{"physics", "p.Update", "n.Update", "routine", "tweens", "p.LateUpdate", "n.LateUpdate",
+                      "render", "endOfFrame"}));
 }
 
 TEST(HostLifecycle, DestroyIsDeferredToTheDestroyPassAndRefReadsNullAfterwards) {
@@ -219,15 +229,15 @@ TEST(HostLifecycle, ChangesMadeDuringAnUpdatePassTakeEffectSafely) {
   };
   t.Step();
   EXPECT_EQ(listed, 4u);  // a, c, d and the new one
-  // The new order holds from the next pass (LateUpdate); the new component waits for its Start.
+  // The new order holds from the next pass (LateUpdate); the new component starts before the
+  // frame is drawn and updates from the next frame on.
   EXPECT_EQ(log, (Log{"a.Update", "b.OnDisable", "b.OnDestroy", "new.Awake", "new.OnEnable", "c.Update",
                       "d.Update", "c.LateUpdate", "a.LateUpdate", "d.LateUpdate", "d.OnDisable",
-                      "d.OnDestroy"}));
+                      "d.OnDestroy", "new.Start"}));
   (void)b;
   log.clear();
   t.Step();
-  EXPECT_EQ(log, (Log{"new.Start", "c.Update", "a.Update", "new.Update", "c.LateUpdate", "a.LateUpdate",
-                      "new.LateUpdate"}));
+  EXPECT_EQ(log, (Log{"c.Update", "a.Update", "new.Update", "c.LateUpdate", "a.LateUpdate", "new.LateUpdate"}));
 }
 
 TEST(HostLifecycle, PhaseHandlersChangedDuringTheirPhase) {

@@ -219,6 +219,13 @@ void Host::Step() {
   RunPhase(FramePhase::Tweens);
   RunUpdates(true);
   FlushDestroyed();
+  // What this frame made or showed (a scene built in Update, a window opened by a handler)
+  // starts before it is drawn: a start sets what its first frame shows (a keyed text, a
+  // picture, a count). Its first Update is the next frame's, as for the others.
+  if (!pendingStart_.empty()) {
+    RunStarts();
+    FlushDestroyed();
+  }
   RunPhase(FramePhase::Render);
   Guard(nullptr, "Render", [this] { backend_->Render(); });
   RunEndOfFrame();

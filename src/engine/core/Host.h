@@ -9,9 +9,11 @@
 //   6. tween phase handlers
 //   7. LateUpdate
 //   8. destroy pass, repeated until nothing is pending
-//   9. render phase handlers, then the backend's Render
-//  10. end-of-frame routines
-//  11. destroy pass
+//   9. pending Starts of what the frame made or activated since step 2, then a destroy pass:
+//      nothing is drawn before its Start
+//  10. render phase handlers, then the backend's Render
+//  11. end-of-frame routines
+//  12. destroy pass
 // Every callback (hook, routine step, timer, message handler, phase handler) runs inside a
 // guard: an exception is logged at Error with the object's name and the frame goes on.
 //

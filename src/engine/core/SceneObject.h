@@ -6,7 +6,8 @@
 //   Awake       once, inside AddComponent on an object active in the hierarchy, else at the
 //               object's first activation;
 //   OnEnable    right after Awake and whenever the component or its object becomes active;
-//   Start       once, before the component's first Update (at the start of the next frame);
+//   Start       once, before the component's first Update and before it is first drawn (at
+//               the start of the next frame, or before the drawing of the frame that made it);
 //   Update / LateUpdate   every frame while active and enabled;
 //   OnDisable   when the component or its object stops being active, and before OnDestroy;
 //   OnDestroy   when destruction takes effect, only for components whose Awake ran.
