@@ -1,17 +1,10 @@
-<<<<<<< HEAD
-// The whole client in windows of the shapes players have (16:9 at two sizes and a wide phone
-// screen), read from the drawn frames: the interface scales with the screen's fixed side and
-// its picture reaches the screen's edges, the message box's dim mask covers the whole screen,
+// The whole client in windows of the shapes players have (16:9 at two sizes, a wide phone
+// screen and 4:3), read from the drawn frames: the interface scales with the screen's fixed side
+// and its picture reaches the screen's edges, the message box's dim mask covers the whole screen,
 // the broadcast strip's entries move, a big catch shows its four texts whole on its plate in the
 // hall, the shop and a room in both languages, a plain entry after a big catch looks as one before
-// any, in a room the windows cover the strip, and the room's strip keeps clear of the room's name.
-=======
-// The whole client in windows of the shapes players have (16:9 at two sizes, a wide phone
-// screen and, for the seats, 4:3), read from the drawn frames: the interface scales with the
-// screen's fixed side and its picture reaches the screen's edges, the message box's dim mask
-// covers the whole screen, the broadcast strip's entries move, a big catch shows its four texts
-// on its plate, in a room the windows cover the strip, and every seat lies whole on the screen.
->>>>>>> w37-h4
+// any, in a room the windows cover the strip, the room's strip keeps clear of the room's name, and
+// every seat lies whole on the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,10 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
-<<<<<<< HEAD
-=======
 #include <utility>
->>>>>>> w37-h4
 #include <vector>
 
 #include "../sdl/FramePixels.h"
@@ -34,13 +24,10 @@
 #include "data/DataNewBroadcast.h"
 #include "data/DataUser.h"
 #include "data/MessageBox.h"
-<<<<<<< HEAD
 #include "engine/render/Camera.h"
-#include "engine/ui/Font.h"
-=======
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
->>>>>>> w37-h4
+#include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
@@ -137,7 +124,8 @@ class ScreenShapes : public gamewindow::ClientWindow, public ::testing::WithPara
     SceneObject* mask = Child(bar, "Fish/Mask");
     if (!mgr || !mask) return nullptr;
     // Long frames while the crossings before it take their seconds of the clock.
-    if (!StepUntil([&] { return mgr->current() && mgr->current()->model() == news; }, std::chrono::seconds(60), 0.5))
+    if (!StepUntil([&] { return mgr->current() && mgr->current()->model() == news; },
+                   std::chrono::seconds(60), 0.5))
       return nullptr;
     SceneObject* body = Child(mgr->current()->gameObject(), "Body");
     if (!body) return nullptr;
@@ -181,7 +169,8 @@ class ScreenShapes : public gamewindow::ClientWindow, public ::testing::WithPara
       for (int y = std::max(strip.y0, 0); y < std::min(strip.y1, f.height); ++y)
         for (int x = std::max(strip.x0, 0); x < std::min(strip.x1, f.width); ++x)
           if (Distance(Pixel(f, x, y), colour) <= 60) {
-            x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1), ++n;
+            x0 = std::min(x0, x), x1 = std::max(x1, x + 1), y0 = std::min(y0, y), y1 = std::max(y1, y + 1),
+            ++n;
           }
       ASSERT_GT(n, 20) << label << " is not drawn";
       const Box box = ScreenBox(node, f.height).Inside(plate);
@@ -249,7 +238,8 @@ class ScreenShapes : public gamewindow::ClientWindow, public ::testing::WithPara
     for (double& m : look.mean) m /= std::max(n, 1);
     return true;
   }
-  static void ExpectSameLook(const StripLook& before, const StripLook& after, double tolerance, const char* where) {
+  static void ExpectSameLook(const StripLook& before, const StripLook& after, double tolerance,
+                             const char* where) {
     ASSERT_GT(before.white, 100) << where << ": no white text in the strip";
     for (int i = 0; i < 3; ++i)
       EXPECT_NEAR(after.mean[i], before.mean[i], tolerance) << where << ": channel " << i << " of the strip";
@@ -258,8 +248,8 @@ class ScreenShapes : public gamewindow::ClientWindow, public ::testing::WithPara
   }
 };
 
-constexpr std::int32_t kHallAndGame =
-    static_cast<std::int32_t>(ZvData::BroadcastPos::Hall) | static_cast<std::int32_t>(ZvData::BroadcastPos::Fish);
+constexpr std::int32_t kHallAndGame = static_cast<std::int32_t>(ZvData::BroadcastPos::Hall) |
+                                      static_cast<std::int32_t>(ZvData::BroadcastPos::Fish);
 
 TEST_P(ScreenShapes, TheHallScalesWithTheScreenTheBoxMasksAllOfItAndTheNewsMoves) {
   const Shape shape = GetParam();
@@ -402,7 +392,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, LargeScreen, ::testing::Values(Shape{1920, 108
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
-<<<<<<< HEAD
 class DesignScreen : public ScreenShapes {};
 
 // The plate's four texts show whole for the longest values they carry: the server's name for the
@@ -413,7 +402,8 @@ TEST_P(DesignScreen, TheBigCatchPlateShowsItsLongestTextsWholeInTheHallTheShopAn
   Open(GetParam().width, GetParam().height);
   if (!Opened()) return;
   ReachTheHall();
-  const std::vector<std::string> roomIds = {"16781312", "16781313", "16781314", "16781315", "16781316", "16781317"};
+  const std::vector<std::string> roomIds = {"16781312", "16781313", "16781314",
+                                            "16781315", "16781316", "16781317"};
   const std::vector<std::string> fishIds = {"1", "2", "3", "10", "20", "21", "30", "40", "135", "138"};
   struct Language {
     std::int32_t type;
@@ -422,7 +412,9 @@ TEST_P(DesignScreen, TheBigCatchPlateShowsItsLongestTextsWholeInTheHallTheShopAn
   };
   const Language languages[] = {
       {ZvLib::LanguageTypeDefine::LAN_zh_cn, "Chinese", {"鲸鲸鲸鲸鲸鲸鲸鲸", "Player4294967295", "WWWWWWWW"}},
-      {ZvLib::LanguageTypeDefine::LAN_en_us, "English", {"Player4294967295", "WWWWWWWW", "鲸鲸鲸鲸鲸鲸鲸鲸"}}};
+      {ZvLib::LanguageTypeDefine::LAN_en_us,
+       "English",
+       {"Player4294967295", "WWWWWWWW", "鲸鲸鲸鲸鲸鲸鲸鲸"}}};
   // The widest room and fish names of a language, by the ids the catch carries.
   auto widestIds = [&](std::string& room, std::string& fish) {
     std::vector<std::string> names;
@@ -454,11 +446,12 @@ TEST_P(DesignScreen, TheBigCatchPlateShowsItsLongestTextsWholeInTheHallTheShopAn
 
   check(Child(SceneObject::Find("HallCanvas"), "MainPanel/NewBroadcast"), kHallAndGame, "hall", true);
 
-  WindowBase* shop = WindowManager::AddWindow<WindowBase>("MallWindow", "", CreateWinMode::CloseCurWin, true, true);
+  WindowBase* shop =
+      WindowManager::AddWindow<WindowBase>("MallWindow", "", CreateWinMode::CloseCurWin, true, true);
   ASSERT_NE(shop, nullptr);
   ASSERT_TRUE(StepUntil([] { return SceneObject::Find("MallWindow") != nullptr; })) << "no shop";
-  check(Child(SceneObject::Find("MallWindow"), "window/NewBroadcast"), static_cast<std::int32_t>(ZvData::BroadcastPos::Mall),
-        "shop", false);
+  check(Child(SceneObject::Find("MallWindow"), "window/NewBroadcast"),
+        static_cast<std::int32_t>(ZvData::BroadcastPos::Mall), "shop", false);
   shop->Close();
   StepFrames(5);
 
@@ -483,21 +476,23 @@ TEST_P(DesignScreen, APlainEntryAfterABigCatchLooksAsOneBeforeAny) {
     ASSERT_TRUE(PlainLook(bar, before)) << place << ": no plain entry";
     const auto news = QueueBigCatch({"Bot7", "16781313", "2", "12345"}, static_cast<std::int32_t>(pos));
     auto* mgr = bar->GetComponent<NewBroadcastMgr>();
-    ASSERT_TRUE(StepUntil([&] { return mgr->current() && mgr->current()->model() == news; }, std::chrono::seconds(60),
-                          0.5))
+    ASSERT_TRUE(StepUntil([&] { return mgr->current() && mgr->current()->model() == news; },
+                          std::chrono::seconds(60), 0.5))
         << place << ": no big catch shown";
     ASSERT_TRUE(PlainLook(bar, after)) << place << ": no plain entry after the big catch";
     Save(std::string("fish_plain_after_catch_") + place + ".png");
     ExpectSameLook(before, after, tolerance, place);
   };
-  compare(Child(SceneObject::Find("HallCanvas"), "MainPanel/NewBroadcast"), ZvData::BroadcastPos::Hall, 6, "hall");
+  compare(Child(SceneObject::Find("HallCanvas"), "MainPanel/NewBroadcast"), ZvData::BroadcastPos::Hall, 6,
+          "hall");
 
   SceneObject* quick = SceneObject::Find("btnStart");
   ASSERT_NE(quick, nullptr);
   quick->GetComponent<ZvButton>()->Press();
   ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
   // Fish swim behind the strip, so its mean colour varies a little from frame to frame.
-  compare(Child(SceneObject::Find("BroadcastCanvas"), "NewBroadcast"), ZvData::BroadcastPos::Fish, 14, "room");
+  compare(Child(SceneObject::Find("BroadcastCanvas"), "NewBroadcast"), ZvData::BroadcastPos::Fish, 14,
+          "room");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DesignScreen, ::testing::Values(Shape{1280, 720}),
@@ -510,7 +505,57 @@ class RoomShapes : public ScreenShapes {};
 // The room's strip and the room's name plate, shown on entry, never lie over each other; on 16:9
 // and wider screens the strip stays where it always was.
 TEST_P(RoomShapes, TheNewsStripKeepsClearOfTheRoomsNamePlate) {
-=======
+  const Shape shape = GetParam();
+  Open(shape.width, shape.height);
+  if (!Opened()) return;
+  ReachTheHall();
+  SceneObject* quick = SceneObject::Find("btnStart");
+  ASSERT_NE(quick, nullptr);
+  quick->GetComponent<ZvButton>()->Press();
+  ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
+  // The name is shown afresh, so that it stands at full strength for the whole check.
+  auto* texts = dynamic_cast<IGameShowTextMgr*>(GameController::Instance()->showTextMgr());
+  ASSERT_NE(texts, nullptr);
+  texts->roomNameMgr()->show(ShowRoomNameMgr::RoomName());
+  StepFrames(5);
+  SceneObject* names = SceneObject::Find("ShowRoomNameMgr");
+  ASSERT_NE(names, nullptr);
+  SceneObject* plate = nullptr;
+  for (std::size_t i = 0; i < names->transform()->childCount(); ++i)
+    if (SceneObject* o = names->transform()->GetChild(i)->gameObject(); o->activeInHierarchy())
+      plate = Child(o, "Plate");
+  ASSERT_NE(plate, nullptr) << "no room name shown";
+  SceneObject* camera = SceneObject::Find("GameCamera");
+  ASSERT_TRUE(camera && camera->GetComponent<Camera>());
+  SceneObject* roomBar = SceneObject::Find("BroadcastCanvas");
+  ASSERT_NE(roomBar, nullptr);
+  SceneObject* strip = Child(roomBar, "NewBroadcast/Normal");
+  ASSERT_TRUE(strip && strip->activeInHierarchy());
+
+  const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+  Save("fish_room_name_" + name + ".png");
+  auto withStrip = window_->lastFrame();
+  const Box plateBox = CameraBox(plate, *camera->GetComponent<Camera>(), withStrip->height);
+  const Box stripBox = ScreenBox(strip, withStrip->height);
+  EXPECT_FALSE(plateBox.Overlaps(stripBox))
+      << "the strip (rows " << stripBox.y0 << " to " << stripBox.y1 << ") lies over the name plate (rows "
+      << plateBox.y0 << " to " << plateBox.y1 << ")";
+  if (shape.width * 9 >= shape.height * 16) EXPECT_NEAR(stripBox.y0, 156 * Scale(), 1.5);
+  // On the frame: taking the strip away, without time passing, changes nothing on the plate.
+  ASSERT_GT(CountNear(*withStrip, plateBox, {255, 255, 255}, 60), 30) << "the room's name is not drawn";
+  roomBar->SetActive(false);
+  host_->Step();
+  auto withoutStrip = window_->lastFrame();
+  EXPECT_EQ(ChangedIn(*withStrip, *withoutStrip, plateBox.Inside({0, 0, shape.width, shape.height}), 30), 0)
+      << "the strip is drawn over the room's name";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RoomShapes,
+                         ::testing::Values(Shape{1280, 720}, Shape{1024, 768}, Shape{2340, 1080}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
 class SeatScreens : public ScreenShapes {
  protected:
   // One drawn part of a seat: where it lies on the frame and, for a text, its colour.
@@ -558,56 +603,10 @@ class SeatScreens : public ScreenShapes {
 // screen, clear of the game panels' button lists (the menu's list unfolded) and of the other
 // seats, on a 4:3, a 16:9 and a wide phone screen.
 TEST_P(SeatScreens, EverySeatLiesInsideTheScreenAndClearOfTheButtonLists) {
->>>>>>> w37-h4
   const Shape shape = GetParam();
   Open(shape.width, shape.height);
   if (!Opened()) return;
   ReachTheHall();
-<<<<<<< HEAD
-  SceneObject* quick = SceneObject::Find("btnStart");
-  ASSERT_NE(quick, nullptr);
-  quick->GetComponent<ZvButton>()->Press();
-  ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
-  // The name is shown afresh, so that it stands at full strength for the whole check.
-  auto* texts = dynamic_cast<IGameShowTextMgr*>(GameController::Instance()->showTextMgr());
-  ASSERT_NE(texts, nullptr);
-  texts->roomNameMgr()->show(ShowRoomNameMgr::RoomName());
-  StepFrames(5);
-  SceneObject* names = SceneObject::Find("ShowRoomNameMgr");
-  ASSERT_NE(names, nullptr);
-  SceneObject* plate = nullptr;
-  for (std::size_t i = 0; i < names->transform()->childCount(); ++i)
-    if (SceneObject* o = names->transform()->GetChild(i)->gameObject(); o->activeInHierarchy())
-      plate = Child(o, "Plate");
-  ASSERT_NE(plate, nullptr) << "no room name shown";
-  SceneObject* camera = SceneObject::Find("GameCamera");
-  ASSERT_TRUE(camera && camera->GetComponent<Camera>());
-  SceneObject* roomBar = SceneObject::Find("BroadcastCanvas");
-  ASSERT_NE(roomBar, nullptr);
-  SceneObject* strip = Child(roomBar, "NewBroadcast/Normal");
-  ASSERT_TRUE(strip && strip->activeInHierarchy());
-
-  const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
-  Save("fish_room_name_" + name + ".png");
-  auto withStrip = window_->lastFrame();
-  const Box plateBox = CameraBox(plate, *camera->GetComponent<Camera>(), withStrip->height);
-  const Box stripBox = ScreenBox(strip, withStrip->height);
-  EXPECT_FALSE(plateBox.Overlaps(stripBox)) << "the strip (rows " << stripBox.y0 << " to " << stripBox.y1
-                                            << ") lies over the name plate (rows " << plateBox.y0 << " to "
-                                            << plateBox.y1 << ")";
-  if (shape.width * 9 >= shape.height * 16) EXPECT_NEAR(stripBox.y0, 156 * Scale(), 1.5);
-  // On the frame: taking the strip away, without time passing, changes nothing on the plate.
-  ASSERT_GT(CountNear(*withStrip, plateBox, {255, 255, 255}, 60), 30) << "the room's name is not drawn";
-  roomBar->SetActive(false);
-  host_->Step();
-  auto withoutStrip = window_->lastFrame();
-  EXPECT_EQ(ChangedIn(*withStrip, *withoutStrip, plateBox.Inside({0, 0, shape.width, shape.height}), 30), 0)
-      << "the strip is drawn over the room's name";
-}
-
-INSTANTIATE_TEST_SUITE_P(Windows, RoomShapes,
-                         ::testing::Values(Shape{1280, 720}, Shape{1024, 768}, Shape{2340, 1080}),
-=======
   ASSERT_NE(ActiveButton("btnStart"), nullptr);
   ActiveButton("btnStart")->Press();
   ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
@@ -682,7 +681,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, RoomShapes,
 
 INSTANTIATE_TEST_SUITE_P(Windows, SeatScreens,
                          ::testing::Values(Shape{1024, 768}, Shape{1280, 720}, Shape{2340, 1080}),
->>>>>>> w37-h4
                          [](const ::testing::TestParamInfo<Shape>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
