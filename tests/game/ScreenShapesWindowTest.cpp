@@ -45,7 +45,6 @@ struct Shape {
   int width, height;
 };
 
-using sdltest::Apart;
 using sdltest::Box;
 using sdltest::CameraBox;
 using sdltest::ChangedIn;
