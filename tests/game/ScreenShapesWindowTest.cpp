@@ -53,6 +53,7 @@ using sdltest::Distance;
 using sdltest::Pixel;
 using sdltest::Rgb;
 using sdltest::ScreenBox;
+using sdltest::ToggledIn;
 
 // The longest run of pixels on a row that pass the test.
 template <typename F>
@@ -545,7 +546,12 @@ TEST_P(RoomShapes, TheNewsStripKeepsClearOfTheRoomsNamePlate) {
   roomBar->SetActive(false);
   host_->Step();
   auto withoutStrip = window_->lastFrame();
-  EXPECT_EQ(ChangedIn(*withStrip, *withoutStrip, plateBox.Inside({0, 0, shape.width, shape.height}), 30), 0)
+  roomBar->SetActive(true);
+  host_->Step();
+  auto withStripAgain = window_->lastFrame();
+  EXPECT_EQ(ToggledIn(*withStrip, *withoutStrip, *withStripAgain,
+                      plateBox.Inside({0, 0, shape.width, shape.height}), 30),
+            0)
       << "the strip is drawn over the room's name";
 }
 

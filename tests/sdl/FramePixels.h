@@ -108,6 +108,22 @@ inline int ChangedIn(const engine::Picture& a, const engine::Picture& b, Box box
   return n;
 }
 
+// Pixels of the box that a toggle changed: `off` differs from `on` while `onAgain`, drawn after
+// switching it back, agrees with `on`. What moves by itself between the frames (a fish, a
+// bullet, a message from the server) is left out.
+inline int ToggledIn(const engine::Picture& on, const engine::Picture& off, const engine::Picture& onAgain,
+                     Box box, int tolerance = 60) {
+  int n = 0;
+  for (int y = box.y0; y < box.y1; ++y)
+    for (int x = box.x0; x < box.x1; ++x) {
+      const std::uint8_t* a = Pixel(on, x, y);
+      const std::uint8_t* b = Pixel(off, x, y);
+      const std::uint8_t* c = Pixel(onAgain, x, y);
+      n += Distance(a, {b[0], b[1], b[2]}) > tolerance && Distance(a, {c[0], c[1], c[2]}) <= tolerance;
+    }
+  return n;
+}
+
 // The smallest box holding every pixel of `within` that differs by more than `tolerance` between
 // two frames of one size (x0 >= x1 when none does): what a node draws, from a frame with it and
 // one without it taken without time passing.
