@@ -605,8 +605,8 @@ class SeatScreens : public ScreenShapes {
 };
 
 // In a room every seat's name, balance, gun, level and buttons are drawn whole inside the
-// screen, clear of the game panels' button lists (the menu's list unfolded) and of the other
-// seats, on a 4:3, a 16:9 and a wide phone screen.
+// screen, clear of the game panels' button lists (the menu's list unfolded), of the practice
+// room's clock and of the other seats, on a 4:3, a 16:9 and a wide phone screen.
 TEST_P(SeatScreens, EverySeatLiesInsideTheScreenAndClearOfTheButtonLists) {
   const Shape shape = GetParam();
   Open(shape.width, shape.height);
@@ -630,6 +630,13 @@ TEST_P(SeatScreens, EverySeatLiesInsideTheScreenAndClearOfTheButtonLists) {
   // The menu's list unfolded: the right-hand list at its full size.
   ASSERT_NE(ActiveButton("BtnListShow"), nullptr);
   ActiveButton("BtnListShow")->Press();
+  // The practice room's clock between the two top seats, as that room shows it.
+  SceneObject* panels = SceneObject::Find("GamePanels");
+  ASSERT_NE(panels, nullptr);
+  SceneObject* clock = Child(panels, "GameMainPanel/ExpTime");
+  ASSERT_NE(clock, nullptr);
+  clock->SetActive(true);
+  Child(clock, "Text")->GetComponent<ui::Text>()->SetText("59:59");
   StepFrames(30);
   const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
   Save("fish_shape_seats_" + name + ".png");
@@ -638,12 +645,10 @@ TEST_P(SeatScreens, EverySeatLiesInsideTheScreenAndClearOfTheButtonLists) {
   const Camera* camera = Camera::Find("GameCamera");
   ASSERT_NE(camera, nullptr);
 
-  SceneObject* panels = SceneObject::Find("GamePanels");
-  ASSERT_NE(panels, nullptr);
   std::vector<std::pair<std::string, Box>> lists;
   for (const char* path : {"GameMainPanel/BtnExit", "GameMainPanel/LeftListPanel/AutoFire",
                            "GameMainPanel/LeftListPanel/BtnRecharge", "GameMainPanel/LeftListPanel/BtnLock",
-                           "BtnListShow", "BtnListPanel"}) {
+                           "GameMainPanel/ExpTime", "BtnListShow", "BtnListPanel"}) {
     SceneObject* button = Child(panels, path);
     ASSERT_NE(button, nullptr) << path;
     if (button->activeInHierarchy()) lists.emplace_back(path, ScreenBox(button, frame->height));

@@ -83,7 +83,10 @@ float SeatPlacement::PlacedX(float seatX, engine::Vector2 reach) {
   const float half = screen->fullWidthS() / 2;
   // Before the screen is first measured: the design place.
   if (ratio <= 0 || half <= 0) return seatX;
-  float x = seatX * ratio;
+  // A wider screen spreads the seats with the world; a narrower one keeps the design place
+  // where the seat fits, so the top seats leave the middle of the top edge free (the practice
+  // room's clock stands there).
+  float x = seatX * std::max(ratio, 1.f);
   x = std::min(x, half - kEdgeMargin - reach.y);
   x = std::max(x, -half + kEdgeMargin + reach.x);
   return x;

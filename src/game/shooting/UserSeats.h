@@ -40,11 +40,12 @@ class SeatButton : public engine::Component {
 // Keeps a part of a seat (its gun, texts, buttons, anchors, the own seat's mask) in step with
 // the seat's place on the running screen. The seats are laid out on the 16:9 design world,
 // whose height every screen shape keeps; its width follows the screen. At creation and on every
-// screen-size change the seat's x becomes its design x times the world's width ratio
-// (ScreenInfo.ratioX), as the sea and the fish paths stretch, but never so far out that its
-// parts would reach past the screen's edge: on a 4:3 screen the right-hand seats' names and
-// balances would otherwise be cut. On 16:9 the ratio is 1 and nothing moves. Each part's own x
-// is scaled as its seat's x is (a part on a canvas by its anchored position).
+// screen-size change the seat's x becomes, on a screen wider than 16:9, its design x times the
+// world's width ratio (ScreenInfo.ratioX), as the sea and the fish paths stretch, and on a
+// narrower one its design x; but never so far out that its parts would reach past the screen's
+// edge: on a 4:3 screen the right-hand seats' names and balances would otherwise be cut. On
+// 16:9 the ratio is 1 and nothing moves. Each part's own x is scaled as its seat's x is (a part
+// on a canvas by its anchored position).
 class SeatPlacement : public ZvLib::ZvBehaviour {
  public:
   // The seat's x on the design world, and how far its parts reach to its left (x) and right
