@@ -120,9 +120,12 @@ TEST_F(FirstFrames, InChineseNoFrameShowsTheTemplatesEnglishAndNothingIsDrawnBef
   ASSERT_TRUE(StepUntil([&] { return (enter = ActiveButton("EnterGame")) != nullptr; }));
   enter->Press();
   SceneObject* hall = nullptr;
-  ASSERT_TRUE(StepUntil([&] { return (hall = SceneRoot("Scenes/Hall", "HallCanvas")) != nullptr; }))
-      << ServerLog();
-  ZvData::DataUser::Instance()->isNewUser(false);  // stays in the hall when the rooms arrive
+  // A new account stays in the hall when the rooms arrive (else it is sent into the practice
+  // room, whose busy overlay may cover the hall's second frame): as soon as the login answered.
+  ASSERT_TRUE(StepUntil([&] {
+    if (ZvData::DataUser::Instance()->uin() != 0) ZvData::DataUser::Instance()->isNewUser(false);
+    return (hall = SceneRoot("Scenes/Hall", "HallCanvas")) != nullptr;
+  })) << ServerLog();
   DrawAgain(first, again);
   Save("fish_first_frame_hall.png");
   SceneObject* coin = ZvLib::Extension::FindChildObj(hall->transform(), "MainPanel/TopPanel/TopList/GoldCoin/Coin");
