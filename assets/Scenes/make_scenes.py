@@ -266,7 +266,8 @@ def main():
                                              image("DownloadSlider", (0, -300), (800, 20), "#40A0FFFF")]}])])
     write("Logo", [canvas("LogoCanvas", [{"type": "LogoController", "showLogoTime": 2.0, "showWarnTime": 1.0}], [
         {"name": "Backgroud", "layer": "UI", "rect": full(), "components": [{"type": "LogoBackgroudPanel"}], "children": [
-            image("backgroud", (0, 0), (1280, 720), "#06345CFF"),
+            # Stretched over the whole canvas, so no screen shape shows a band beside it.
+            dict(image("backgroud", (0, 0), (1280, 720), "#06345CFF"), rect=full()),
             {"name": "Logo", "layer": "UI", "rect": full(), "children": [
                 image("Logo", (0, 60), (520, 260), "#F0C040FF", [text("Name", (0, 0), (520, 260), "Fish Hunt", 72, "#203050FF")])]},
             text("Debug", (560, 330), (140, 40), "DEBUG", 22, "#FF8080FF")]},

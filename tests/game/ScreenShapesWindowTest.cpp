@@ -500,6 +500,36 @@ INSTANTIATE_TEST_SUITE_P(Windows, DesignScreen, ::testing::Values(Shape{1280, 72
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
+class StartShapes : public ScreenShapes {};
+
+// The logo and the update scene fill the screen on a 4:3 and a wide screen: no black band beside
+// or above their pictures.
+TEST_P(StartShapes, TheLogoAndTheUpdateSceneFillTheScreen) {
+  const Shape shape = GetParam();
+  Open(shape.width, shape.height);
+  if (!Opened()) return;
+  ASSERT_TRUE(ZvLib::BeginClientRun({}));
+  for (const auto& [scene, root] :
+       {std::pair{ZvLib::SCENE::LOGO, "LogoCanvas"}, std::pair{ZvLib::SCENE::UPDATE, "UpdateCanvas"}}) {
+    SCOPED_TRACE(root);
+    ASSERT_TRUE(StepUntil([&] { return Scene() == scene && SceneObject::Find(root); }));
+    StepFrames(3);
+    auto frame = window_->lastFrame();
+    ASSERT_TRUE(frame);
+    const int w = frame->width, h = frame->height;
+    for (const auto& [x, y] : {std::pair{2, h / 2}, std::pair{w - 3, h / 2}, std::pair{w / 2, 2},
+                               std::pair{w / 2, h - 3}, std::pair{2, 2}, std::pair{w - 3, h - 3}}) {
+      const std::uint8_t* p = Pixel(*frame, x, y);
+      EXPECT_GT(p[0] + p[1] + p[2], 60) << "black at " << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, StartShapes, ::testing::Values(Shape{1024, 768}, Shape{2340, 1080}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
 class RoomShapes : public ScreenShapes {};
 
 // The room's strip and the room's name plate, shown on entry, never lie over each other; on 16:9
