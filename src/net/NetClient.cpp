@@ -104,7 +104,8 @@ void NetSession::StartWrite(std::vector<std::uint8_t> frame) {
 
 void NetSession::StartRead(std::unique_ptr<RecvPacket> packet) {
   Post([self = shared_from_this(), packet = std::move(packet)]() mutable {
-    if (self->closed_) return;
+    // A read still pending keeps the frame it is filling.
+    if (self->closed_ || self->readPending_) return;
     self->assembler_.Begin(std::move(packet));
     self->ReadSome();
   });
@@ -112,14 +113,21 @@ void NetSession::StartRead(std::unique_ptr<RecvPacket> packet) {
 
 void NetSession::ReadSome() {
   std::span<std::uint8_t> into = assembler_.NextBuffer();
+  readPending_ = true;
   socket_.async_read_some(
       asio::buffer(into.data(), into.size()),
       [self = shared_from_this()](const std::error_code& ec, std::size_t n) { self->OnRead(ec, n); });
 }
 
 void NetSession::OnRead(const std::error_code& ec, std::size_t n) {
+  readPending_ = false;
   auto owner = Owner();
-  if (!owner) return;
+  if (!owner) {
+    // The session was closed or replaced while this read was pending: only now may the frame
+    // it was filling go.
+    assembler_.Reset();
+    return;
+  }
   if (ec || n == 0) {
     // The end of the stream is an ordinary loss; any other failure is worth its message.
     if (ec && ec != asio::error::eof && !host_->IsQuitting()) ZvDebug::NetWork(ec.message());
@@ -148,7 +156,9 @@ void NetSession::OnRead(const std::error_code& ec, std::size_t n) {
 
 void NetSession::Lost(NetClient& owner) {
   ZvDebug::NetWork(DisconnectLine(info_));
-  assembler_.Reset();
+  // A lost session takes nothing more from its socket. A failed write leaves the read beside it
+  // pending: closing ends that read, and its completion finds the session closed.
+  CloseNow();
   owner.OnSessionLost(this);
 }
 
@@ -160,7 +170,8 @@ void NetSession::Barrier(std::function<void()> f) { io_->Post(strand_, std::move
 
 void NetSession::CloseNow() {
   closed_ = true;
-  assembler_.Reset();
+  // The bytes of a pending read land in the frame being assembled until its completion has run.
+  if (!readPending_) assembler_.Reset();
   std::error_code ignored;
   timer_.cancel();
   socket_.close(ignored);

@@ -33,6 +33,8 @@ class NetSession : public std::enable_shared_from_this<NetSession> {
   void StartRead(std::unique_ptr<RecvPacket> packet);
   // Closes the socket on the strand; later completions find the session closed.
   void Close();
+  // Closes at once (on the strand, or once the completion thread has ended). A read still
+  // pending keeps its frame until its completion, which finds the session closed.
   void CloseNow();
   // Runs `f` on the strand after everything posted to it so far.
   void Barrier(std::function<void()> f);
@@ -61,6 +63,9 @@ class NetSession : public std::enable_shared_from_this<NetSession> {
   // thread is stopping, and read on the strand: so it is atomic.
   std::atomic<bool> closed_{false};
   bool timedOut_ = false;  // strand only
+  // An async_read_some into the frame being assembled has not completed yet (strand only, or
+  // the completion thread's owner once that thread has ended).
+  bool readPending_ = false;
 };
 
 }  // namespace ZvLib

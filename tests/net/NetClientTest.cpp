@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <asio.hpp>
 
@@ -52,6 +53,18 @@ ServInfo Record(const std::string& host, int port, ServerType type = ServerType:
   info.nPort = port;
   info.nType = type;
   return info;
+}
+
+// The client's own socket to the peer listening on `port` (found among the open descriptors), or -1.
+int ClientSocketTo(std::uint16_t port) {
+  for (int fd = 0; fd < 4096; ++fd) {
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0 && addr.sin_family == AF_INET &&
+        ntohs(addr.sin_port) == port)
+      return fd;
+  }
+  return -1;
 }
 
 class NetClientTest : public ::testing::Test {
@@ -165,6 +178,29 @@ TEST_F(NetClientTest, StreamFaultsMarkTheConnectionLost) {
     EXPECT_TRUE(log.Contains("server:127.0.0.1:" + std::to_string(peer.port()) + "  Disconnect"));
     EXPECT_FALSE(client_->CanRead());
   }
+}
+
+TEST_F(NetClientTest, AFailedWriteEndsTheReadWaitingBesideIt) {
+  LoopbackPeer peer(fishtest::kCheckCode);
+  Establish(peer);  // a read now waits for the next frame
+  // The client's sending half is shut under it: its next write fails while that read still
+  // waits, and bytes can still come in.
+  const int fd = ClientSocketTo(peer.port());
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::shutdown(fd, SHUT_WR), 0);
+  ASSERT_TRUE(peer.WaitForClientClosed(0));
+  engine::Console::Capture log;
+  ASSERT_TRUE(client_->TryBeginSend());
+  ASSERT_TRUE(client_->SendData(peer.MakeFrame(10021)));
+  ASSERT_TRUE(PumpUntil([&] { return Saw(NetState::DISCONNECT); }));
+
+  // What the peer sends after the loss reaches neither the lost read's buffer nor the host.
+  peer.Send(0, peer.MakeFrame(110001));
+  for (int i = 0; i < 50; ++i) Pump(), std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(host_.count(), 0u);
+  int losses = 0;
+  for (const auto& line : log.Lines()) losses += line.text.find("  Disconnect") != std::string::npos;
+  EXPECT_EQ(losses, 1);
 }
 
 TEST_F(NetClientTest, ConnectFailureAndRepeatedConnects) {
