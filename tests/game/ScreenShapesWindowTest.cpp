@@ -668,6 +668,10 @@ TEST_P(SeatScreens, EverySeatLiesInsideTheScreenAndClearOfTheButtonLists) {
   clock->SetActive(true);
   Child(clock, "Text")->GetComponent<ui::Text>()->SetText("59:59");
   StepFrames(30);
+  // The widest balances a seat shows in a room (seven digits), drawn without time passing.
+  for (UserSeat s : seats)
+    if (BaseSeatInfo* v = panel->seatView(s); v && v->uin() != 0) v->scoreText()->SetText("9999999");
+  host_->Step();
   const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
   Save("fish_shape_seats_" + name + ".png");
   auto frame = window_->lastFrame();

@@ -205,12 +205,13 @@ def main_panel():
                       button("BtnClose", (0, 0), "btn_auto_off", "Stop", active=False)]},
                   button("BtnRecharge", (60, -20), "btn_recharge", "Shop", anchor=left),
                   lock]}
-    exp_time = {"name": "ExpTime", "layer": "UI", "active": False, "rect": rect((0, -40), (190, 52), (0.5, 1)),
+    # Narrow enough to stand between the two top seats' balances (seven digits) on every shape.
+    exp_time = {"name": "ExpTime", "layer": "UI", "active": False, "rect": rect((0, -40), (150, 52), (0.5, 1)),
                 "components": [{"type": "Image", "sprite": sprite("time_plate"), "raycastTarget": False}],
                 "children": [
-                    {"name": "Icon", "layer": "UI", "rect": rect((-66, 0), (36, 36)),
+                    {"name": "Icon", "layer": "UI", "rect": rect((-50, 0), (36, 36)),
                      "components": [{"type": "Image", "sprite": sprite("clock"), "raycastTarget": False}]},
-                    text("Text", (16, 0), (130, 44), "", 30, "#FFE070FF")]}
+                    text("Text", (14, 0), (100, 44), "", 30, "#FFE070FF")]}
     return {"name": "GameMainPanel", "layer": "UI", "rect": full(), "components": [{"type": "GameMainPanel"}],
             "children": [button("BtnExit", (60, 200), "btn_exit", "Exit", anchor=left), column, exp_time]}
 
@@ -292,7 +293,7 @@ def main():
     images = [(name, round_button(rgb(colour), icon)) for name, colour, icon in BUTTONS]
     images += [("flash_ring", flash_ring()),
                ("list_strip", plate((100, 410), (10, 30, 60, 150), (120, 190, 240, 200))),
-               ("time_plate", plate((190, 52), (20, 20, 40, 200), (255, 210, 90, 255))),
+               ("time_plate", plate((150, 52), (20, 20, 40, 200), (255, 210, 90, 255))),
                ("countdown_plate", plate((860, 76), (30, 10, 20, 190), (255, 111, 111, 255))),
                ("clock", clock_icon())]
     pack(images, os.path.join(ASSETS, "Atlas", "GameScene", "Panels"), width=1024)
