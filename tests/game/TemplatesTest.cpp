@@ -26,6 +26,14 @@ class Templates : public GameWorld {
     sampleWorld_ = true;
     GameWorld::SetUp();
   }
+  // The screen takes another size, as the screen adaptation tells it, and a frame passes.
+  void Resize(int w, int h) {
+    engine::Screen::SetResolution(w, h);
+    ScreenInfo::Instance()->setFullWidthS(10.f * w / h);
+    ScreenInfo::Instance()->setFullHeightS(10);
+    ZvLib::EventSystem::SendEvent(Event_UI::NotifySizeChange);
+    Step(1);
+  }
 };
 
 TEST_F(Templates, EveryFishRowHasAFishTemplateWithItsParts) {
@@ -98,11 +106,7 @@ TEST_F(Templates, TheBackgroundCoversWhatTheCameraSeesOnEveryScreenShape) {
   ASSERT_TRUE(camera && bg && bg->sprite());
   for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1920, 1080}}) {
     SCOPED_TRACE(w);
-    engine::Screen::SetResolution(w, h);
-    ScreenInfo::Instance()->setFullWidthS(10.f * w / h);
-    ScreenInfo::Instance()->setFullHeightS(10);
-    ZvLib::EventSystem::SendEvent(Event_UI::NotifySizeChange);
-    Step(1);
+    Resize(w, h);
     const float seenWidth = 2 * camera->orthographicSize() * w / h,
                 seenHeight = 2 * camera->orthographicSize();
     const engine::Vector2 size = bg->sprite()->worldSize();
@@ -134,11 +138,7 @@ TEST_F(Templates, TheSeatsFollowTheScreensWidthAndKeepTheirTextsInView) {
   }
   for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{2340, 1080}, std::pair{1280, 720}}) {
     SCOPED_TRACE(w);
-    engine::Screen::SetResolution(w, h);
-    ScreenInfo::Instance()->setFullWidthS(10.f * w / h);
-    ScreenInfo::Instance()->setFullHeightS(10);
-    ZvLib::EventSystem::SendEvent(Event_UI::NotifySizeChange);
-    Step(1);
+    Resize(w, h);
     const float seen = camera->orthographicWidth();
     for (const char* n : names) {
       SCOPED_TRACE(n);
