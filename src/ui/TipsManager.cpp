@@ -170,6 +170,21 @@ void TipItemBase::Show() {
   if (auto* o = _tipObj.get()) o->SetActive(true);
 }
 
+void TipItemBase::MakeRoom() {
+  // Between one tip's frame and the next one up.
+  constexpr float kGap = 8;
+  engine::ui::RectTransform* own = frame();
+  engine::Transform* parent = transform()->parent();
+  if (!own || !parent) return;
+  const float lift = own->sizeDelta().y + kGap;
+  for (int i = 0; i < parent->childCount(); ++i) {
+    engine::SceneObject* o = parent->GetChild(i)->gameObject();
+    if (o == gameObject() || !o->activeInHierarchy()) continue;
+    auto* tip = o->GetComponent<TipItemBase>();
+    if (tip && tip->tipObject() && tip->tipObject()->activeSelf()) SetLocalY(o, LocalY(o) + lift);
+  }
+}
+
 void TipItemBase::Hide() {
   if (auto* o = _tipObj.get()) o->SetActive(false);
 }
@@ -194,6 +209,7 @@ void TipItemToast::Start() {
                         std::to_string(s.z));
   itemPath = kTipsItem;
   Show();
+  MakeRoom();
   _startTime = engine::Time::time();
   if (auto* o = _tipObj.get()) _startY = LocalY(o);
   _started = true;
@@ -215,6 +231,7 @@ void TipItemToast::Update() {
 void TipItemTime::Start() {
   itemPath = kTipsItem;
   Show();
+  MakeRoom();
   engine::Ref<TipItemTime> self(this);
   Invoke(
       [self] {

@@ -84,6 +84,9 @@ class TipItemBase : public ZvBehaviour, public ITipItem {
   void SizeFrame(float maxWidth);
   // Hands the item back to its pool.
   void Clear();
+  // A toast or timed tip just shown: the others still showing under the same root move up by
+  // its frame's height, so two messages of one moment never lie over each other.
+  void MakeRoom();
   // A press tip: shows its item from `path` while the object is pressed, hides it on release.
   void ListenToPress(const char* path);
 
