@@ -121,6 +121,8 @@ void ReportManager::OnLeaveGame() { ManagerBase::OnLeaveGame(); }
 
 void ReportManager::Release() {
   ManagerBase::Release();
+  // A room entered before the release asks for no records at the next start's hall.
+  _enterHall = false;
   ZvLib::EventSystem::UnRegisterEvent(Event_UI::EVT_REFRESH_REPORTLIST,
                                       ZvLib::OnEventFunc::Of<&ReportManager::OnShowReport>(this));
 }
