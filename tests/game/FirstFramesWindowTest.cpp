@@ -60,11 +60,14 @@ class FirstFrames : public gamewindow::ClientWindow {
       }
     });
   }
-  // The frame just drawn and the same state drawn again without time passing.
-  void DrawAgain(std::shared_ptr<const Picture>& first, std::shared_ptr<const Picture>& again) {
+  // The frame just drawn and the same state drawn again without time passing, both kept as
+  // pictures to look at when the two differ.
+  void DrawAgain(std::shared_ptr<const Picture>& first, std::shared_ptr<const Picture>& again, const std::string& name) {
     first = window_->lastFrame();
+    Save("fish_first_frame_" + name + ".png");
     host_->Step();
     again = window_->lastFrame();
+    Save("fish_first_frame_" + name + "_again.png");
   }
   // The nodes' boxes must look the same in both frames.
   static void ExpectSame(const Picture& first, const Picture& again, const std::vector<SceneObject*>& nodes,
@@ -109,8 +112,7 @@ TEST_F(FirstFrames, InChineseNoFrameShowsTheTemplatesEnglishAndNothingIsDrawnBef
   ASSERT_TRUE(StepUntil([&] { return (update = SceneRoot("Scenes/Update", "UpdateCanvas")) != nullptr; }));
   ASSERT_EQ(ZvLib::LanguageManager::Instance()->CurLanguageItem()->LanguageType(),
             ZvLib::LanguageTypeDefine::LAN_zh_cn);
-  DrawAgain(first, again);
-  Save("fish_first_frame_update.png");
+  DrawAgain(first, again, "update");
   std::vector<SceneObject*> keyed = KeyedTexts(update);
   EXPECT_GE(keyed.size(), 4u);
   ExpectSame(*first, *again, keyed, "update scene");
@@ -126,8 +128,7 @@ TEST_F(FirstFrames, InChineseNoFrameShowsTheTemplatesEnglishAndNothingIsDrawnBef
     if (ZvData::DataUser::Instance()->uin() != 0) ZvData::DataUser::Instance()->isNewUser(false);
     return (hall = SceneRoot("Scenes/Hall", "HallCanvas")) != nullptr;
   })) << ServerLog();
-  DrawAgain(first, again);
-  Save("fish_first_frame_hall.png");
+  DrawAgain(first, again, "hall");
   SceneObject* coin = ZvLib::Extension::FindChildObj(hall->transform(), "MainPanel/TopPanel/TopList/GoldCoin/Coin");
   SceneObject* head =
       ZvLib::Extension::FindChildObj(hall->transform(), "MainPanel/TopPanel/UserInfo/PortraitBG/Head/CustomHead");
@@ -146,8 +147,7 @@ TEST_F(FirstFrames, InChineseNoFrameShowsTheTemplatesEnglishAndNothingIsDrawnBef
   SceneObject* card = ZvLib::Extension::FindChildObj(hall->transform(), "MainPanel/RoomList/RoomItem1");
   ASSERT_NE(card, nullptr);
   ASSERT_TRUE(StepUntil([&] { return card->activeInHierarchy(); })) << "no rooms" << ServerLog();
-  DrawAgain(first, again);
-  Save("fish_first_frame_rooms.png");
+  DrawAgain(first, again, "rooms");
   ExpectSame(*first, *again, KeyedTexts(ZvLib::Extension::FindChildObj(hall->transform(), "MainPanel/RoomList")),
              "room cards");
 

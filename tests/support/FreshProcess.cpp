@@ -4,6 +4,7 @@
 // the client, not here.
 #include <gtest/gtest.h>
 
+#include "app/hall/ReportWindow.h"
 #include "config/ClientInfo.h"
 #include "config/ConfigManager.h"
 #include "config/LanguageManager.h"
@@ -59,6 +60,9 @@ class FreshProcess : public ::testing::EmptyTestEventListener {
     DiscardManager<ZvLib::URLManager>();
     DiscardManager<ZvLib::VipRechargeManager>();
     DiscardManager<ZvLib::LanguageManager>();
+    // The records manager remembers a normal room entered until the hall is entered again: a
+    // test that ends in a room would have the next test's hall ask for the room's records.
+    DiscardManager<ReportManager>();
     GameShootManager::DiscardInstanceForTests();
     // The client information is filled from the run's activity, which names only what it has.
     ZvLib::ClientInfo::DiscardInstanceForTests();
