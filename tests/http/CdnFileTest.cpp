@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "HttpTestSupport.h"
@@ -271,7 +272,9 @@ TEST_F(CdnFileTest, ZipDownloadsUnpackAndReportFailures) {
   ASSERT_TRUE(cdn()->DownZipFile(server.Url("/broken.zip"), "", out, d.Callback("broken"), 10));
   ASSERT_TRUE(cdn()->DownZipFile(server.Url("/pkg.zip"), "", "", d.Callback("nowhere"), 10));
   ASSERT_TRUE(StepUntil([&] { return d.log.size() == 3; }));
-  EXPECT_EQ(d.log, (std::vector<std::string>{"zip:1", "broken:4", "nowhere:4"}));
+  // The three run side by side: each ends with its own result, in whatever order they finish.
+  std::sort(d.log.begin(), d.log.end());
+  EXPECT_EQ(d.log, (std::vector<std::string>{"broken:4", "nowhere:4", "zip:1"}));
   EXPECT_EQ(ReadFile(out + "/a/b.txt"), "b");
   EXPECT_EQ(ReadFile(out + "/c.txt"), "c");
   EXPECT_FALSE(fs::exists(persistent() + "/escape.txt"));
