@@ -14,10 +14,12 @@
 #include <thread>
 
 #include "../sdl/CapturingWindow.h"
+#include "../sdl/MouseEvents.h"
 #include "../sdl/XvfbDisplay.h"
 #include "app/hall/HallController.h"
 #include "app/startup/MainController.h"
 #include "app/startup/StartupRun.h"
+#include "data/DataUser.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Host.h"
 #include "engine/io/Paths.h"
@@ -99,6 +101,23 @@ class ClientWindow : public ::testing::Test {
   static ZvLib::SCENE Scene() {
     ZvLib::ISceneManager* scenes = ZvLib::LoadSceneManager::Instance();
     return scenes ? scenes->curScene() : ZvLib::SCENE::NONE;
+  }
+  // In the hall, its scene the current one.
+  static bool InTheHall() { return HallController::IsInHall() && Scene() == ZvLib::SCENE::HALL; }
+  // Starts the client, which presses "Enter game", and plays as someone who has been here
+  // before (a new guest would be sent into the practice room as the hall comes up): true once
+  // the hall shows its quick-start button.
+  bool EnterTheHallAsAReturningPlayer() {
+    if (!ZvLib::BeginClientRun({"EnterGame"})) return false;
+    return StepUntil([] {
+      if (ZvData::DataUser::Instance()->uin() != 0) ZvData::DataUser::Instance()->isNewUser(false);
+      return InTheHall() && engine::SceneObject::Find("btnStart") != nullptr;
+    });
+  }
+  // A left click at a point of the captured frame (rows from the top), as the window system
+  // delivers it, with a frame for each of move, press and release.
+  void Click(int x, int y) {
+    ASSERT_TRUE(sdltest::Click(window_->window(), x, y, [this] { StepFrames(1); })) << SDL_GetError();
   }
   // In a room that has been entered, the hall gone.
   static bool InARoom() {

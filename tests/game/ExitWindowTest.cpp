@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "ClientWindowFixture.h"
-#include "app/hall/HallController.h"
 #include "data/DataUser.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameMainPanel.h"
@@ -54,8 +53,7 @@ TEST_F(ExitWindow, TheExitButtonAsksAndYesLeavesTheRoomForTheHall) {
   EXPECT_EQ(Scene(), ZvLib::SCENE::GAME);
 
   yes->Press();
-  ASSERT_TRUE(StepUntil([] { return HallController::IsInHall() && Scene() == ZvLib::SCENE::HALL; }))
-      << "not back in the hall";
+  ASSERT_TRUE(StepUntil(InTheHall)) << "not back in the hall";
   EXPECT_TRUE(StepUntil([] { return !GameController::isInGame(); })) << "the room stayed";
   EXPECT_TRUE(server_.LogContains("OUTGAMEREQUEST"));
   StepFrames(30);

@@ -38,7 +38,8 @@ std::set<std::string> LanguageTexts(const char* file) {
 
 std::string PathOf(SceneObject* o) {
   std::string path = o->GetName();
-  for (Transform* t = o->transform()->parent(); t; t = t->parent()) path = t->gameObject()->GetName() + "/" + path;
+  for (Transform* t = o->transform()->parent(); t; t = t->parent())
+    path = t->gameObject()->GetName() + "/" + path;
   return path;
 }
 
@@ -62,7 +63,8 @@ class FirstFrames : public gamewindow::ClientWindow {
   }
   // The frame just drawn and the same state drawn again without time passing, both kept as
   // pictures to look at when the two differ.
-  void DrawAgain(std::shared_ptr<const Picture>& first, std::shared_ptr<const Picture>& again, const std::string& name) {
+  void DrawAgain(std::shared_ptr<const Picture>& first, std::shared_ptr<const Picture>& again,
+                 const std::string& name) {
     first = window_->lastFrame();
     Save("fish_first_frame_" + name + ".png");
     host_->Step();
@@ -102,7 +104,8 @@ class FirstFrames : public gamewindow::ClientWindow {
 TEST_F(FirstFrames, InChineseNoFrameShowsTheTemplatesEnglishAndNothingIsDrawnBeforeItIsSet) {
   Open();
   if (!Opened()) return;
-  ZvLib::LocalSettings::SaveInt(ZvLib::LanguageItem::CONST_CUR_TYPE_SETTING, ZvLib::LanguageTypeDefine::LAN_zh_cn);
+  ZvLib::LocalSettings::SaveInt(ZvLib::LanguageItem::CONST_CUR_TYPE_SETTING,
+                                ZvLib::LanguageTypeDefine::LAN_zh_cn);
   WatchTexts();
   ASSERT_TRUE(ZvLib::BeginClientRun({}));
   std::shared_ptr<const Picture> first, again;
@@ -129,9 +132,10 @@ TEST_F(FirstFrames, InChineseNoFrameShowsTheTemplatesEnglishAndNothingIsDrawnBef
     return (hall = SceneRoot("Scenes/Hall", "HallCanvas")) != nullptr;
   })) << ServerLog();
   DrawAgain(first, again, "hall");
-  SceneObject* coin = ZvLib::Extension::FindChildObj(hall->transform(), "MainPanel/TopPanel/TopList/GoldCoin/Coin");
-  SceneObject* head =
-      ZvLib::Extension::FindChildObj(hall->transform(), "MainPanel/TopPanel/UserInfo/PortraitBG/Head/CustomHead");
+  SceneObject* coin =
+      ZvLib::Extension::FindChildObj(hall->transform(), "MainPanel/TopPanel/TopList/GoldCoin/Coin");
+  SceneObject* head = ZvLib::Extension::FindChildObj(
+      hall->transform(), "MainPanel/TopPanel/UserInfo/PortraitBG/Head/CustomHead");
   ASSERT_NE(coin, nullptr);
   ASSERT_NE(head, nullptr);
   keyed = KeyedTexts(hall);
@@ -148,7 +152,8 @@ TEST_F(FirstFrames, InChineseNoFrameShowsTheTemplatesEnglishAndNothingIsDrawnBef
   ASSERT_NE(card, nullptr);
   ASSERT_TRUE(StepUntil([&] { return card->activeInHierarchy(); })) << "no rooms" << ServerLog();
   DrawAgain(first, again, "rooms");
-  ExpectSame(*first, *again, KeyedTexts(ZvLib::Extension::FindChildObj(hall->transform(), "MainPanel/RoomList")),
+  ExpectSame(*first, *again,
+             KeyedTexts(ZvLib::Extension::FindChildObj(hall->transform(), "MainPanel/RoomList")),
              "room cards");
 
   std::string shown;

@@ -10,7 +10,6 @@
 #include "../sdl/MouseEvents.h"
 #include "ClientWindowFixture.h"
 #include "app/hall/BankWindow.h"
-#include "app/hall/HallController.h"
 #include "app/hall/ReportWindow.h"
 #include "data/DataUser.h"
 #include "engine/ui/Text.h"
@@ -36,7 +35,6 @@ class HallBalanceWindow : public gamewindow::ClientWindow {
     server_.mutableConfig().botCount = 0;  // the own shots and catches alone move the balance
     ClientWindow::SetUp();
   }
-  static bool InHall() { return HallController::IsInHall() && Scene() == ZvLib::SCENE::HALL; }
   static SceneObject* Node(const char* root, const char* path) {
     SceneObject* r = SceneObject::Find(root);
     return r ? Extension::FindChildObj(r->transform(), path) : nullptr;
@@ -50,12 +48,6 @@ class HallBalanceWindow : public gamewindow::ClientWindow {
     int n = 0;
     for (const auto& line : server_.LogLines()) n += line.find("<- 10009 ") != std::string::npos;
     return n;
-  }
-  void Click(int x, int y) {
-    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      ASSERT_TRUE(sdltest::PushMouse(window_->window(), type, x, y)) << SDL_GetError();
-      StepFrames(1);
-    }
   }
   // A balance as shown: its text, its box on the screen and the frame it was drawn in.
   struct Shown {
@@ -91,12 +83,8 @@ class HallBalanceWindow : public gamewindow::ClientWindow {
 TEST_F(HallBalanceWindow, AfterARoomTheTopBarAndTheBankShowTheBalanceTheRoomLeft) {
   Open();
   if (!Opened()) return;
-  ASSERT_TRUE(ZvLib::BeginClientRun({"EnterGame"}));
-  // A new guest would be sent to the practice room, whose coins are not kept; this one plays
-  // as someone who has been here before and quick-starts into an ordinary room.
-  ASSERT_TRUE(StepUntil([] { return ZvData::DataUser::Instance()->uin() != 0; })) << "no login";
-  ZvData::DataUser::Instance()->isNewUser(false);
-  ASSERT_TRUE(StepUntil(InHall)) << "no hall";
+  // Not the practice room, whose coins are not kept: an ordinary room, quick-started.
+  ASSERT_TRUE(EnterTheHallAsAReturningPlayer()) << "no hall" << ServerLog();
   ASSERT_TRUE(StepUntil([] { return TextOf(Node("HallCanvas", kTopBarCoin)) == "5000"; }))
       << TextOf(Node("HallCanvas", kTopBarCoin));
   StepFrames(30);
@@ -127,7 +115,7 @@ TEST_F(HallBalanceWindow, AfterARoomTheTopBarAndTheBankShowTheBalanceTheRoomLeft
   ZvButton* yes = nullptr;
   ASSERT_TRUE(StepUntil([&] { return (yes = ActiveButton("btnOK")) != nullptr; })) << "no question";
   yes->Press();
-  ASSERT_TRUE(StepUntil(InHall)) << "not back in the hall";
+  ASSERT_TRUE(StepUntil(InTheHall)) << "not back in the hall";
   const std::int64_t left = AccountCoins();
   ASSERT_NE(left, kStartCoins) << "the room left the balance where it was: nothing to tell";
   const std::string wanted = std::to_string(left);

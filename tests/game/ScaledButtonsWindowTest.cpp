@@ -8,11 +8,10 @@
 
 #include "../sdl/FramePixels.h"
 #include "ClientWindowFixture.h"
-#include "app/hall/HallController.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/Extension.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameMainPanel.h"
-#include "framework/Extension.h"
 #include "net/LoginServices.h"
 #include "resources/LoadSceneManager.h"
 
@@ -78,7 +77,7 @@ TEST_F(ScaledButtons, ARoomButtonAndTheLoginButtonsScaleWithTheScreen) {
   ZvButton* yes = nullptr;
   ASSERT_TRUE(StepUntil([&] { return (yes = ActiveButton("btnOK")) != nullptr; })) << "no question";
   yes->Press();
-  ASSERT_TRUE(StepUntil([] { return HallController::IsInHall() && Scene() == ZvLib::SCENE::HALL; }));
+  ASSERT_TRUE(StepUntil(InTheHall));
   StepFrames(10);
   ZvLib::ILoginManager* login = ZvLib::LoginServices::loginManager();
   ASSERT_NE(login, nullptr);

@@ -17,12 +17,10 @@
 
 #include "../sdl/FramePixels.h"
 #include "ClientWindowFixture.h"
-#include "app/hall/HallController.h"
 #include "app/hall/NewBroadcastMgr.h"
 #include "config/LanguageManager.h"
 #include "data/DataGame.h"
 #include "data/DataNewBroadcast.h"
-#include "data/DataUser.h"
 #include "data/MessageBox.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -44,6 +42,10 @@ using namespace engine;
 struct Shape {
   int width, height;
 };
+// A case's name: its window size ("1280x720").
+std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 
 using sdltest::Box;
 using sdltest::CameraBox;
@@ -96,12 +98,7 @@ class ScreenShapes : public gamewindow::ClientWindow, public ::testing::WithPara
   // Logs in as a player who has been here before (a new guest would be sent into the practice
   // room) and waits for the hall's first frames.
   void ReachTheHall() {
-    ASSERT_TRUE(ZvLib::BeginClientRun({"EnterGame"}));
-    ASSERT_TRUE(StepUntil([] { return ZvData::DataUser::Instance()->uin() != 0; })) << "no login";
-    ZvData::DataUser::Instance()->isNewUser(false);
-    ASSERT_TRUE(StepUntil([] {
-      return HallController::IsInHall() && Scene() == ZvLib::SCENE::HALL && SceneObject::Find("btnStart");
-    })) << "no hall";
+    ASSERT_TRUE(EnterTheHallAsAReturningPlayer()) << "no hall" << ServerLog();
     StepFrames(30);
   }
   // The design screen's scale on this window: its fixed side matches the design's.
@@ -311,9 +308,7 @@ TEST_P(ScreenShapes, TheHallScalesWithTheScreenTheBoxMasksAllOfItAndTheNewsMoves
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenShapes,
                          ::testing::Values(Shape{1280, 720}, Shape{1920, 1080}, Shape{2340, 1080}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         ShapeName);
 
 class LargeScreen : public ScreenShapes {};
 
@@ -387,10 +382,7 @@ TEST_P(LargeScreen, ABigCatchShowsItsFourTextsAndARoomsWindowCoversTheStrip) {
       << "the strip shows through or over the window";
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, LargeScreen, ::testing::Values(Shape{1920, 1080}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, LargeScreen, ::testing::Values(Shape{1920, 1080}), ShapeName);
 
 class DesignScreen : public ScreenShapes {};
 
@@ -495,10 +487,7 @@ TEST_P(DesignScreen, APlainEntryAfterABigCatchLooksAsOneBeforeAny) {
           "room");
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, DesignScreen, ::testing::Values(Shape{1280, 720}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, DesignScreen, ::testing::Values(Shape{1280, 720}), ShapeName);
 
 class StartShapes : public ScreenShapes {};
 
@@ -526,9 +515,7 @@ TEST_P(StartShapes, TheLogoAndTheUpdateSceneFillTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, StartShapes, ::testing::Values(Shape{1024, 768}, Shape{2340, 1080}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         ShapeName);
 
 class RoomShapes : public ScreenShapes {};
 
@@ -586,10 +573,7 @@ TEST_P(RoomShapes, TheNewsStripKeepsClearOfTheRoomsNamePlate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RoomShapes,
-                         ::testing::Values(Shape{1280, 720}, Shape{1024, 768}, Shape{2340, 1080}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         ::testing::Values(Shape{1280, 720}, Shape{1024, 768}, Shape{2340, 1080}), ShapeName);
 
 class SeatScreens : public ScreenShapes {
  protected:
@@ -724,9 +708,6 @@ TEST_P(SeatScreens, EverySeatLiesInsideTheScreenAndClearOfTheButtonLists) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SeatScreens,
-                         ::testing::Values(Shape{1024, 768}, Shape{1280, 720}, Shape{2340, 1080}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         ::testing::Values(Shape{1024, 768}, Shape{1280, 720}, Shape{2340, 1080}), ShapeName);
 
 }  // namespace

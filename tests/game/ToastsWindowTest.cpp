@@ -5,7 +5,6 @@
 
 #include "../sdl/FramePixels.h"
 #include "ClientWindowFixture.h"
-#include "data/DataUser.h"
 #include "ui/TipsManager.h"
 
 namespace {
@@ -17,12 +16,7 @@ class Toasts : public gamewindow::ClientWindow {};
 TEST_F(Toasts, TwoToastsOfOneMomentStandOneAboveTheOther) {
   Open();
   if (!Opened()) return;
-  ASSERT_TRUE(ZvLib::BeginClientRun({"EnterGame"}));
-  ASSERT_TRUE(StepUntil([] {
-    if (ZvData::DataUser::Instance()->uin() != 0) ZvData::DataUser::Instance()->isNewUser(false);
-    return HallController::IsInHall() && Scene() == ZvLib::SCENE::HALL && SceneObject::Find("btnStart");
-  })) << "no hall"
-      << ServerLog();
+  ASSERT_TRUE(EnterTheHallAsAReturningPlayer()) << "no hall" << ServerLog();
   StepFrames(10);
   ZvLib::ITipsManager* tips = ZvLib::TipsManager::Instance();
   ASSERT_NE(tips, nullptr);

@@ -97,10 +97,7 @@ class HallWindowFixture : public ::testing::Test {
   // delivers it, with a frame for each of move, press and release. The display's own pointer is
   // put there too, so that motion it reports by itself agrees.
   void Click(int x, int y) {
-    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      ASSERT_TRUE(sdltest::PushMouse(window_->window(), type, x, y)) << SDL_GetError();
-      Step(1);
-    }
+    ASSERT_TRUE(sdltest::Click(window_->window(), x, y, [this] { Step(1); })) << SDL_GetError();
   }
 
   std::unique_ptr<engine::Host> host_;

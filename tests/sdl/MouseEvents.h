@@ -29,4 +29,15 @@ inline bool PushMouse(SDL_Window* window, Uint32 type, int x, int y, bool held =
   return SDL_PushEvent(&e) == 1;
 }
 
+// A left click at a point of the window: a motion, a press and a release, each followed by
+// `step` (the test's frame). False when SDL refuses an event.
+template <typename Step>
+bool Click(SDL_Window* window, int x, int y, Step step) {
+  for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    if (!PushMouse(window, type, x, y)) return false;
+    step();
+  }
+  return true;
+}
+
 }  // namespace sdltest
