@@ -247,10 +247,14 @@ def broadcast_bar(pos, size=(700, 48)):
     def strip(name, color, extra=()):
         return node(name, (0, 0), size, [{"type": "Image", "color": color}] + list(extra), [
             node("Mask", (0, 0), size, [{"type": "RectMask2D"}])], active=False)
-    # In the hall: just below the top bar (its lower edge 260 above the centre), above the rooms.
-    return node("NewBroadcast", (0, 235), size, [{"type": "NewBroadcastMgr", "pos": pos}],
-                [strip("Normal", "#00000090"),
-                 strip("Fish", FISH_STRIP, [{"type": "Animator", "controller": FISH_CONTROLLER}])])
+    bar = node("NewBroadcast", (0, 0), size, [{"type": "NewBroadcastMgr", "pos": pos}],
+               [strip("Normal", "#00000090"),
+                strip("Fish", FISH_STRIP, [{"type": "Animator", "controller": FISH_CONTROLLER}])])
+    # In the hall: just below the top bar (100 high), above the rooms. It hangs from the screen's
+    # top as the bar does, so a screen taller than 16:9 opens no gap between the two.
+    bar["rect"] = {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "anchoredPosition": [0, -101],
+                   "sizeDelta": list(size)}
+    return bar
 
 
 def main():

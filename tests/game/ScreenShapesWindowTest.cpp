@@ -517,6 +517,43 @@ TEST_P(StartShapes, TheLogoAndTheUpdateSceneFillTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Windows, StartShapes, ::testing::Values(Shape{1024, 768}, Shape{2340, 1080}),
                          ShapeName);
 
+class HallShapes : public ScreenShapes {
+ protected:
+  // What a node draws on the frame: the frame with it and the same state drawn again without it,
+  // no time passing in between.
+  Box DrawnBox(SceneObject* node) {
+    host_->Step();
+    auto with = window_->lastFrame();
+    node->SetActive(false);
+    host_->Step();
+    auto without = window_->lastFrame();
+    node->SetActive(true);
+    return sdltest::ChangedExtent(*with, *without, {0, 0, with->width, with->height});
+  }
+};
+
+// The hall's news strip hangs just below the top bar on every shape: a screen taller than 16:9
+// leaves no band of sea between the two.
+TEST_P(HallShapes, TheNewsStripHangsJustBelowTheTopBar) {
+  Open(GetParam().width, GetParam().height);
+  if (!Opened()) return;
+  ReachTheHall();
+  SceneObject* hall = SceneObject::Find("HallCanvas");
+  SceneObject* top = Child(hall, "MainPanel/TopPanel");
+  SceneObject* bar = Child(hall, "MainPanel/NewBroadcast");
+  ASSERT_TRUE(top && bar);
+  Save("fish_hall_strip_" + ShapeName({GetParam(), 0}) + ".png");
+  const Box topBox = DrawnBox(top);
+  const Box stripBox = DrawnBox(bar);
+  ASSERT_LT(topBox.y0, topBox.y1) << "no top bar drawn";
+  ASSERT_LT(stripBox.y0, stripBox.y1) << "no strip drawn";
+  EXPECT_GE(stripBox.y0, topBox.y1 - 1) << "the strip lies over the top bar";
+  EXPECT_LE(stripBox.y0, topBox.y1 + 4) << "sea between the top bar and the strip";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, HallShapes,
+                         ::testing::Values(Shape{1024, 768}, Shape{1280, 720}, Shape{2340, 1080}), ShapeName);
+
 class RoomShapes : public ScreenShapes {};
 
 // The room's strip and the room's name plate, shown on entry, never lie over each other; on 16:9
