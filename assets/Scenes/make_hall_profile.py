@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
 """Writes the settings window (volume, language list and joystick panels), the language row, the
-built-in head choice and the paged agreement (UIPanel/*, UIItem/*) in the style of make_scenes."""
-from make_hall_windows import item, node, table_list
-from make_scenes import (FONT, HALL_ATLAS, hall_button, rect, slider, slider_row, sprite_image, text, window,
-                         write_window)
+built-in head choice and the paged agreement (UIPanel/*, UIItem/*) with the shared node builders."""
+from scene_nodes import (FONT, HALL_ATLAS, hall_button, item, node, rect, slider, slider_row, sprite_image, table_list,
+                         text, window, write_window)
 
 
 def sliced(sprite):

@@ -1,55 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the mail, bank and broadcast templates of the hall (UIPanel/*, UIItem/*) in the style of make_scenes."""
+"""Writes the mail, bank and broadcast templates of the hall (UIPanel/*, UIItem/*) with the shared node builders."""
 import json
 import os
 
-from make_scenes import FONT, account_head, hall_button, image, rect, sprite_image, text, window, write_window
-
-
-def fit_one_line(label, smallest=10):
-    """A text node whose string stays on one line and shrinks to fit its box: names, nicknames and
-    coin counts of any length the tables and the server give."""
-    size = label["components"][0]["fontSize"]
-    label["components"][0].update({"horizontalOverflow": "Overflow", "resizeTextForBestFit": True,
-                                   "resizeTextMinSize": min(smallest, size), "resizeTextMaxSize": size})
-    return label
-
-
-def full_rect():
-    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-
-
-def node(name, pos, size, components=None, children=None, active=True):
-    n = {"name": name, "layer": "UI", "rect": rect(pos, size)}
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    return n
-
-
-def table_list(name, pos, size, row, ref, extra_content=None, viewport=False):
-    """A vertical scroll list whose "Content" (or "Viewport/Content") carries a UITable; `ref` is the list's path."""
-    content_ref = ref + ("/Viewport/Content" if viewport else "/Content")
-    content = {"name": "Content", "layer": "UI",
-               "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 0]},
-               "components": [{"type": "GridLayoutGroup", "cellSize": [size[0], row], "constraint": "FixedColumnCount",
-                               "constraintCount": 1},
-                              {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}] + (extra_content or []) +
-                             [{"type": "UITable", "scrollRect": {"$ref": ref, "component": "ScrollRect"}}]}
-    kids = [content]
-    if viewport:
-        kids = [{"name": "Viewport", "layer": "UI", "rect": full_rect(), "children": [content]}]
-    return node(name, pos, size, [{"type": "Image", "color": "#0A2440C0"}, {"type": "RectMask2D"},
-                                  {"type": "ScrollRect", "horizontal": False, "movementType": "Clamped", "inertia": False,
-                                   "content": {"$ref": content_ref, "component": "RectTransform"}}], kids)
-
-
-def item(name, cls, size, children, extra=None):
-    return {"format": "template/1", "root": {"name": name, "layer": "UI", "rect": rect((0, 0), size),
-                                             "components": (extra or []) + [{"type": cls}], "children": children}}
+from scene_nodes import (FONT, account_head, fit_one_line, full, hall_button, image, item, node, rect, sprite_image,
+                         table_list, text, window, write_window)
 
 
 def input_field(name, pos, size, ref, placeholder=None):
@@ -69,7 +24,7 @@ def tab(name, pos, size, label, extra, left):
     """A tab of the record panel: its picture, the bright selected picture the toggle shows while
     on, and its label over both."""
     picture = "Button_Title" if left else "Button_Title3"
-    on = {"name": "Selected", "layer": "UI", "rect": full_rect(),
+    on = {"name": "Selected", "layer": "UI", "rect": full(),
           "components": [{"type": "Image", "imageType": "Sliced", "raycastTarget": False,
                           "sprite": {"atlas": COMMON_ATLAS, "name": picture + "_on"}}]}
     node_ = {"name": name, "layer": "UI", "rect": rect(pos, size),
@@ -93,7 +48,7 @@ def mail():
                    [{"type": "ToggleGroup", "allowSwitchOff": False}]),
         info]))
     # The selected row is lit in gold: the toggle shows its graphic while on.
-    selected = {"name": "Selected", "layer": "UI", "rect": full_rect(),
+    selected = {"name": "Selected", "layer": "UI", "rect": full(),
                 "components": [{"type": "Image", "color": "#FFD05060", "raycastTarget": False}]}
     write_window("UIItem", "MailItem", item("MailItem", "MailItemPanel", (300, 96), [
         selected,

@@ -1,18 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game-record and notice windows of the hall (UIPanel/ReportWindow, ReportDetailWindow, NoticeWindow)."""
-import make_hall_windows
-from make_scenes import FONT, hall_button, image, rect, text, window, write_window
+from scene_nodes import FONT, fit_one_line, hall_button, image, node, rect, text, window, write_window
 
-
-def node(name, pos, size, components=None, children=None, active=True):
-    n = {"name": name, "layer": "UI", "rect": rect(pos, size)}
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    return n
 
 # The fish kinds of the detail window's grid, two rows, with their pictures in the fish atlas.
 GRID = [[1, 2, 3, 10, 20], [21, 30, 135, 138]]
@@ -27,7 +16,7 @@ def top_stretch(pos_y, height, inset=0):
 def summary_cell(name, pos, label, color="#FFE070FF"):
     # The cells stand 150 apart: 140 wide leaves a gap between two long sums.
     return [text(name + "Label", (pos[0], pos[1] + 20), (140, 28), label, 18, "#A0D0FFFF"),
-            make_hall_windows.fit_one_line(text(name, (pos[0], pos[1] - 10), (140, 34), "0", 24, color))]
+            fit_one_line(text(name, (pos[0], pos[1] - 10), (140, 34), "0", 24, color))]
 
 
 # Name, centre, width and header of each column: side by side with a gap of 9 between them, left
@@ -38,7 +27,7 @@ COLUMNS = [("SceneID", -395, 150, "Room"), ("bulletValue", -256, 110, "Cost"), (
 
 def report_row(i):
     # Room names and coin counts of any length stay on the row's one line.
-    kids = [make_hall_windows.fit_one_line(text(name, (x, 0), (w, 40), "", 15 if "Time" in name else 22,
+    kids = [fit_one_line(text(name, (x, 0), (w, 40), "", 15 if "Time" in name else 22,
                                                 "#FFE070FF" if name == "Profit" else "#FFFFFFFF"))
             for name, x, w, _ in COLUMNS]
     kids.append(hall_button("btnDetail", (420, 0), "Detail", "ZvButton", "btn_blue", (90, 44)))
@@ -59,7 +48,7 @@ def report_window():
     content = node("Content", (0, 0), (960, 600), None, [summary, header] + [report_row(i) for i in range(1, 6)])
     page = node("grpPage", (0, -250), (400, 60), None, [
         hall_button("btnLeft", (-130, 0), "<", "ZvButton", "btn_blue", (80, 56)),
-        make_hall_windows.fit_one_line(text("txtPage", (0, 0), (160, 50), "1/1", 28)),
+        fit_one_line(text("txtPage", (0, 0), (160, 50), "1/1", 28)),
         hall_button("btnRight", (130, 0), ">", "ZvButton", "btn_blue", (80, 56))])
     write_window("UIPanel", "ReportWindow", window("ReportWindow", (1040, 620), "Game records", [content, page]))
 
@@ -67,7 +56,7 @@ def report_window():
 def fish_cell(kind):
     pic = image("Icon", (0, 12), (96, 72), "#FFFFFFFF")
     pic["components"][0]["sprite"] = {"atlas": FISH_ATLAS, "name": "fish_%03d_0" % kind}
-    count = make_hall_windows.fit_one_line(text("count", (0, -42), (110, 30), "x0", 24, "#FFE070FF"))
+    count = fit_one_line(text("count", (0, -42), (110, 30), "x0", 24, "#FFE070FF"))
     return image("Fish%d" % kind, (0, 0), (120, 120), "#0A2440C0", [pic, count])
 
 
@@ -75,14 +64,14 @@ def detail_window():
     def group(name, x, label):
         return node(name, (x, 170), (220, 80), [{"type": "Image", "color": "#0A2440C0"}], [
             text("Label", (0, 20), (200, 30), label, 20, "#A0D0FFFF"),
-            make_hall_windows.fit_one_line(text("count", (0, -14), (200, 36), "0", 28, "#FFE070FF"))])
+            fit_one_line(text("count", (0, -14), (200, 36), "0", 28, "#FFE070FF"))])
     rows = []
     for r, kinds in enumerate(GRID):
         cells = [dict(fish_cell(k), rect=rect((-260 + 130 * c, 0), (120, 120))) for c, k in enumerate(kinds)]
         rows.append(node("Row%d" % (r + 1), (0, 70 - 130 * r), (660, 124), None, cells))
     grid = node("Scroll View", (0, -40), (680, 270), [{"type": "Image", "color": "#08203880"}], [
         node("Viewport", (0, 0), (680, 270), [{"type": "RectMask2D"}], [node("Content", (0, 0), (680, 270), None, rows)])])
-    tax = node("grpTex", (0, -210), (600, 40), None, [make_hall_windows.fit_one_line(text("ReportTax", (0, 0), (600, 36), "", 22, "#C0D8F0FF"))], active=False)
+    tax = node("grpTex", (0, -210), (600, 40), None, [fit_one_line(text("ReportTax", (0, 0), (600, 36), "", 22, "#C0D8F0FF"))], active=False)
     write_window("UIPanel", "ReportDetailWindow", window("ReportDetailWindow", (760, 560), "Game details", [
         group("grpCost", -240, "Cost"), group("grpGain", 0, "Catch"), group("grpGold", 240, "Gain"), grid, tax]))
 

@@ -2,42 +2,12 @@
 """Writes the start-up, login and hall scene templates (Scenes/*.tpl.json) of the client."""
 import json
 import os
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "art"))
-import labels  # noqa: E402
-
-FONT = "Fonts/DejaVuSans"
-
-
-def rect(pos=(0, 0), size=(100, 40), anchor=(0.5, 0.5)):
-    return {"anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def full():
-    return {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
-
-
-def text(name, pos, size, value="", font_size=28, color="#FFFFFFFF", align="MiddleCenter", active=True):
-    node = {"name": name, "layer": "UI", "rect": rect(pos, size),
-            "components": [labels.localise({"type": "Text", "font": FONT, "fontSize": font_size, "text": value, "color": color,
-                                            "alignment": align, "raycastTarget": False})]}
-    if not active:
-        node["active"] = False
-    return node
-
-
-def image(name, pos, size, color, children=None, extra=None):
-    node = {"name": name, "layer": "UI", "rect": rect(pos, size), "components": [{"type": "Image", "color": color}]}
-    if extra:
-        node["components"] += extra
-    if children:
-        node["children"] = children
-    return node
-
-
-def button(name, pos, size, color, label):
-    return image(name, pos, size, color, [text("Text", (0, 0), size, label, 26, "#202020FF")], [{"type": "ZvButton"}])
+import make_hall_profile
+import make_hall_windows
+import make_records_notices
+from scene_nodes import (FONT, HALL_ATLAS, button, canvas, full, hall_button, image, input_box, rect,
+                         sprite_image, text, window, write_window)
 
 
 def input_field(name, pos, size, label, placeholder, password=False):
@@ -53,12 +23,6 @@ def input_field(name, pos, size, label, placeholder, password=False):
                  [hint, text("Text", (0, 0), (size[0] - 20, size[1]), "", 26, "#202020FF", "MiddleLeft")], [field])
     caption = text(name + "Label", (pos[0] - size[0] / 2 - 130, pos[1]), (240, size[1]), label, 28, "#FFFFFFFF", "MiddleRight")
     return [caption, node]
-
-
-def canvas(name, components, children, order=0):
-    return {"name": name, "layer": "UI", "rect": rect((0, 0), (1280, 720)),
-            "components": [{"type": "Canvas", "sortingOrder": order}, {"type": "CanvasScaler"}, {"type": "ScaleView", "sizeType": "emFullScreen"}] + components,
-            "children": children}
 
 
 def background(color, title):
@@ -83,26 +47,6 @@ def login_info(with_button):
     return {"name": "LoginInfo", "layer": "UI", "rect": full(), "children": kids}
 
 
-
-
-# The hall's pictures live in one atlas drawn by tools/art/make_hall_art.py; frames, bars and
-# buttons stretch as sliced images.
-HALL_ATLAS = "Atlas/Hall/Hall"
-SLICED = {"panel", "title_band", "inset", "btn_yellow", "btn_blue", "btn_green", "btn_red", "top_bar", "bottom_bar",
-          "coin_plate", "slider_bg", "slider_fill"}
-
-
-def sprite_image(name, pos, size, sprite, children=None, extra=None, color=None):
-    """An image showing a sprite of the hall atlas; `color` tints it."""
-    node = image(name, pos, size, color or "#FFFFFFFF", children, extra)
-    node["components"][0]["sprite"] = {"atlas": HALL_ATLAS, "name": sprite}
-    if sprite in SLICED:
-        node["components"][0]["imageType"] = "Sliced"
-    return node
-
-
-def hall_button(name, pos, label, kind="MainButton", sprite="btn_blue", size=(150, 70)):
-    return sprite_image(name, pos, size, sprite, [text("Text", (0, 0), size, label, 24, "#FFFFFFFF")], [{"type": kind}])
 
 
 ROOM_TITLES = ["Beginner", "Skilled", "Expert", "Master"]
@@ -166,59 +110,10 @@ def hall_scene():
             {"name": "WindowMgr", "layer": "UI", "rect": full(), "components": [{"type": "WindowManager"}]}]}])]
 
 
-def window(cls, size, title, children):
-    """A window template: the class on the root, a mask, the window part with its title and close button."""
-    return {"format": "template/1", "root": {
-        "name": cls, "layer": "UI", "rect": rect((0, 0), (1280, 720)), "components": [{"type": cls}], "children": [
-            {"name": "mask", "layer": "UI", "rect": full(), "components": [{"type": "Image", "color": "#000000A0"}]},
-            sprite_image("window", (0, 0), size, "panel", [
-                sprite_image("TitleBand", (0, size[1] / 2 - 42), (min(size[0] - 180, 420), 56), "title_band"),
-                text("WindowTitle", (0, size[1] / 2 - 42), (size[0] - 160, 50), title, 32, "#FFFFFFFF"),
-                hall_button("btnClose", (size[0] / 2 - 40, size[1] / 2 - 40), "X", "ZvButton", "btn_yellow", (56, 56))] + children)]}}
-
-
-def write_window(folder, cls, tpl):
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", folder, cls + ".tpl.json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(tpl, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-
-
-def account_head(name, size):
-    node = image(name, (0, 0), size, "#FFFFFFFF")
-    node["components"][0]["sprite"] = {"atlas": "Atlas/AccountInfo/AccountInfo", "name": "系统头像"}
-    return node
-
-
 def info_row(name, y, label):
     return {"name": name, "layer": "UI", "rect": rect((0, y), (480, 64)), "children": [
         text("Label", (-160, 0), (140, 60), label, 26, "#A0D0FFFF", "MiddleLeft"),
         text("content", (70, 0), (340, 60), "", 28, "#FFFFFFFF", "MiddleLeft")]}
-
-
-def input_box(name, pos, size, ref):
-    return image(name, pos, size, "#FFFFFFE0", [text("Text", (0, 0), (size[0] - 20, size[1]), "", 28, "#202020FF", "MiddleLeft")],
-                 [{"type": "InputField", "textComponent": {"$ref": ref, "component": "Text"}}])
-
-
-def slider(name, pos, size, path, value=0.8, extra=None):
-    """A 0-to-1 slider with its fill and handle; `path` is the slider's path in the template."""
-    node = sprite_image(name, pos, size, "slider_bg", [
-        sprite_image("Fill", (0, 0), size, "slider_fill"),
-        sprite_image("Handle", (0, 0), (size[1] + 16, size[1] + 16), "slider_knob")],
-        [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": value,
-          "fillRect": {"$ref": path + "/Fill", "component": "RectTransform"},
-          "handleRect": {"$ref": path + "/Handle", "component": "RectTransform"}}] + (extra or []))
-    node["children"][0]["rect"] = {"anchorMin": [0, 0], "anchorMax": [value, 1], "sizeDelta": [0, 0]}
-    node["children"][1]["rect"] = {"anchorMin": [value, 0], "anchorMax": [value, 1], "sizeDelta": [size[1] + 16, 16]}
-    return node
-
-
-def slider_row(name, y, label, fill_ref):
-    path = fill_ref[:-len("/Fill")]
-    return {"name": name, "layer": "UI", "rect": rect((0, y), (700, 60)), "children": [
-        text("Label", (-260, 0), (160, 60), label, 28, "#FFFFFFFF", "MiddleLeft"),
-        slider("Slider", (80, 0), (460, 24), path)]}
 
 
 def windows():
@@ -246,7 +141,6 @@ def windows():
             {"name": "Coin", "layer": "UI", "rect": rect((0, 0), (600, 50)), "active": False,
              "children": [text("Text", (0, 0), (600, 50), "A change of nickname costs coins.", 22, "#FFE070FF")]}]},
         hall_button("btnConfirm", (0, -140), "Confirm", "ZvButton", "btn_yellow", (240, 70))]))
-    import make_hall_profile  # it uses the helpers above and those of make_hall_windows
     make_hall_profile.main()
 
 
@@ -318,9 +212,6 @@ def main():
     make_hall_windows.main()
     make_records_notices.main()
 
-
-import make_hall_windows  # noqa: E402  (it uses the helpers above)
-import make_records_notices  # noqa: E402
 
 if __name__ == "__main__":
     main()

@@ -24,8 +24,8 @@ sys.path.insert(0, HERE)
 from make_fish_art import ASSETS, SS, darker, lighter, pack, rgb  # noqa: E402
 
 sys.path.insert(0, os.path.join(ASSETS, "Scenes"))
-from make_scenes import FONT, rect, text, window, write_window  # noqa: E402
-from make_hall_windows import broadcast_bar, node  # noqa: E402
+from make_hall_windows import broadcast_bar  # noqa: E402
+from scene_nodes import fit_one_line, node, rect, text, window, write_window  # noqa: E402
 
 ATLAS = "Atlas/Shop/Shop"
 GOLD = rgb("#F4C430")
@@ -183,14 +183,6 @@ def sprite_node(name, pos, size, sprite, children=None, extra=None):
     if children:
         n["children"] = children
     return n
-
-
-def fit_one_line(label, smallest):
-    """A label whose text stays on one line and shrinks to fit its box (long pack names)."""
-    size = label["components"][0]["fontSize"]
-    label["components"][0].update({"horizontalOverflow": "Overflow", "resizeTextForBestFit": True,
-                                   "resizeTextMinSize": smallest, "resizeTextMaxSize": size})
-    return label
 
 
 def mall_item():
