@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "../sdl/DrawnExtent.h"
 #include "../sdl/FramePixels.h"
 #include "ClientWindowFixture.h"
 #include "app/hall/NewBroadcastMgr.h"
@@ -522,13 +523,8 @@ class HallShapes : public ScreenShapes {
   // What a node draws on the frame: the frame with it and the same state drawn again without it,
   // no time passing in between.
   Box DrawnBox(SceneObject* node) {
-    host_->Step();
-    auto with = window_->lastFrame();
-    node->SetActive(false);
-    host_->Step();
-    auto without = window_->lastFrame();
-    node->SetActive(true);
-    return sdltest::ChangedExtent(*with, *without, {0, 0, with->width, with->height});
+    auto frame = window_->lastFrame();
+    return sdltest::DrawnExtent(node, *window_, [this] { host_->Step(); }, {0, 0, frame->width, frame->height});
   }
 };
 
