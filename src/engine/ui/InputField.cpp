@@ -1,5 +1,9 @@
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 namespace engine::ui {
@@ -79,6 +83,8 @@ void InputField::Apply(std::u16string units, bool notify) {
     return;
   }
   text_ = std::move(next);
+  // The caret moved with the edit: it shows at its new place before it blinks again.
+  RestartBlink();
   UpdateLabel();
   if (notify) onValueChanged.Invoke(text_);
 }
@@ -102,6 +108,82 @@ void InputField::SetCharacterLimit(int n) {
 void InputField::SetTextComponent(Text* t) {
   textComponent_ = Ref<Text>(t);
   UpdateLabel();
+  if (focused_) EnsureCaret();
+}
+
+void InputField::SetCaretBlinkRate(float rate) {
+  caretBlinkRate_ = rate < 0 ? 0 : rate;
+  RestartBlink();
+}
+
+Color InputField::caretColor() const {
+  if (customCaretColor_) return caretColor_;
+  Text* t = textComponent_.get();
+  return t ? t->color() : caretColor_;
+}
+
+bool InputField::caretVisible() const {
+  if (!focused_ || !isActiveAndEnabled()) return false;
+  if (caretBlinkRate_ <= 0) return true;
+  // Shown for the first half of each period from the last restart.
+  const float period = 1 / caretBlinkRate_;
+  const float since = std::max(0.f, Time::unscaledTime() - blinkStart_);
+  return std::fmod(since, period) < period / 2;
+}
+
+void InputField::RestartBlink() { blinkStart_ = Time::unscaledTime(); }
+
+void InputField::EnsureCaret() {
+  Text* text = textComponent_.get();
+  InputFieldCaret* caret = caret_.get();
+  if (caret && text && caret->gameObject()->parent() == text->gameObject()) return;
+  if (caret) Destroy(caret->gameObject());
+  caret_ = {};
+  if (!text) return;
+  SceneObject* o = SceneObject::Create(gameObject()->GetName() + " Input Caret", text->gameObject());
+  o->SetLayer(text->gameObject()->layer());
+  auto* rt = o->AddComponent<RectTransform>();
+  // Over the text's rectangle with the same pivot: the text's layout coordinates are the caret's.
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({1, 1});
+  if (RectTransform* textRect = text->rectTransform()) rt->SetPivot(textRect->pivot());
+  rt->SetSizeDelta({0, 0});
+  rt->SetAnchoredPosition({0, 0});
+  caret = o->AddComponent<InputFieldCaret>();
+  caret->field_ = Ref<InputField>(this);
+  caret_ = Ref<InputFieldCaret>(caret);
+}
+
+void InputFieldCaret::OnPopulateMesh(VertexHelper& vh) {
+  vh.Clear();
+  InputField* field = field_.get();
+  Text* text = field ? field->textComponent() : nullptr;
+  RectTransform* own = rectTransform();
+  RectTransform* textRt = text ? text->rectTransform() : nullptr;
+  if (!own || !textRt || !field->caretVisible() || field->caretWidth() <= 0) return;
+  const TextLayout& layout = text->shownLayout();
+  if (layout.characters.empty()) return;
+  // The insertion point is the end of the text: the pen after the last visible unit.
+  const UICharInfo& at = layout.characters.back();
+  const Rect box = textRt->rect();
+  const float width = static_cast<float>(field->caretWidth());
+  float x0 = at.cursorPos.x;
+  // A wrapping text keeps its lines inside its rectangle; so does the caret, also after a line
+  // that ends at the right edge or runs on in spaces. Overflowing text takes the caret along.
+  if (text->horizontalOverflow() == HorizontalWrapMode::Wrap && box.width >= width)
+    x0 = std::clamp(x0, box.xMin(), box.xMax() - width);
+  const float top = at.cursorPos.y, bottom = top - layout.lineHeight;
+  // The text's coordinates in this rectangle's (the same unless the text's pivot changed since).
+  const Rect mine = own->rect();
+  const Vector2 shift{mine.xMin() - box.xMin(), mine.yMin() - box.yMin()};
+  const Color32 c = Color32::FromColor(field->caretColor());
+  UIVertex q[4] = {
+      {{x0 + shift.x, bottom + shift.y, 0}, c, {0, 0}},
+      {{x0 + shift.x, top + shift.y, 0}, c, {0, 1}},
+      {{x0 + width + shift.x, top + shift.y, 0}, c, {1, 1}},
+      {{x0 + width + shift.x, bottom + shift.y, 0}, c, {1, 0}},
+  };
+  vh.AddUIVertexQuad(q);
 }
 
 void InputField::SetPlaceholder(Graphic* g) {
@@ -132,6 +214,8 @@ void InputField::UpdateLabel() {
 void InputField::ActivateInputField() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
   focused_ = true;
+  RestartBlink();
+  EnsureCaret();
 }
 
 void InputField::DeactivateInputField() {
@@ -194,6 +278,11 @@ void InputField::OnDeselect(BaseEventData& e) {
 void InputField::OnDisable() {
   Selectable::OnDisable();
   DeactivateInputField();
+}
+
+void InputField::OnDestroy() {
+  Selectable::OnDestroy();
+  if (InputFieldCaret* caret = caret_.get()) Destroy(caret->gameObject());
 }
 
 }  // namespace engine::ui

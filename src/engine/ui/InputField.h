@@ -4,6 +4,12 @@
 // accepted character passes the content type's rule and the character limit (UTF-16 units,
 // 0 = none); setting `text` applies both too. The edit ends (onEndEdit with the text) at
 // Return, at deselection or by DeactivateInputField.
+//
+// While it has the focus the field shows a caret at the insertion point, which is always the
+// end of the text (typing appends, Backspace takes from the end). The caret is a graphic on an
+// object the field makes under its text component at the first focus, so it draws with the
+// text, under the same masks and canvas groups; it blinks on the host's unscaled time and
+// starts each focus and each edit shown, so it stays in sight while a player types.
 #pragma once
 
 #include <string>
@@ -12,6 +18,26 @@
 #include "engine/ui/Text.h"
 
 namespace engine::ui {
+
+class InputField;
+
+// The caret's graphic: a bar of the field's caret width and line height after the shown
+// text's last visible unit, in the caret colour; no vertices while the field shows no caret.
+// Its rectangle is the text's own (stretched over it), so the text's layout places it.
+class InputFieldCaret : public Graphic {
+ public:
+  // Pointer presses go to what lies under the caret.
+  InputFieldCaret() { raycastTarget_ = false; }
+  InputField* field() const { return field_.get(); }
+
+ protected:
+  void OnPopulateMesh(VertexHelper& vh) override;
+
+ private:
+  friend class InputField;
+  friend struct UiFields;
+  Ref<InputField> field_;
+};
 
 class InputField : public Selectable, public IPointerClickHandler, public IUpdateSelectedHandler {
  public:
@@ -52,6 +78,22 @@ class InputField : public Selectable, public IPointerClickHandler, public IUpdat
   Graphic* placeholder() const { return placeholder_.get(); }
   void SetPlaceholder(Graphic* g);
 
+  // Blinks per second (0: a steady caret).
+  float caretBlinkRate() const { return caretBlinkRate_; }
+  void SetCaretBlinkRate(float rate);
+  // In the text's units (the design screen's pixels on a scaled canvas).
+  int caretWidth() const { return caretWidth_; }
+  void SetCaretWidth(int width) { caretWidth_ = width; }
+  bool customCaretColor() const { return customCaretColor_; }
+  void SetCustomCaretColor(bool on) { customCaretColor_ = on; }
+  // The caret's colour: its own when customCaretColor is on, else the text component's.
+  Color caretColor() const;
+  void SetCaretColor(Color c) { caretColor_ = c; }
+  // Whether the caret shows now: focused, and in the shown half of a blink.
+  bool caretVisible() const;
+  // The caret's graphic once the field has had the focus with a text component, else null.
+  InputFieldCaret* caret() const { return caret_.get(); }
+
   bool isFocused() const { return focused_; }
   void ActivateInputField();
   void DeactivateInputField();
@@ -75,12 +117,16 @@ class InputField : public Selectable, public IPointerClickHandler, public IUpdat
     UpdateLabel();
   }
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   friend struct UiFields;  // template field readers (UiRegistration.cpp)
   std::u16string Filter(std::u16string_view in) const;
   void Apply(std::u16string units, bool notify);
   void UpdateLabel();
+  // Makes the caret's object under the text component (again, after the text changed).
+  void EnsureCaret();
+  void RestartBlink();
 
   std::string text_;
   ContentType contentType_ = ContentType::Standard;
@@ -91,6 +137,12 @@ class InputField : public Selectable, public IPointerClickHandler, public IUpdat
   Ref<Text> textComponent_;
   Ref<Graphic> placeholder_;
   bool focused_ = false;
+  float caretBlinkRate_ = 0.85f;
+  int caretWidth_ = 2;
+  bool customCaretColor_ = false;
+  Color caretColor_{50 / 255.f, 50 / 255.f, 50 / 255.f, 1};
+  Ref<InputFieldCaret> caret_;
+  float blinkStart_ = 0;
 };
 
 }  // namespace engine::ui

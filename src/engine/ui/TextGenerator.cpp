@@ -345,6 +345,7 @@ TextLayout LayoutAt(const RichText& rt, const TextSettings& s, int size, bool wr
   float lineHeight = font ? font->LineHeight(fsize) : fsize;
   float ascent = font ? font->Ascent(fsize) : fsize;
   float step = lineHeight * s.lineSpacing;
+  out.lineHeight = lineHeight;
   int count = static_cast<int>(lines.lines.size());
   out.width = lines.width;
   out.height = count == 0 ? 0 : lineHeight + step * static_cast<float>(count - 1);
@@ -368,11 +369,23 @@ TextLayout LayoutAt(const RichText& rt, const TextSettings& s, int size, bool wr
   if (!buildQuads) return out;
 
   out.vertices.reserve(static_cast<size_t>(out.visibleUnits) * 4);
+  out.characters.reserve(static_cast<size_t>(out.visibleUnits) + 1);
+  auto lineStartX = [&](float width) {
+    return h == 0 ? s.rect.xMin() : (h == 1 ? s.rect.center().x - width / 2 : s.rect.xMax() - width);
+  };
+  Vector2 pen;
+  if (out.lines.empty()) {
+    // No line shows: the pen stands where one empty line would start.
+    float lineTop =
+        v == 0 ? s.rect.yMax() : (v == 1 ? s.rect.center().y + lineHeight / 2 : s.rect.yMin() + lineHeight);
+    pen = {lineStartX(0), lineTop};
+  }
   for (const TextLine& l : out.lines) {
-    float x = h == 0 ? s.rect.xMin() : (h == 1 ? s.rect.center().x - l.width / 2 : s.rect.xMax() - l.width);
+    float x = lineStartX(l.width);
     float baseline = l.top - ascent;
     for (int i = l.startUnit; i < l.endUnit; ++i) {
       const Unit& u = units[static_cast<size_t>(i)];
+      out.characters.push_back({{x, l.top}, u.advance});
       Color c = s.color;
       int run = rt.runOf[static_cast<size_t>(i)];
       if (run >= 0) {
@@ -393,7 +406,9 @@ TextLayout LayoutAt(const RichText& rt, const TextSettings& s, int size, bool wr
       out.vertices.push_back({{x0, y0, 0}, c32, {0, 0}});
       x += u.advance;
     }
+    pen = {x, l.top};
   }
+  out.characters.push_back({pen, 0});
   return out;
 }
 

@@ -80,9 +80,19 @@ struct TextLine {
   float top = 0;      // y of the line's top edge
 };
 
+// Where the pen stands before a unit: a caret before it sits there.
+struct UICharInfo {
+  Vector2 cursorPos;    // x, and the top of the unit's line
+  float charWidth = 0;  // the unit's advance
+};
+
 struct TextLayout {
   std::vector<UIVertex> vertices;  // 4 per quad, top left, top right, bottom right, bottom left
   std::vector<TextLine> lines;
+  // Per visible unit, then one more for the pen after the last visible unit (on an empty
+  // text: where the first line would start), so a caret has a place at every insertion point.
+  std::vector<UICharInfo> characters;
+  float lineHeight = 0;  // of one line at the size used
   int fontSizeUsed = 0;
   float width = 0;   // the widest line
   float height = 0;  // of all lines (truncation aside)

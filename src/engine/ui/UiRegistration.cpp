@@ -30,6 +30,12 @@ void RegisterRect(std::string name, const FieldList<T>& fields) {
 }
 
 struct UiFields {
+  // The copy of a reference into the cloned tree; null for one that points outside it.
+  template <typename T>
+  static Ref<T> MappedInside(const CloneContext& ctx, const Ref<T>& source) {
+    Ref<T> mapped = ctx.Map(source);
+    return mapped.get() == source.get() ? Ref<T>() : mapped;
+  }
   template <typename T>
   static FieldList<T>& GraphicFields(FieldList<T>& f) {
     f.Property("color", &Graphic::color, &Graphic::SetColor)
@@ -325,6 +331,10 @@ struct UiFields {
                  {"MultiLineNewline", InputField::LineType::MultiLineNewline}})
           .Member("characterLimit", &InputField::characterLimit_)
           .Member("readOnly", &InputField::readOnly_)
+          .Member("caretBlinkRate", &InputField::caretBlinkRate_)
+          .Member("caretWidth", &InputField::caretWidth_)
+          .Member("customCaretColor", &InputField::customCaretColor_)
+          .Member("caretColor", &InputField::caretColor_)
           .Custom(
               "text",
               [](InputField& c, FieldReader& r) {
@@ -336,9 +346,20 @@ struct UiFields {
               [](const InputField& x, const InputField& y) { return x.text_ == y.text_; })
           .Ref("textComponent", &InputField::textComponent_)
           .Ref("placeholder", &InputField::placeholder_, "Text")
-          .CopyOnly(
-              [](const InputField& from, InputField& to, CloneContext&) { to.asterisk_ = from.asterisk_; });
+          .CopyOnly([](const InputField& from, InputField& to, CloneContext& ctx) {
+            to.asterisk_ = from.asterisk_;
+            to.caret_ = MappedInside(ctx, from.caret_);
+          });
       RegisterRect<InputField>("InputField", f);
+    }
+    // The caret object a focused field made is cloned with its text; it serves the clone of
+    // its field, or nothing when its field lies outside the cloned tree.
+    {
+      FieldList<InputFieldCaret> f;
+      f.CopyOnly([](const InputFieldCaret& from, InputFieldCaret& to, CloneContext& ctx) {
+        to.field_ = MappedInside(ctx, from.field_);
+      });
+      RegisterRect<InputFieldCaret>("InputFieldCaret", f);
     }
 
     RegisterRect<ScrollRect>("ScrollRect",
