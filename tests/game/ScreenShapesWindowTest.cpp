@@ -39,14 +39,8 @@ namespace {
 
 using namespace engine;
 
-struct Shape {
-  int width, height;
-};
-// A case's name: its window size ("1280x720").
-std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
-  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
+using gamewindow::Shape;
+using gamewindow::ShapeName;
 using sdltest::Box;
 using sdltest::CameraBox;
 using sdltest::ChangedIn;
@@ -517,20 +511,7 @@ TEST_P(StartShapes, TheLogoAndTheUpdateSceneFillTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Windows, StartShapes, ::testing::Values(Shape{1024, 768}, Shape{2340, 1080}),
                          ShapeName);
 
-class HallShapes : public ScreenShapes {
- protected:
-  // What a node draws on the frame: the frame with it and the same state drawn again without it,
-  // no time passing in between.
-  Box DrawnBox(SceneObject* node) {
-    host_->Step();
-    auto with = window_->lastFrame();
-    node->SetActive(false);
-    host_->Step();
-    auto without = window_->lastFrame();
-    node->SetActive(true);
-    return sdltest::ChangedExtent(*with, *without, {0, 0, with->width, with->height});
-  }
-};
+class HallShapes : public ScreenShapes {};
 
 // The hall's news strip hangs just below the top bar on every shape: a screen taller than 16:9
 // leaves no band of sea between the two.
