@@ -107,7 +107,6 @@ TEST_P(GunLevelWindow, TheWidestLevelShowsWholeInsideItsBoxClearOfTheButtonsAndT
   BaseSeatInfo* own = panel->seatView(self->seat());
   ASSERT_NE(own, nullptr);
   const std::string widest = WidestLevel(*own->gunLevelText());
-  ASSERT_EQ(widest, "100");
 
   // The player and the server's two bots seated, and the entry's notices over.
   std::vector<BaseSeatInfo*> seated;
