@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "../sdl/CapturingWindow.h"
+#include "../sdl/FramePixels.h"
 #include "../sdl/MouseEvents.h"
 #include "../sdl/XvfbDisplay.h"
 #include "app/hall/HallController.h"
@@ -36,6 +37,15 @@
 #include "ui/ZvButton.h"
 
 namespace gamewindow {
+
+// A window size of the shapes players have (16:9 at two sizes, a wide phone screen, 4:3).
+struct Shape {
+  int width, height;
+};
+// A case's name: its window size ("1280x720").
+inline std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 
 class ClientWindow : public ::testing::Test {
  protected:
@@ -127,6 +137,24 @@ class ClientWindow : public ::testing::Test {
   static ZvButton* ActiveButton(const char* name) {
     engine::SceneObject* o = engine::SceneObject::Find(name);
     return o ? o->GetComponent<ZvButton>() : nullptr;
+  }
+  // What a node draws on the frame: frames drawn with it, without it and with it again, no time
+  // passing in between; the box of the pixels it changes (x0 >= x1 when none), leaving out what
+  // changed by itself in between (a message from the server). `pixels`, when given, gets their
+  // number.
+  sdltest::Box DrawnBox(engine::SceneObject* node, int* pixels = nullptr) {
+    host_->Step();
+    auto with = window_->lastFrame();
+    node->SetActive(false);
+    host_->Step();
+    auto without = window_->lastFrame();
+    node->SetActive(true);
+    host_->Step();
+    auto again = window_->lastFrame();
+    const sdltest::Box all{0, 0, with->width, with->height};
+    const sdltest::Box box = sdltest::ToggledExtent(*with, *without, *again, all);
+    if (pixels) *pixels = box.x0 < box.x1 ? sdltest::ToggledIn(*with, *without, *again, box, 40) : 0;
+    return box;
   }
   void Save(const std::string& name) {
     window_->SaveLastFrame((std::filesystem::temp_directory_path() / name).string());

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "../sdl/DrawnExtent.h"
 #include "../sdl/FramePixels.h"
 #include "ClientWindowFixture.h"
 #include "engine/ui/RectTransform.h"
@@ -26,15 +25,6 @@ constexpr float kScale = 1.5f;  // the fixed side: 1080 / 720
 
 class ScaledButtons : public gamewindow::ClientWindow {
  protected:
-  // The box the node draws on the screen now: the pixels that change around its place while it is
-  // hidden for one frame without time passing.
-  Box DrawnBox(SceneObject* node) {
-    const Box place = sdltest::ScreenBox(node, window_->lastFrame()->height);
-    const int w = place.x1 - place.x0, h = place.y1 - place.y0;
-    // Wide enough around the node's place for a drawing twice its size.
-    const Box around{place.x0 - w, place.y0 - h, place.x1 + w, place.y1 + h};
-    return sdltest::DrawnExtent(node, *window_, [this] { host_->Step(); }, around);
-  }
   // The drawn box is the design size times the scale, to a few per cent.
   void ExpectScaled(SceneObject* node, const char* what) {
     ASSERT_NE(node, nullptr) << what;

@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "../sdl/DrawnExtent.h"
 #include "../sdl/FramePixels.h"
 #include "ClientWindowFixture.h"
 #include "app/hall/NewBroadcastMgr.h"
@@ -40,14 +39,8 @@ namespace {
 
 using namespace engine;
 
-struct Shape {
-  int width, height;
-};
-// A case's name: its window size ("1280x720").
-std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
-  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
+using gamewindow::Shape;
+using gamewindow::ShapeName;
 using sdltest::Box;
 using sdltest::CameraBox;
 using sdltest::ChangedIn;
@@ -518,15 +511,7 @@ TEST_P(StartShapes, TheLogoAndTheUpdateSceneFillTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Windows, StartShapes, ::testing::Values(Shape{1024, 768}, Shape{2340, 1080}),
                          ShapeName);
 
-class HallShapes : public ScreenShapes {
- protected:
-  // What a node draws on the frame: the frame with it and the same state drawn again without it,
-  // no time passing in between.
-  Box DrawnBox(SceneObject* node) {
-    auto frame = window_->lastFrame();
-    return sdltest::DrawnExtent(node, *window_, [this] { host_->Step(); }, {0, 0, frame->width, frame->height});
-  }
-};
+class HallShapes : public ScreenShapes {};
 
 // The hall's news strip hangs just below the top bar on every shape: a screen taller than 16:9
 // leaves no band of sea between the two.
@@ -571,7 +556,7 @@ TEST_P(RoomShapes, TheNewsStripKeepsClearOfTheRoomsNamePlate) {
   SceneObject* names = SceneObject::Find("ShowRoomNameMgr");
   ASSERT_NE(names, nullptr);
   SceneObject* plate = nullptr;
-  for (std::size_t i = 0; i < names->transform()->childCount(); ++i)
+  for (int i = 0; i < names->transform()->childCount(); ++i)
     if (SceneObject* o = names->transform()->GetChild(i)->gameObject(); o->activeInHierarchy())
       plate = Child(o, "Plate");
   ASSERT_NE(plate, nullptr) << "no room name shown";

@@ -166,6 +166,38 @@ TEST(TextMeshes, AnchorPlacesTheTextAroundThePosition) {
   EXPECT_EQ(text->bounds().width, 0.f);
 }
 
+// A text wider than its most width is drawn smaller as a whole, on one line around the same
+// anchor point; a text that fits keeps its size.
+TEST(TextMeshes, ATextWiderThanItsMostWidthShrinksToItAroundItsAnchor) {
+  TestHost host;
+  auto* o = SceneObject::Create("level");
+  o->transform()->SetPosition({-3, 2, 0});
+  auto* text = o->AddComponent<engine::TextMesh>();
+  text->SetFontSize(20);
+  text->SetCharacterSize(0.5f);
+  for (const char* s : {"1", "1000"}) {
+    SCOPED_TRACE(s);
+    text->SetText(s);
+    text->SetMaxWidth(0);
+    const engine::Rect free = text->bounds();
+    text->SetMaxWidth(1.2f);
+    const engine::Rect kept = text->bounds();
+    EXPECT_EQ(text->layout().lines.size(), 1u);
+    EXPECT_LE(kept.width, 1.2f + 1e-4f);
+    // Each corner keeps its place relative to the anchor point, in proportion.
+    const float k = kept.width / free.width;
+    EXPECT_NEAR(kept.x + 3, (free.x + 3) * k, 1e-3f);
+    EXPECT_NEAR(kept.y - 2, (free.y - 2) * k, 1e-3f);
+    EXPECT_NEAR(kept.height, free.height * k, 1e-3f);
+    if (free.width <= 1.2f) {
+      EXPECT_FLOAT_EQ(kept.width, free.width);
+      EXPECT_FLOAT_EQ(text->scale(), 0.05f);
+    } else {
+      EXPECT_GT(kept.width, 1.0f);
+    }
+  }
+}
+
 TEST(EffectTemplates, FieldsAreReadAndCopiedToClones) {
   TestHost host;
   engine::RegisterRenderComponents();
@@ -176,7 +208,7 @@ TEST(EffectTemplates, FieldsAreReadAndCopiedToClones) {
      "color": "#FF0000"},
     {"type": "CameraShake", "duration": 0.8, "strength": 0.4},
     {"type": "TextMesh", "text": "+500", "fontSize": 30, "characterSize": 0.2, "anchor": "LowerLeft",
-     "color": "#FFFF00"}]}})";
+     "color": "#FFFF00", "maxWidth": 1.5}]}})";
   std::vector<std::string> errors;
   auto tpl = engine::Template::Parse(text, "GameScene/ScoreEffect/Boom", &errors);
   ASSERT_TRUE(tpl);
@@ -207,6 +239,7 @@ TEST(EffectTemplates, FieldsAreReadAndCopiedToClones) {
     EXPECT_EQ(mesh->fontSize(), 30);
     EXPECT_EQ(mesh->anchor(), engine::ui::TextAnchor::LowerLeft);
     EXPECT_EQ(mesh->color(), (engine::Color{1, 1, 0, 1}));
+    EXPECT_FLOAT_EQ(mesh->maxWidth(), 1.5f);
   }
 }
 

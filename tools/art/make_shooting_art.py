@@ -33,11 +33,16 @@ ATLAS = "Atlas/GameScene/Shooting"
 
 SEATS = ["leftTop", "rightTop", "rightBottom", "leftBottom"]  # seat numbers 1 to 4
 SEAT_X, SEAT_Y = 4.4, 4.45  # a seat's place on the 16:9 design world, mirrored for the others
-# How far a seat's parts reach to its left and right on the design world: the gun level (four
-# digits) on the left; on the right the name and balance, centred 2.45 right of the gun, with
-# room for a name or a balance 2.4 units wide (a name such as "Player100001", a seven-digit
-# balance). On a narrower screen the seat keeps this much inside the screen's edge.
-SEAT_REACH = [2.05, 3.65]
+# The gun level's box, left of the gun: from its left edge to just clear of the "-" button
+# (0.95 left of the gun, 0.7 wide, so its edge is at 1.3). The level is the price of every shot,
+# so it must read whole: the table's widest ("100") fits at its full size, a wider one is drawn
+# smaller to fit (the text's maxWidth).
+GUN_LEVEL_BOX = (-2.13, -1.36)
+# How far a seat's parts reach to its left and right on the design world: the gun level's box on
+# the left; on the right the name and balance, centred 2.45 right of the gun, with room for a
+# name or a balance 2.4 units wide (a name such as "Player100001", a seven-digit balance). On a
+# narrower screen the seat keeps this much inside the screen's edge.
+SEAT_REACH = [-GUN_LEVEL_BOX[0], 3.65]
 SEAT_COLOURS = [(235, 70, 60), (70, 200, 90), (60, 140, 240), (250, 160, 40)]
 LEVEL_COLOURS = [(120, 180, 220), (110, 200, 150), (220, 120, 200), (240, 90, 80)]
 SKIN_COLOURS = {"GunSkin1": (90, 90, 110), "GunSkin2": (240, 110, 30), "GunSkin3": (250, 215, 60)}
@@ -216,11 +221,12 @@ def net_clip():
         "events": [{"time": 0.6, "method": "DestroyNet", "argument": ""}]})
 
 
-def text(name, pos, size=0.16, colour="#FFFFFF", anchor="MiddleCenter"):
-    return {"name": name, "transform": {"localPosition": pos},
-            "components": [{"type": "TextMesh", "text": "", "fontSize": 20, "characterSize": size, "anchor": anchor,
-                            "color": colour, "font": "Fonts/DejaVuSans", "sortingLayerName": "GameUI",
-                            "sortingOrder": 6}]}
+def text(name, pos, size=0.16, colour="#FFFFFF", anchor="MiddleCenter", max_width=None):
+    mesh = {"type": "TextMesh", "text": "", "fontSize": 20, "characterSize": size, "anchor": anchor,
+            "color": colour, "font": "Fonts/DejaVuSans", "sortingLayerName": "GameUI", "sortingOrder": 6}
+    if max_width:
+        mesh["maxWidth"] = max_width
+    return {"name": name, "transform": {"localPosition": pos}, "components": [mesh]}
 
 
 def seat_placement(seat):
@@ -264,7 +270,8 @@ def seat_nodes():
                      "components": [renderer("MarkOther", "GameUI", 7)]}]},
                 {"name": "UserInfo", "children": [{"name": "Lottery"}, {"name": "Diamonds"}]}]}]})
         groups["TextInfo"].append({"name": n, "transform": {"localPosition": [x, y, 0]}, "children": [
-            text("GunLevel", [-1.55, -0.1 * inward, 0], 0.2, "#FFE680"),
+            text("GunLevel", [round(sum(GUN_LEVEL_BOX) / 2, 3), -0.1 * inward, 0], 0.2, "#FFE680",
+                 max_width=round(GUN_LEVEL_BOX[1] - GUN_LEVEL_BOX[0], 3)),
             # Clear of the gun's + button, which reaches 1.3 to the right.
             {"name": "User", "children": [
                 text("UserName", [side + 0.45, 0.2 * inward, 0], 0.15, "#FFFFFF"),

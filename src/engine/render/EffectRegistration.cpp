@@ -178,6 +178,8 @@ void RegisterEffectComponents() {
         if (r.Read("fontSize", size)) c.SetFontSize(size);
         float characterSize = c.characterSize();
         if (r.Read("characterSize", characterSize)) c.SetCharacterSize(characterSize);
+        float maxWidth = c.maxWidth();
+        if (r.Read("maxWidth", maxWidth)) c.SetMaxWidth(maxWidth);
         ui::TextAnchor anchor = c.anchor();
         if (r.ReadEnum("anchor", anchor, kAnchors)) c.SetAnchor(anchor);
         ui::TextAnchor alignment = c.alignment();
@@ -199,6 +201,7 @@ void RegisterEffectComponents() {
         t.SetColor(f.color());
         t.SetFontSize(f.fontSize());
         t.SetCharacterSize(f.characterSize());
+        t.SetMaxWidth(f.maxWidth());
         t.SetAnchor(f.anchor());
         t.SetAlignment(f.alignment());
         t.SetRichText(f.richText());

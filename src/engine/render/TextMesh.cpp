@@ -67,6 +67,13 @@ const ui::TextLayout& TextMesh::layout() const {
   return layout_;
 }
 
+float TextMesh::scale() const {
+  const float k = characterSize_ * 0.1f;
+  if (maxWidth_ <= 0) return k;
+  const float width = layout().width * k;
+  return width > maxWidth_ ? k * maxWidth_ / width : k;
+}
+
 Vector3 TextMesh::LayoutToWorld(Vector3 p) const {
   layout();
   float k = scale();
