@@ -346,7 +346,7 @@ void NetManager::Release() {
   // Closing a socket aborts the write in flight, so the queues are written out first; the
   // worker is stopped so that this thread alone sends meanwhile.
   StopWorker();
-  FlushSends(kReleaseFlushTime);
+  FlushSends(releaseFlushTime_);
   std::map<ServerType, std::shared_ptr<NetClient>> clients;
   {
     std::lock_guard lock(tableMutex_);

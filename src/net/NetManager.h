@@ -75,10 +75,12 @@ class NetManager : public ComponentManagerBase<NetManager, INetManager> {
   bool DispatchPack();
 
   // The worker stopped, the frames still queued on established connections written out (for
-  // at most kReleaseFlushTime), every connection closed, the table emptied, the completion
-  // thread stopped; then the object is destroyed.
+  // at most kReleaseFlushTime unless set otherwise), every connection closed, the table
+  // emptied, the completion thread stopped; then the object is destroyed.
   void Release() override;
   static constexpr std::chrono::milliseconds kReleaseFlushTime{2000};
+  // Another limit for the release's writing (a test's, which must not depend on the machine's speed).
+  void SetReleaseFlushTime(std::chrono::milliseconds limit) { releaseFlushTime_ = limit; }
 
   std::size_t ClientCount() const;
   std::size_t PoolCount() const;
@@ -122,6 +124,7 @@ class NetManager : public ComponentManagerBase<NetManager, INetManager> {
   std::deque<std::unique_ptr<RecvPacket>> _poolPacket;
 
   WorkerId worker_ = 0;
+  std::chrono::milliseconds releaseFlushTime_ = kReleaseFlushTime;
 
   // Answers the frame loop waits for: while a connection is being made, or fewer messages have
   // been dispatched than were sent (a count that never goes below 0), and in the frame that

@@ -1,7 +1,8 @@
 // The hall's mail, gifts, rank, records, notices and broadcast bar against the development
 // server on loopback: the whole client runs from its start scene, every frame advances the
-// virtual clock by one frame time, and the real sockets are polled between frames, with an
-// overall real-time deadline per wait.
+// virtual clock by one frame time, paced against real time (see Pace.h) so that the client's
+// time-outs never outrun the server, and the real sockets are polled between frames; a wait's
+// real-time deadline only ends a hang.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -45,6 +46,7 @@
 #include "resources/LoadSceneManager.h"
 #include "resources/ResourceManager.h"
 #include "support/DevServer.h"
+#include "support/Pace.h"
 #include "support/TempStores.h"
 #include "ui/MessageNotify.h"
 #include "ui/RedDotManager.h"
@@ -93,6 +95,7 @@ class HallDevServer : public ::testing::Test {
     });
     engine::android::Activity::SetCurrent(activity_);
     ASSERT_TRUE(server_.Start()) << server_.error();
+    pace_.Start(host_->clock().Now());
     ZvLib::MainController::ResetForTests();
     ZvLib::MainController::SetClientStarter([this] {
       ZvLib::IConfigManager* config = ZvLib::ConfigManager::Instance();
@@ -112,13 +115,12 @@ class HallDevServer : public ::testing::Test {
     stores_.reset();
   }
 
-  bool StepUntil(const std::function<bool()>& done,
-                 std::chrono::seconds deadline = std::chrono::seconds(30)) {
-    const auto until = std::chrono::steady_clock::now() + deadline;
+  bool StepUntil(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + fishtest::Pace::kHangDeadline;
     while (std::chrono::steady_clock::now() < until) {
       host_->Step();
       if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      pace_.Wait(host_->clock().Now() - pace_.virtualStart());
     }
     return false;
   }
@@ -167,6 +169,7 @@ class HallDevServer : public ::testing::Test {
   std::vector<std::string> opened_;
   fishtest::DevServerRunner server_{HallConfig()};
   std::unique_ptr<engine::testing::TestHost> host_ = std::make_unique<engine::testing::TestHost>();
+  fishtest::Pace pace_;
 };
 
 // Before login the update scene shows the board (level, then date), which the back key cannot
@@ -378,8 +381,7 @@ TEST_F(HallDevServer, RecordsPageThroughTheGamesAndABotsBigCatchScrollsInTheHall
   back->Press();
   ASSERT_TRUE(StepUntil([] { return Scene() == ZvLib::SCENE::GAME && !HallController::IsInHall(); }))
       << "no game scene";
-  ASSERT_TRUE(StepUntil([] { return !ZvData::DataNewBroadcast::Instance()->hallList()->newList().empty(); },
-                        std::chrono::seconds(60)))
+  ASSERT_TRUE(StepUntil([] { return !ZvData::DataNewBroadcast::Instance()->hallList()->newList().empty(); }))
       << "no big catch";
   ASSERT_TRUE(StepUntil([] { return GameController::Instance() && GameController::Instance()->entered(); }));
   EXPECT_TRUE(static_cast<ReportManager*>(ReportManager::Instance())->pendingNewest());
@@ -395,7 +397,7 @@ TEST_F(HallDevServer, RecordsPageThroughTheGamesAndABotsBigCatchScrollsInTheHall
   engine::SceneObject* bar = engine::SceneObject::Find("NewBroadcast");
   ASSERT_NE(bar, nullptr);
   auto* fishLook = Extension::FindChildObj(bar->transform(), "Fish");
-  ASSERT_TRUE(StepUntil([&] { return fishLook->activeSelf(); }, std::chrono::seconds(60)))
+  ASSERT_TRUE(StepUntil([&] { return fishLook->activeSelf(); }))
       << "no big catch shown";
   auto* entry = fishLook->GetComponentInChildren<BroadcastItemFish>();
   ASSERT_NE(entry, nullptr);

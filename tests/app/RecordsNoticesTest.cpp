@@ -381,4 +381,31 @@ TEST_F(HallRecordsNotices, UnansweredRecordHistoryAndRankRequestsEndAfterTenSeco
   ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Unregister(&busy);
 }
 
+// The client's end releases every manager (the main controller's Release broadcast), and the
+// records manager outlives it: a room entered before it must not have the next start's hall ask
+// for the records under a busy overlay. Without the release, the hall asks.
+TEST_F(HallRecordsNotices, ARoomEnteredBeforeTheReleaseHasTheNextStartsHallAskForNoRecords) {
+  ZvData::DataSwitch::Instance()->add(static_cast<std::uint32_t>(SwitchDefine::REPORT_MANAGER), 1);
+  RecordingBusy busy;
+  ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Register(&busy);
+  IReportService* report = ReportManager::Instance();
+  ZvLib::ManagerFunc* hub = ZvLib::Manager::Instance()->MgrFunc();
+  for (const bool released : {false, true}) {
+    SCOPED_TRACE(released ? "released before the next start" : "back in the hall of the same start");
+    ZvData::DataGame::Instance()->room()->roomId(16781313);  // a normal room
+    hub->OnEnterGame();
+    hub->OnLeaveGame();
+    if (released) {
+      hub->Release();
+      fishtest::InstallHallManagers();
+      ASSERT_EQ(ReportManager::Instance(), report) << "the next start has the same records manager";
+    }
+    busy.seconds = -1;
+    hub->OnEnterHall();
+    EXPECT_FLOAT_EQ(busy.seconds, released ? -1.f : ReportManager::kWait);
+    report->ReportListDataRes(Page(0, 0, 0, {}));
+  }
+  ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Unregister(&busy);
+}
+
 }  // namespace

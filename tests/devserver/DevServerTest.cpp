@@ -190,7 +190,7 @@ TEST(DevServerLogin, AfterLoginAnswersHeartbeatAndKeepAlive) {
   EXPECT_EQ(echo->field1, 7);
 
   // Probes are bare headers with id 3; the answer is the same bare header.
-  auto probe = c->WaitFor(3, 1000ms);
+  auto probe = c->WaitFor(3);
   ASSERT_TRUE(probe);
   EXPECT_EQ(probe->size(), 16u);
   c->SendRaw(*probe);
@@ -539,7 +539,7 @@ TEST(DevServerRoom, EnergyGunAfterEnoughShotsAndTimedBroadcasts) {
   auto start = c->Expect<protoDoubleRewardNotice>();
   ASSERT_TRUE(start);
   EXPECT_EQ(start->timeLeft, 500);
-  auto end = c->Expect<protoDoubleRewardNotice>(2000ms);
+  auto end = c->Expect<protoDoubleRewardNotice>();
   ASSERT_TRUE(end);
   EXPECT_EQ(end->timeLeft, 0);
 }

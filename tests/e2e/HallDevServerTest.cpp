@@ -131,11 +131,13 @@ class HallOnDevServer : public ::testing::Test {
     ZvPacket::ReqQuitRoom::sendRequest();
     return StepUntil(InHall);
   }
-  // The hall, after the room a new account is sent into once.
+  // The hall, after the room a new account is sent into once: the login's answer tells
+  // whether the account is new.
   bool ReachHall() {
-    if (!StepUntil([] { return InHall() || InGame(); })) return false;
-    if (InGame() || StepUntil(InGame, std::chrono::seconds(3))) return LeaveToHall();
-    return InHall();
+    ZvData::DataUser* user = ZvData::DataUser::Instance();
+    if (!StepUntil([&] { return user->uin() != 0; })) return false;
+    if (user->isNewUser()) return StepUntil(InGame) && LeaveToHall();
+    return StepUntil(InHall);
   }
   static ZvButton* Button(engine::SceneObject* root, const std::string& path) {
     return root ? Extension::FindChild<ZvButton>(root->transform(), path) : nullptr;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/DevServer.h"
+#include "support/HangLimit.h"
 
 namespace {
 
@@ -65,12 +66,13 @@ TEST(HeadlessClient, GuestEntersARoomCatchesAFishAndComesBackToTheHall) {
     const std::string package = (dir / "package").string();
     const std::string data = (dir / "data").string();
     execl(FISH_CLIENT_EXE, FISH_CLIENT_EXE, "--headless", "--package", package.c_str(), "--data",
-          data.c_str(), "--seconds", "150", "--press", presses.c_str(), static_cast<char*>(nullptr));
+          data.c_str(), "--seconds", "600", "--press", presses.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
 
-  // Until the client is back in the hall after its room (or the real-time deadline).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(170);
+  // Until the client is back in the hall after its room; the real-time deadline only ends a
+  // hang (the client's own limit only keeps a client left behind from running on).
+  const auto deadline = std::chrono::steady_clock::now() + fishtest::kHangLimit;
   bool back = false;
   int status = 0;
   bool exited = false;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "Probe.h"
+#include "support/HangLimit.h"
 
 using engine::SceneObject;
 using engine::testing::TestHost;
@@ -120,7 +121,7 @@ TEST(SteadyClock, ReadsTheMonotonicClock) {
 // taken by the wait. A deadline that has passed takes a signal left over without waiting.
 TEST(SteadyClock, TheFrameWaitEndsAtTheWake) {
   constexpr double kHour = 3600;
-  const auto limit = std::chrono::seconds(30);
+  const auto limit = fishtest::kHangLimit;  // against the hour the wait would take
   for (bool signalFirst : {true, false}) {
     SCOPED_TRACE(signalFirst ? "signalled before the wait" : "signalled during the wait");
     auto clock = std::make_shared<engine::SteadyClock>();

@@ -1,6 +1,7 @@
 // The whole client in a real window against the development server (in this process, on
 // loopback), on a manual clock: the package made for the server's ports, a fresh data folder,
-// and frames stepped with the sockets served between them, bounded in real time.
+// and frames stepped with the sockets served between them (a wait's real-time bound only ends
+// a hang).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@
 #include "platform/eventlog/EventLog.h"
 #include "resources/LoadSceneManager.h"
 #include "support/DevServer.h"
+#include "support/HangLimit.h"
 #include "support/TempStores.h"
 #include "ui/ScreenInfo.h"
 #include "ui/ZvButton.h"
@@ -92,21 +94,25 @@ class ClientWindow : public ::testing::Test {
     }
   }
   bool Opened() const { return host_ != nullptr; }
-  // Frames on the manual clock (30 a second unless told), the sockets served between them;
-  // bounded in real time.
-  bool StepUntil(const std::function<bool()>& done, std::chrono::seconds deadline = std::chrono::seconds(60),
+  // Frames on the manual clock (30 a second unless told), the sockets served between them,
+  // until the condition holds; the real-time deadline only ends a hang.
+  bool StepUntil(const std::function<bool()>& done, std::chrono::seconds deadline = fishtest::kHangLimit,
                  double frameSeconds = 1.0 / 30) {
     const auto until = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < until) {
-      clock_->Advance(frameSeconds);
-      host_->Step();
+      StepFrame(frameSeconds);
       if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return false;
   }
-  void StepFrames(int n) {
-    StepUntil([&] { return --n <= 0; });
+  // Exactly n frames, however long they take.
+  void StepFrames(int n, double frameSeconds = 1.0 / 30) {
+    for (int i = 0; i < n; ++i) StepFrame(frameSeconds);
+  }
+  void StepFrame(double frameSeconds) {
+    clock_->Advance(frameSeconds);
+    host_->Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   static ZvLib::SCENE Scene() {
     ZvLib::ISceneManager* scenes = ZvLib::LoadSceneManager::Instance();

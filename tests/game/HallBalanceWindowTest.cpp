@@ -122,7 +122,7 @@ TEST_F(HallBalanceWindow, AfterARoomTheTopBarAndTheBankShowTheBalanceTheRoomLeft
 
   // The top bar takes the account's coins; the drawn number is not the one from before the room.
   SceneObject* topCoin = Node("HallCanvas", kTopBarCoin);
-  EXPECT_TRUE(StepUntil([&] { return TextOf(topCoin) == wanted; }, std::chrono::seconds(10)))
+  EXPECT_TRUE(StepUntil([&] { return TextOf(topCoin) == wanted; }))
       << "the top bar shows " << TextOf(topCoin) << ", the account holds " << wanted;
   // The hall opens the game just played by itself; closed, the hall lies as open as before.
   ASSERT_TRUE(StepUntil([] { return SceneObject::Find("ReportDetailWindow") != nullptr; }))

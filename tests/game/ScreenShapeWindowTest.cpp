@@ -3,11 +3,13 @@
 // it, so that a path's end lies outside the wider view instead of inside it.
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
+#include "support/HangLimit.h"
 #include "app/startup/MainController.h"
 #include "engine/io/Template.h"
 #include "engine/render/Camera.h"
@@ -27,10 +29,11 @@ class ScreenShape : public GameWindow {
     ZvLib::MainController::ResetForTests();
   }
   // Resizes the window and steps until the screen follows (the window system answers in its own
-  // time; the frames count, not the clock).
+  // time; the real-time bound only ends a hang).
   void Resize(int w, int h) {
     SDL_SetWindowSize(window_->window(), w, h);
-    for (int i = 0; i < 200 && (Screen::width() != w || Screen::height() != h); ++i) {
+    const auto until = std::chrono::steady_clock::now() + fishtest::kHangLimit;
+    while ((Screen::width() != w || Screen::height() != h) && std::chrono::steady_clock::now() < until) {
       SDL_Delay(5);
       Step(1);
     }

@@ -116,7 +116,7 @@ class ScreenShapes : public gamewindow::ClientWindow, public ::testing::WithPara
     if (!mgr || !mask) return nullptr;
     // Long frames while the crossings before it take their seconds of the clock.
     if (!StepUntil([&] { return mgr->current() && mgr->current()->model() == news; },
-                   std::chrono::seconds(60), 0.5))
+                   fishtest::kHangLimit, 0.5))
       return nullptr;
     SceneObject* body = Child(mgr->current()->gameObject(), "Body");
     if (!body) return nullptr;
@@ -212,10 +212,9 @@ class ScreenShapes : public gamewindow::ClientWindow, public ::testing::WithPara
           wasModel = now->model();
           return now->model()->style == ZvData::BroadcastStyle::Normal && now->model()->content == text;
         },
-        std::chrono::seconds(90), 0.5);
+        fishtest::kHangLimit, 0.5);
     if (!started) return false;
-    int frames = 12;
-    StepUntil([&] { return --frames <= 0; }, std::chrono::seconds(60), 0.5);
+    StepFrames(12, 0.5);
     auto f = window_->lastFrame();
     const Box b = ScreenBox(mask, f->height);
     int n = 0;
@@ -463,7 +462,7 @@ TEST_P(DesignScreen, APlainEntryAfterABigCatchLooksAsOneBeforeAny) {
     const auto news = QueueBigCatch({"Bot7", "16781313", "2", "12345"}, static_cast<std::int32_t>(pos));
     auto* mgr = bar->GetComponent<NewBroadcastMgr>();
     ASSERT_TRUE(StepUntil([&] { return mgr->current() && mgr->current()->model() == news; },
-                          std::chrono::seconds(60), 0.5))
+                          fishtest::kHangLimit, 0.5))
         << place << ": no big catch shown";
     ASSERT_TRUE(PlainLook(bar, after)) << place << ": no plain entry after the big catch";
     Save(std::string("fish_plain_after_catch_") + place + ".png");

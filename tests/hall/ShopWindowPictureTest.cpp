@@ -21,6 +21,7 @@
 #include "engine/io/Paths.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
+#include "engine/io/WebRequest.h"
 #include "engine/io/Template.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
@@ -102,14 +103,19 @@ class ShopWindowPicture : public halltest::HallWindowFixture {
     Step(2);
     ASSERT_TRUE(HallController::IsInHall());
     ASSERT_TRUE(MallWindow::Open());
-    // The catalogue travels over loopback: frames step while the transfer progresses (bounded).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The catalogue travels over loopback: frames step while the transfer progresses, taking no
+    // time on the test's clock while it runs, so that its time-out never passes however slow
+    // the machine (bounded only against a hang).
+    const auto deadline = std::chrono::steady_clock::now() + fishtest::kHangLimit;
     auto cells = [] {
       SceneObject* w = SceneObject::Find(MallWindow::kName);
       return w ? w->GetComponentsInChildren<MallItem>().size() : 0u;
     };
     while (cells() < 4 && std::chrono::steady_clock::now() < deadline) {
-      Step(1);
+      if (engine::WebRequest::RunningCount() > 0)
+        host_->Step();
+      else
+        Step(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_EQ(cells(), 4u);

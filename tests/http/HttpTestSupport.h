@@ -65,11 +65,21 @@ class TempFoldersTest : public ::testing::Test {
 #include <thread>
 
 #include "engine/core/SceneObject.h"
+#include "engine/io/WebRequest.h"
 #include "engine/testing/TestHost.h"
+#include "support/HangLimit.h"
 #include "framework/Manager.h"
 #include "net/http/HttpClientManager.h"
 
 namespace fishtest {
+
+// One frame; it takes the host's frame time on the test's clock only while no transfer runs.
+inline void StepWhileTransfersRun(engine::testing::TestHost& host) {
+  if (engine::WebRequest::RunningCount() > 0)
+    host.host().Step();
+  else
+    host.Step();
+}
 
 // A test host with the manager registry's root, fresh folders, and the HTTP client reachable
 // from the CDN cache.
@@ -94,21 +104,22 @@ class HttpHostTest : public TempFoldersTest {
   ZvLib::HttpClientManager* client() { return ZvLib::HttpClientManager::Instance(); }
   engine::testing::TestHost& host() { return *host_; }
 
-  // Steps frames (sleeping a little between them, so that local transfers can progress)
-  // until `pred` holds or a few seconds of wall time pass.
-  bool StepUntil(const std::function<bool()>& pred,
-                 std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+  // Steps frames (sleeping a little between them, so that local transfers can progress) until
+  // `pred` holds; bounded only against a hang. While a transfer runs, the frames take no time
+  // on the test's clock: however long it takes on a busy machine, no time-out of the client
+  // passes meanwhile (a test that wants one to pass moves the clock itself).
+  bool StepUntil(const std::function<bool()>& pred) {
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
     while (!pred()) {
       if (std::chrono::steady_clock::now() >= deadline) return false;
-      host_->Step();
+      StepWhileTransfersRun(*host_);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
   }
-  // Pumps the transfers without running frames until `pred` holds (bounded).
+  // Pumps the transfers without running frames until `pred` holds (bounded against a hang).
   static bool PumpUntil(const std::function<bool()>& pred) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
     while (!pred()) {
       if (std::chrono::steady_clock::now() >= deadline) return false;
       engine::WebRequest::PumpAll();

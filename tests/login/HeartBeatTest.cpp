@@ -87,7 +87,7 @@ class HeartBeatTest : public LoginFixture {
     }
   }
   void AwaitTheNetwork() {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + fishtest::kHangLimit;
     while (std::chrono::steady_clock::now() < until && net_->IsConn(ServerType::GAME_SERVER)) {
       std::size_t echoed;
       {

@@ -271,16 +271,19 @@ class LoginFixture : public ::testing::Test {
     config()->setValue("GameServerPorts", std::to_string(port));
   }
 
-  bool StepUntil(const std::function<bool()>& done,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
+  // Frames until the condition holds, bounded only against a hang. They wait for the network
+  // and take no time on the test's clock: however long the loopback takes on a busy machine,
+  // the login's time-out does not pass meanwhile.
+  bool StepUntil(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + fishtest::kHangLimit;
     for (;;) {
-      host_->Step();
+      host_->host().Step();
       if (done()) return true;
       if (std::chrono::steady_clock::now() > until) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
+  // Frames of the host's frame time.
   void StepFor(int frames) {
     for (int i = 0; i < frames; ++i) {
       host_->Step();

@@ -1,6 +1,8 @@
 // A headless host with the manager registry rooted, the network manager created on it, and a
-// recorder of the connection events. Frames are stepped with the real clock's pace so that the
-// worker and completion threads make progress between them.
+// recorder of the connection events. While a test waits for the network, frames run with a
+// short real pause between them, so that the worker and completion threads make progress, and
+// take no time on the test's clock: however long the network takes on a busy machine, no
+// time-out of the client passes meanwhile (a test that wants one moves the clock itself).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -60,15 +62,13 @@ class NetFixture : public ::testing::Test {
     return static_cast<ZvLib::PacketManager*>(ZvLib::PacketManager::Instance());
   }
 
-  // Steps frames until the condition holds (bounded).
-  bool StepUntil(const std::function<bool()>& done,
-                 std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-    return PollUntil(
-        done, [this] { host_->Step(); }, timeout);
+  // Runs frames until the condition holds (bounded only against a hang).
+  bool StepUntil(const std::function<bool()>& done) {
+    return PollUntil(done, [this] { host_->host().Step(); });
   }
   void StepFor(int frames) {
     for (int i = 0; i < frames; ++i) {
-      host_->Step();
+      host_->host().Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }

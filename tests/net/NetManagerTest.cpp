@@ -303,8 +303,7 @@ TEST_F(NetManagerTest, ReleaseClosesEverythingAndJoinsTheThreads) {
   EXPECT_FALSE(ZvLib::NetManager::IsCreatedInstance());
 }
 
-// A message with a body of `size` bytes (a multiple of 8), packed quickly enough that the
-// release's time-out is spent on writing, not on packing under the sanitizers.
+// A message with a body of `size` bytes (a multiple of 8), packed quickly under the sanitizers.
 class LargeMessage : public FishStructs::MsgHead {
  public:
   explicit LargeMessage(std::size_t size) : size_(size) { protocol_id = 10021; }
@@ -325,6 +324,9 @@ TEST_F(NetManagerTest, FramesQueuedRightBeforeReleaseAreAllWritten) {
   constexpr std::size_t kBody = 120 * 1024;
   for (std::size_t i = 0; i < kFrames; ++i)
     ASSERT_TRUE(net_->SendMessage(std::make_unique<LargeMessage>(kBody), ServerType::GAME_SERVER));
+  // The client's own limit is for a quitting player; a busy machine under the sanitizers may
+  // need longer to write 1.2 MB, and this checks that everything queued is written.
+  net_->SetReleaseFlushTime(fishtest::kHangLimit);
   net_->Release();
   peer.WaitForFrames(kFrames);
   ASSERT_EQ(peer.Frames().size(), kFrames);

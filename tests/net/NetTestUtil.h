@@ -6,14 +6,15 @@
 #include <thread>
 
 #include "ZvBuildSettings.h"
+#include "support/HangLimit.h"
 
 namespace fishtest {
 
 inline constexpr std::uint64_t kCheckCode = ZvBuild::kDefaultCheckCode;
 
-// Runs `step` and tests `done` every millisecond until it holds or the time is up.
+// Runs `step` and tests `done` every millisecond until it holds or the run is called hung.
 inline bool PollUntil(const std::function<bool()>& done, const std::function<void()>& step = {},
-                      std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+                      std::chrono::milliseconds timeout = kHangLimit) {
   const auto until = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (step) step();

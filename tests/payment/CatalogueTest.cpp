@@ -105,12 +105,7 @@ TEST_F(CatalogueTest, UnreadableAnswersGiveNoListAndFailuresSwitchTheAlternate) 
     done = true;
     got = list;
   });
-  for (int i = 0; i < 60 && alternate.RequestCount("/fish/recharge_item.aspx") == 0; ++i) {
-    host().Step();
-    fishtest::HttpResponder::WaitFor([&] { return alternate.RequestCount("/fish/recharge_item.aspx") == 1; },
-                                     std::chrono::milliseconds(20));
-  }
-  ASSERT_EQ(alternate.RequestCount("/fish/recharge_item.aspx"), 1);
+  ASSERT_TRUE(StepUntil([&] { return alternate.RequestCount("/fish/recharge_item.aspx") == 1; }));
   EXPECT_FALSE(done);
   host().AdvanceClock(VipRechargeManager::kRequestTimeOut + 1);
   EXPECT_TRUE(StepUntil([&] { return done; }));

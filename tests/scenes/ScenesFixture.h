@@ -28,6 +28,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/WebRequest.h"
 #include "engine/testing/TestHost.h"
+#include "support/HangLimit.h"
 #include "framework/EventSystem.h"
 #include "framework/Manager.h"
 #include "framework/Utility/SettingTool.h"
@@ -186,13 +187,18 @@ class HostTest : public ::testing::Test {
   std::string tempRoot() const { return root_; }
   engine::testing::TestHost& host() { return *host_; }
 
-  // Steps frames, sleeping a little so that local transfers progress, until `pred` holds.
-  bool StepUntil(const std::function<bool()>& pred,
-                 std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
+  // Steps frames, sleeping a little so that local transfers progress, until `pred` holds;
+  // bounded only against a hang. While a transfer runs, the frames take no time on the test's
+  // clock: however long it takes on a busy machine, no time-out of the client passes meanwhile
+  // (a test that wants one to pass moves the clock itself).
+  bool StepUntil(const std::function<bool()>& pred) {
+    const auto deadline = std::chrono::steady_clock::now() + fishtest::kHangLimit;
     while (!pred()) {
       if (std::chrono::steady_clock::now() >= deadline) return false;
-      host_->Step();
+      if (engine::WebRequest::RunningCount() > 0)
+        host_->host().Step();
+      else
+        host_->Step();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;

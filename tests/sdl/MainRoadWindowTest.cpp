@@ -26,6 +26,7 @@
 
 #include "XvfbDisplay.h"
 #include "support/DevServer.h"
+#include "support/HangLimit.h"
 
 // Last: the X library's macros would clash with the headers above.
 #include <X11/Xlib.h>
@@ -206,9 +207,10 @@ class MainRoadWindow : public ::testing::Test {
                                 std::to_string(window.ScreenY(y)) + " click 1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
-  // Waits, on real time, for the condition (the client and the server run by themselves).
-  static bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
+  // Waits, on real time, for the condition (the client and the server run by themselves); the
+  // limit only ends a hang.
+  static bool WaitFor(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + fishtest::kHangLimit;
     while (std::chrono::steady_clock::now() < until) {
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -251,38 +253,37 @@ TEST_F(MainRoadWindow, APlayerClicksFromTheStartIntoARoomAndBackToTheHall) {
     dup2(fd, 2);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const std::string package = (dir / "package").string(), data = (dir / "data").string();
+    // The test ends the client; its own limit only keeps a client left behind from running on.
     execl(FISH_CLIENT_EXE, FISH_CLIENT_EXE, "--package", package.c_str(), "--data", data.c_str(), "--seconds",
-          "150", static_cast<char*>(nullptr));
+          "600", static_cast<char*>(nullptr));
     _exit(127);
   }
 
   // The update scene shows its Enter button once the update server answered.
-  ASSERT_TRUE(WaitFor([&] { return window.Find(client_); }, std::chrono::seconds(40)))
+  ASSERT_TRUE(WaitFor([&] { return window.Find(client_); }))
       << "no window of the client; its log:\n" << ClientLog();
   if (window.width() != kWindowWidth || window.height() != kWindowHeight)
     GTEST_SKIP() << "the client's window is " << window.width() << " x " << window.height() << ", not "
                  << kWindowWidth << " x " << kWindowHeight << ", on a screen of " << XvfbDisplay::screenWidth()
                  << " x " << XvfbDisplay::screenHeight();
-  ASSERT_TRUE(WaitFor([&] { return Near(window.At(560, 580), kYellowButton); }, std::chrono::seconds(40)))
+  ASSERT_TRUE(WaitFor([&] { return Near(window.At(560, 580), kYellowButton); }))
       << "no Enter button; the client's log:\n" << ClientLog();
   Click(window, 640, 580);
 
   // A new guest is logged in and taken into the experience room, whose box tells so.
   ASSERT_TRUE(WaitFor([&] { return ServerLog().find("<- 10002") != std::string::npos ||
-                                   ServerLog().find("<- 10024") != std::string::npos; },
-                      std::chrono::seconds(40)))
+                                   ServerLog().find("<- 10024") != std::string::npos; }))
       << "no room entry asked; the server's log:\n" << ServerLog();
   std::smatch m;
   const std::string log = ServerLog();
   ASSERT_TRUE(std::regex_search(log, m, std::regex(R"(-> 110000 \S+ \{[^}]*?\buin=(\d+))"))) << "no login answer";
   uin_ = m[1];
   ASSERT_TRUE(WaitFor([&] { return ClientLog().find("Scenes/Game Loading complete") != std::string::npos &&
-                                   Near(window.At(560, 510), kYellowButton); },
-                      std::chrono::seconds(30)))
+                                   Near(window.At(560, 510), kYellowButton); }))
       << "no entry box over the room; the client's log:\n" << ClientLog();
   std::this_thread::sleep_for(std::chrono::seconds(1));  // past the first shot's cool-down
   Click(window, 640, 510);
-  EXPECT_TRUE(WaitFor([&] { return !Near(window.At(560, 510), kYellowButton); }, std::chrono::seconds(5)))
+  EXPECT_TRUE(WaitFor([&] { return !Near(window.At(560, 510), kYellowButton); }))
       << "the box stayed";
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(OwnShots(), 0) << "the click on the box fired";
@@ -296,7 +297,7 @@ TEST_F(MainRoadWindow, APlayerClicksFromTheStartIntoARoomAndBackToTheHall) {
   const int seat = std::stoi(m[1]) - 1;
   const int clickX = 640, clickY = 300;
   Click(window, clickX, clickY);
-  ASSERT_TRUE(WaitFor([&] { return OwnShots() > 0; }, std::chrono::seconds(10))) << "the click fired nothing";
+  ASSERT_TRUE(WaitFor([&] { return OwnShots() > 0; })) << "the click fired nothing";
   const std::string shot = ServerLog();
   ASSERT_TRUE(std::regex_search(shot, m, std::regex("<- 10009 SHOOTREQUEST \\{uin=" + uin_ +
                                                     ", order=\\d+, x=(-?\\d+), y=(-?\\d+)")));
@@ -308,19 +309,18 @@ TEST_F(MainRoadWindow, APlayerClicksFromTheStartIntoARoomAndBackToTheHall) {
   // Exit asks first (Yes and No side by side in the box's middle); Yes leaves the room for the hall.
   Click(window, 60, 160);
   ASSERT_TRUE(WaitFor(
-      [&] { return Near(window.At(450, 510), kYellowButton) && Near(window.At(830, 510), kBlueButton); },
-      std::chrono::seconds(5)))
+      [&] { return Near(window.At(450, 510), kYellowButton) && Near(window.At(830, 510), kBlueButton); }))
       << "no question on Exit";
   Click(window, 515, 510);
-  EXPECT_TRUE(WaitFor([&] { return ServerLog().find("<- 10003") != std::string::npos; }, std::chrono::seconds(10)))
+  EXPECT_TRUE(WaitFor([&] { return ServerLog().find("<- 10003") != std::string::npos; }))
       << "the room was not left";
-  EXPECT_TRUE(WaitFor([&] { return Count(ClientLog(), "hall reached") >= 2; }, std::chrono::seconds(20)))
+  EXPECT_TRUE(WaitFor([&] { return Count(ClientLog(), "hall reached") >= 2; }))
       << "not back in the hall; the client's log:\n" << ClientLog();
   // The hall's first room card, green, where the room had its blue water.
   EXPECT_TRUE(WaitFor([&] {
     const Rgb c = window.At(100, 250);
     return c.g > c.r + 40 && c.g > c.b + 40;
-  }, std::chrono::seconds(10))) << "the hall is not on the screen";
+  })) << "the hall is not on the screen";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "XvfbDisplay.h"
+#include "support/HangLimit.h"
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Host.h"
@@ -379,8 +381,9 @@ TEST_F(WindowTest, TypedTextReachesTheFocusedInputField) {
 TEST_F(WindowTest, ScreenFollowsTheWindowSize) {
   if (!OpenWindow()) return;
   SDL_SetWindowSize(window_->window(), 1600, 720);
-  // The window system answers in its own time; the frames count, not the clock.
-  for (int i = 0; i < 200 && Screen::width() != 1600; ++i) {
+  // The window system answers in its own time; the real-time bound only ends a hang.
+  const auto until = std::chrono::steady_clock::now() + fishtest::kHangLimit;
+  while (Screen::width() != 1600 && std::chrono::steady_clock::now() < until) {
     SDL_Delay(5);
     Step();
   }

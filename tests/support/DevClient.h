@@ -1,5 +1,6 @@
 // A small synchronous game-protocol client for tests against the development server: frames are
-// packed and parsed by the project's codec; every wait is bounded.
+// packed and parsed by the project's codec; every wait is bounded (by default only against a
+// hang: a test that expects nothing gives its own short time).
 #pragma once
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "HangLimit.h"
 #include "protocol/Messages.h"
 
 namespace fishtest {
@@ -17,7 +19,7 @@ namespace fishtest {
 class DevClient {
  public:
   using Frame = std::vector<std::uint8_t>;
-  static constexpr std::chrono::milliseconds kWait{3000};
+  static constexpr std::chrono::milliseconds kWait = kHangLimit;
 
   DevClient() = default;
   ~DevClient();

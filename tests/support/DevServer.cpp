@@ -1,5 +1,6 @@
 #include "DevServer.h"
 
+#include "HangLimit.h"
 #include "platform/client/ClientConfigFile.h"
 
 #include <fcntl.h>
@@ -130,7 +131,7 @@ bool DevServerRunner::Start() {
     _exit(127);
   }
   childPid_ = pid;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
   while (std::chrono::steady_clock::now() < deadline) {
     std::ifstream in(portsPath);
     std::string line;

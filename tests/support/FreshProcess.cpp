@@ -2,6 +2,8 @@
 // because they run in one process is put back as a new client process has it, so that a test
 // passes alone, run whole and in any order. State the client itself keeps too long is fixed in
 // the client, not here.
+#include "FreshProcess.h"
+
 #include <gtest/gtest.h>
 
 #include "app/hall/ReportWindow.h"
@@ -41,42 +43,49 @@ void DiscardManager() {
   T::DiscardInstanceForTests();
 }
 
+}  // namespace
+
+void fishtest::StartAsANewProcess() {
+  // A client run fills these once from its servers; in one process each test is a new run.
+  ClearModule<ZvData::DataGame>();
+  ClearModule<ZvData::DataMail>();
+  ClearModule<ZvData::DataNewBroadcast>();
+  ClearModule<ZvData::DataNotice>();
+  ClearModule<ZvData::DataRoomList>();
+  ClearModule<ZvData::DataSwitch>();
+  ClearModule<ZvData::DataUser>();
+  // Made once per client run: they read the package's configuration and the data folder
+  // when made, the catalogue keeps the packs of the run's first shop opening, the language
+  // manager the texts and language of the run's package, and the shooting rules the run's
+  // first game.
+  DiscardManager<ZvLib::ConfigManager>();
+  DiscardManager<ZvLib::URLManager>();
+  DiscardManager<ZvLib::VipRechargeManager>();
+  DiscardManager<ZvLib::LanguageManager>();
+  // The records manager remembers a normal room entered until the hall is entered again: a
+  // test that ends in a room would have the next test's hall ask for the room's records.
+  DiscardManager<ReportManager>();
+  GameShootManager::DiscardInstanceForTests();
+  // The client information is filled from the run's activity, which names only what it has.
+  ZvLib::ClientInfo::DiscardInstanceForTests();
+  // A client run's start switches the console off until its configuration says otherwise,
+  // and measures the screen of its window; a new process has the console on and no measure.
+  engine::Console::SetEnabled(true);
+  ScreenInfo::DiscardInstanceForTests();
+  // A new process has no game scene registered: the start-up wiring registers it on each
+  // client start, and a test that starts no client must not get a live game controller's
+  // effects from an earlier one.
+  ZvLib::ServiceSource<IGameController>::Set({});
+  // Likewise the message box and busy overlay: a test that shows them registers its own.
+  ZvLib::ServiceSource<ZvLib::IMessageBox>::Set({});
+  ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Set({});
+}
+
+namespace {
+
 class FreshProcess : public ::testing::EmptyTestEventListener {
  public:
-  void OnTestStart(const ::testing::TestInfo&) override {
-    // A client run fills these once from its servers; in one process each test is a new run.
-    ClearModule<ZvData::DataGame>();
-    ClearModule<ZvData::DataMail>();
-    ClearModule<ZvData::DataNewBroadcast>();
-    ClearModule<ZvData::DataNotice>();
-    ClearModule<ZvData::DataRoomList>();
-    ClearModule<ZvData::DataSwitch>();
-    ClearModule<ZvData::DataUser>();
-    // Made once per client run: they read the package's configuration and the data folder
-    // when made, the catalogue keeps the packs of the run's first shop opening, the language
-    // manager the texts and language of the run's package, and the shooting rules the run's
-    // first game.
-    DiscardManager<ZvLib::ConfigManager>();
-    DiscardManager<ZvLib::URLManager>();
-    DiscardManager<ZvLib::VipRechargeManager>();
-    DiscardManager<ZvLib::LanguageManager>();
-    // The records manager remembers a normal room entered until the hall is entered again: a
-    // test that ends in a room would have the next test's hall ask for the room's records.
-    DiscardManager<ReportManager>();
-    GameShootManager::DiscardInstanceForTests();
-    // The client information is filled from the run's activity, which names only what it has.
-    ZvLib::ClientInfo::DiscardInstanceForTests();
-    // A client run's start switches the console off until its configuration says otherwise,
-    // and measures the screen of its window; a new process has the console on and no measure.
-    engine::Console::SetEnabled(true);
-    ScreenInfo::DiscardInstanceForTests();
-    // The start-up wiring registers the game scene once per run; a test that does so too
-    // would otherwise give every later test the effects of a live game controller.
-    ZvLib::ServiceSource<IGameController>::Set({});
-    // Likewise the message box and busy overlay: a test that shows them registers its own.
-    ZvLib::ServiceSource<ZvLib::IMessageBox>::Set({});
-    ZvLib::ServiceSource<ZvLib::IBusyOverlay>::Set({});
-  }
+  void OnTestStart(const ::testing::TestInfo&) override { fishtest::StartAsANewProcess(); }
 };
 
 }  // namespace

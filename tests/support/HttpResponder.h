@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "HangLimit.h"
+
 namespace fishtest {
 
 struct HttpRoute {
@@ -86,9 +88,8 @@ class HttpResponder {
   // Connections of stalled routes that the client closed.
   int ClosedStalls() const;
 
-  // Polls `pred` until it holds or `limit` passes; whether it held.
-  static bool WaitFor(const std::function<bool()>& pred,
-                      std::chrono::milliseconds limit = std::chrono::seconds(5));
+  // Polls `pred` until it holds or `limit` passes (by default only a hang's); whether it held.
+  static bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = kHangLimit);
 
   struct Impl;
 

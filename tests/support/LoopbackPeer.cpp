@@ -220,10 +220,10 @@ struct LoopbackPeer::Impl {
   }
 
   // The connection with that index; a client's connect can complete before the peer has seen
-  // the accept, so this waits a moment for it.
+  // the accept, so this waits for it.
   std::shared_ptr<Conn> Get(int index) const {
     std::unique_lock lock(mutex);
-    const bool there = index >= 0 && changed.wait_for(lock, std::chrono::seconds(5), [&] {
+    const bool there = index >= 0 && changed.wait_for(lock, kHangLimit, [&] {
       return static_cast<std::size_t>(index) < conns.size();
     });
     if (!there) throw std::out_of_range("loopback peer: no such connection");
@@ -340,7 +340,7 @@ void LoopbackPeer::StopListening() {
     for (auto& acc : impl_->acceptors) acc->close(ignored);
     done.set_value();
   });
-  fut.wait_for(std::chrono::seconds(5));
+  fut.wait_for(kHangLimit);
 }
 
 int LoopbackPeer::ConnectionCount() const {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "HangLimit.h"
+
 namespace FishStructs {
 class MsgHead;
 }
@@ -76,15 +78,15 @@ class LoopbackPeer {
 
   // --- observing ---
   int ConnectionCount() const;
-  bool WaitForConnections(int count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool WaitForConnections(int count, std::chrono::milliseconds timeout = kHangLimit) const;
   std::vector<Frame> Frames() const;
   std::vector<Frame> FramesOn(int conn) const;
-  bool WaitForFrames(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool WaitForFrames(std::size_t count, std::chrono::milliseconds timeout = kHangLimit) const;
   bool WaitFor(const std::function<bool(const std::vector<Frame>&)>& pred,
-               std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+               std::chrono::milliseconds timeout = kHangLimit) const;
   // The client closed the connection (end of stream or reset seen by the peer).
   bool ClientClosed(int conn) const;
-  bool WaitForClientClosed(int conn, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool WaitForClientClosed(int conn, std::chrono::milliseconds timeout = kHangLimit) const;
   // The address the connection was accepted on ("127.0.0.1" or "127.0.0.2").
   std::string LocalAddress(int conn) const;
 

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "HangLimit.h"
+
 namespace fishtest {
 
 class Pace {
@@ -15,7 +17,7 @@ class Pace {
   // How long one wait on the client and its server may take in real time before a test calls
   // it a hang. On a busy machine frames are slow, so virtual time itself runs behind real time
   // and a wait of some virtual seconds takes longer; a run that works never waits this long.
-  static constexpr std::chrono::seconds kHangDeadline{180};
+  static constexpr std::chrono::seconds kHangDeadline = kHangLimit;
 
   // Counts from now and from this virtual time.
   void Start(double virtualNow) {

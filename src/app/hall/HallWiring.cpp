@@ -88,12 +88,9 @@ void InstallHallServices() {
                                [] { ReportManager::Instance(); });
   ModuleDefine::AddFeatureStep("InitManagerAfterStartFrame/StartWindowMgr", "StartWindowMgr",
                                [] { StartWindowMgr::Instance(); });
-  // The game scene enters its room only once the hall is gone.
-  static bool gameRegistered = false;
-  if (!gameRegistered) {
-    gameRegistered = true;
-    RegisterGameScene([] { return HallController::IsInHall(); });
-  }
+  // The game scene enters its room only once the hall is gone. Registered on every start, as
+  // the services above: a start after a release plays its rooms with the live game controller.
+  RegisterGameScene([] { return HallController::IsInHall(); });
 }
 
 }  // namespace ZvLib
