@@ -1,6 +1,9 @@
 // Scene changes by scene identifier: the new scene is loaded additively and asynchronously,
 // then every other loaded scene is unloaded (objects kept across loads stay), the current
-// scene is recorded and the one-shot completion callback runs.
+// scene is recorded and the one-shot completion callback runs. The unloads are asked in the
+// frame the new scene is made, before it is drawn, and a scene leaves the screen as its unload
+// is asked: no frame draws the old scene and the new one together, although the old one's
+// objects live into the next frame.
 //
 // The callback is taken out and cleared before it runs, so a callback that sets the next one
 // keeps it. One change at a time: a change asked while another is loading is refused.

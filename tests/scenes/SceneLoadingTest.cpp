@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ScenesFixture.h"
 #include "engine/core/Console.h"
 #include "engine/core/Host.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/UiRegistration.h"
 #include "resources/AssetBundleLoaderManager.h"
 #include "resources/AssetBundleUpdateManager.h"
 #include "resources/LoadSceneManager.h"
@@ -140,6 +144,65 @@ TEST_F(SceneLoadingTest, ChangeSceneLoadsAdditivelyUnloadsTheOthersAndCallsBackO
   EXPECT_TRUE(scenes()->changeScene(SCENE::LOGO));
   ASSERT_TRUE(StepUntil([&] { return scenes()->curScene() == SCENE::LOGO; }));
   EXPECT_EQ(calls, 1);
+}
+
+// A scene of one full-screen canvas with a picture, for the draw list.
+std::string CanvasSceneText(const std::string& canvas) {
+  const nlohmann::json full = {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
+  const nlohmann::json picture = {
+      {"name", canvas + "Picture"}, {"rect", full}, {"components", {{{"type", "Image"}}}}};
+  const nlohmann::json root = {{"name", canvas},
+                               {"rect", {{"sizeDelta", {1280, 720}}}},
+                               {"components", {{{"type", "Canvas"}}}},
+                               {"children", {picture}}};
+  return nlohmann::json{{"format", "template/1"}, {"root", {{"name", "scene"}, {"children", {root}}}}}.dump();
+}
+
+// The scenes whose canvases the frame about to be drawn holds (the draw list, which the hit
+// test walks too).
+std::set<std::string> DrawnScenes() {
+  std::set<std::string> out;
+  for (const engine::ui::UiBatch& b : engine::ui::CollectUiBatches()) out.insert(b.canvas->gameObject()->scene()->name());
+  return out;
+}
+
+TEST_F(SceneLoadingTest, AChangeDrawsTheNewSceneAloneFromItsFirstFrame) {
+  engine::RegisterUiComponents();
+  scenestest::WriteFile(package() + "/assets/Scenes/Start.tpl.json", CanvasSceneText("StartCanvas"));
+  scenestest::WriteFile(package() + "/assets/Scenes/Hall.tpl.json", CanvasSceneText("HallCanvas"));
+  LoadNow("Scenes/Start");
+  std::vector<std::set<std::string>> frames;
+  host().host().AddPhaseHandler(engine::FramePhase::Render, [&] { frames.push_back(DrawnScenes()); });
+  ASSERT_TRUE(scenes()->changeScene(SCENE::HALL));
+  ASSERT_TRUE(StepUntil([&] { return scenes()->curScene() == SCENE::HALL; }));
+  // The start scene is still loaded (its unload takes effect next frame), but off the screen.
+  EXPECT_NE(engine::SceneObject::Find("StartCanvas"), nullptr);
+  host().Step(2);
+  const std::set<std::string> start{"Scenes/Start"}, hall{"Scenes/Hall"};
+  ASSERT_GE(frames.size(), 4u);
+  for (size_t i = 0; i + 3 < frames.size(); ++i) EXPECT_EQ(frames[i], start) << "frame " << i;
+  EXPECT_EQ(frames[frames.size() - 3], hall) << "the frame the hall was made in";
+  EXPECT_EQ(frames.back(), hall);
+  EXPECT_EQ(LoadedScenes(), (std::vector<std::string>{"Scenes/Hall"}));
+
+  // An unload that fails leaves its scene on the screen: asked for both scenes, the second finds
+  // itself the last and stays.
+  LoadNow("Scenes/Start");
+  engine::SceneManager& sm = engine::Host::Current().sceneManager();
+  engine::Console::Capture capture;
+  auto first = engine::SceneLoader::UnloadSceneAsync(sm.GetSceneByName("Scenes/Hall"));
+  auto second = engine::SceneLoader::UnloadSceneAsync(sm.GetSceneByName("Scenes/Start"));
+  EXPECT_TRUE(DrawnScenes().empty()) << "both are on their way out";
+  host().Step();
+  EXPECT_TRUE(first->isDone() && !first->failed());
+  EXPECT_TRUE(second->failed());
+  EXPECT_EQ(DrawnScenes(), start);
+  // Nor does the last scene leave the screen when asked to go.
+  auto last = engine::SceneLoader::UnloadSceneAsync(sm.GetSceneByName("Scenes/Start"));
+  EXPECT_EQ(DrawnScenes(), start);
+  host().Step();
+  EXPECT_TRUE(last->failed());
+  EXPECT_EQ(DrawnScenes(), start);
 }
 
 TEST_F(SceneLoadingTest, CallbackSetInsideTheCallbackIsKeptForTheNextLoad) {

@@ -17,6 +17,10 @@ class Scene {
   const std::string& name() const { return name_; }
   int handle() const { return handle_; }
   bool isLoaded() const { return loaded_; }
+  // An unload was asked (SceneLoader::UnloadSceneAsync) and has not yet taken effect. Its
+  // objects live and update until then, but it has left the screen: it is neither drawn nor
+  // hit by taps, so that the scene that replaces it is drawn alone from its first frame.
+  bool isUnloading() const { return unloading_; }
   int rootCount() const { return static_cast<int>(roots_.size()); }
   std::vector<SceneObject*> GetRootGameObjects() const;
 
@@ -24,9 +28,12 @@ class Scene {
   friend class SceneObject;
   friend class SceneManager;
   friend class Host;
+  friend class SceneLoader;
+  friend class SceneLoaderDriver;
   std::string name_;
   int handle_;
   bool loaded_ = true;
+  bool unloading_ = false;
   std::vector<std::shared_ptr<SceneObject>> roots_;
 };
 

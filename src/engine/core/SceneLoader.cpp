@@ -118,7 +118,10 @@ class SceneLoaderDriver : public Component {
       SceneManager& sm = Host::Current().sceneManager();
       for (Scene* s : sm.scenes())
         if (s->handle() == op.handle_) {
-          if (!sm.UnloadScene(s)) return Fail(op, "the last scene cannot be unloaded");
+          if (!sm.UnloadScene(s)) {
+            s->unloading_ = false;  // it stays, and so it is drawn again
+            return Fail(op, "the last scene cannot be unloaded");
+          }
           op.progress_ = 1;
           op.done_ = true;
           return;
@@ -185,6 +188,11 @@ std::shared_ptr<AsyncOperation> SceneLoader::LoadSceneFromTextAsync(std::string 
 
 std::shared_ptr<AsyncOperation> SceneLoader::UnloadSceneAsync(Scene* scene) {
   if (!scene || !scene->isLoaded()) return nullptr;
+  // The scene leaves the screen now, in the frame that asks: a scene change asks in the frame
+  // its new scene is made, which is then drawn alone. The last ordinary scene stays (that
+  // unload fails), and so does the persistent one (not an ordinary scene).
+  SceneManager& sm = Host::Current().sceneManager();
+  if (sm.sceneCount() > 1 && sm.GetSceneByName(scene->name()) == scene) scene->unloading_ = true;
   auto op = std::make_shared<AsyncOperation>();
   op->kind_ = AsyncOperation::Kind::Unload;
   op->path_ = scene->name();

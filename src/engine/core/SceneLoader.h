@@ -11,8 +11,10 @@
 //   3rd frame or later: the scene is made and its objects built (progress 1, isDone)
 // Additive loads keep the loaded scenes and the active scene; a single load makes the new
 // scene active and unloads every other scene (objects kept with DontDestroyOnLoad stay). An
-// unload takes effect in the next frame's Update phase. Both work on the current host; its
-// pending operations end with it. Main thread only.
+// unload takes effect in the next frame's Update phase; from the moment it is asked the scene is
+// no longer drawn nor hit (Scene::isUnloading), so that a change which loads its new scene and
+// then asks the old ones to go, in the same frame, never draws the two together. Both work on
+// the current host; its pending operations end with it. Main thread only.
 #pragma once
 
 #include <memory>

@@ -32,11 +32,14 @@ void Walk(SceneObject* o, int current, std::vector<UiBatch>& batches, int& seq) 
   for (int i = 0; i < o->childCount(); ++i) Walk(o->GetChild(i), current, batches, seq);
 }
 
+// The roots of what is on the screen: every loaded scene but those being unloaded, then the
+// objects kept across loads.
 std::vector<SceneObject*> AllRoots() {
   std::vector<SceneObject*> roots;
   auto& sm = Host::Current().sceneManager();
   for (Scene* s : sm.scenes())
-    for (SceneObject* r : s->GetRootGameObjects()) roots.push_back(r);
+    if (!s->isUnloading())
+      for (SceneObject* r : s->GetRootGameObjects()) roots.push_back(r);
   if (Scene* p = sm.persistentScene())
     for (SceneObject* r : p->GetRootGameObjects()) roots.push_back(r);
   return roots;
@@ -85,12 +88,25 @@ bool ByLayerOrderSeq(const UiBatch& a, const UiBatch& b) {
 
 }  // namespace
 
+std::vector<Camera*> DrawnCameras() {
+  std::vector<Camera*> cams = Camera::allCameras();
+  std::erase_if(cams, [](Camera* c) {
+    const Scene* s = c->gameObject()->scene();
+    return s && s->isUnloading();
+  });
+  return cams;
+}
+
 std::vector<UiBatch> CollectUiBatches() {
   std::vector<UiBatch> batches;
   int seq = 0;
   for (SceneObject* r : AllRoots()) Walk(r, -1, batches, seq);
   // Camera batches by their camera's depth, then overlays; each by layer, order, tree order.
-  std::vector<Camera*> cams = Camera::allCameras();
+  // A canvas bound to a camera that is not drawn is not drawn either.
+  std::vector<Camera*> cams = DrawnCameras();
+  std::erase_if(batches, [&](const UiBatch& b) {
+    return b.camera && std::find(cams.begin(), cams.end(), b.camera) == cams.end();
+  });
   auto camRank = [&](Camera* c) {
     if (!c) return static_cast<int>(cams.size());
     auto it = std::find(cams.begin(), cams.end(), c);
@@ -125,7 +141,7 @@ std::vector<DrawItem> BuildDrawList() {
     }
   };
 
-  for (Camera* cam : Camera::allCameras()) {
+  for (Camera* cam : DrawnCameras()) {
     struct Entry {
       int layer, order, kind, seq;
       SpriteRenderer* sprite;

@@ -8,7 +8,8 @@
 // value, sorting order, tree order). A batch is a canvas that starts one (a root canvas or
 // one with override sorting): its graphics in hierarchy order, without the subtrees of the
 // nested batches. World renderers (particles, lines, text meshes) sort like sprites, after
-// them at a tie.
+// them at a tie. A scene being unloaded (Scene::isUnloading) is left out: its objects, its
+// cameras and the canvases bound to those cameras are neither drawn nor hit.
 #pragma once
 
 #include <vector>
@@ -43,6 +44,8 @@ struct DrawItem {
   std::vector<RectTransform*> clips;
 };
 
+// The cameras that draw, in rising depth.
+std::vector<Camera*> DrawnCameras();
 // UI batches in drawing order. Pointers are valid for the current callback.
 std::vector<UiBatch> CollectUiBatches();
 // The whole frame's draw list. Graphics of a Mask that hides its own graphic are left out.

@@ -254,7 +254,7 @@ void SdlDrawer::DrawFrame(int pixelWidth, int pixelHeight) {
     }
   };
 
-  for (Camera* camera : Camera::allCameras()) {
+  for (Camera* camera : ui::DrawnCameras()) {
     FlushSprites();
     if (!camera->clearDepthOnly() && ApplyClip(CameraBox(camera))) {
       ui::Color32 bg = ui::Color32::FromColor(camera->backgroundColor());
