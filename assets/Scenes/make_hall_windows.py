@@ -6,13 +6,8 @@ import os
 from make_scenes import FONT, account_head, hall_button, image, rect, sprite_image, text, window, write_window
 
 
-def fit_one_line(label, smallest=10):
-    """A text node whose string stays on one line and shrinks to fit its box: names, nicknames and
-    coin counts of any length the tables and the server give."""
-    size = label["components"][0]["fontSize"]
-    label["components"][0].update({"horizontalOverflow": "Overflow", "resizeTextForBestFit": True,
-                                   "resizeTextMinSize": min(smallest, size), "resizeTextMaxSize": size})
-    return label
+# Shared with the picture scripts' labels (make_scenes has put tools/art on the module path).
+from labels import fit_one_line, label_size  # noqa: E402
 
 
 def full_rect():
@@ -74,7 +69,7 @@ def tab(name, pos, size, label, extra, left):
                           "sprite": {"atlas": COMMON_ATLAS, "name": picture + "_on"}}]}
     node_ = {"name": name, "layer": "UI", "rect": rect(pos, size),
              "components": [{"type": "Image", "imageType": "Sliced", "sprite": {"atlas": COMMON_ATLAS, "name": picture}}] + extra,
-             "children": [on, text("Label", (0, 0), size, label, 22)]}
+             "children": [on, fit_one_line(text("Label", (0, 0), label_size(size, 22), label, 22))]}
     return node_
 
 

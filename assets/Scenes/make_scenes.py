@@ -37,7 +37,8 @@ def image(name, pos, size, color, children=None, extra=None):
 
 
 def button(name, pos, size, color, label):
-    return image(name, pos, size, color, [text("Text", (0, 0), size, label, 26, "#202020FF")], [{"type": "ZvButton"}])
+    label_node = labels.fit_one_line(text("Text", (0, 0), labels.label_size(size, 26), label, 26, "#202020FF"))
+    return image(name, pos, size, color, [label_node], [{"type": "ZvButton"}])
 
 
 def input_field(name, pos, size, label, placeholder, password=False):
@@ -102,7 +103,8 @@ def sprite_image(name, pos, size, sprite, children=None, extra=None, color=None)
 
 
 def hall_button(name, pos, label, kind="MainButton", sprite="btn_blue", size=(150, 70)):
-    return sprite_image(name, pos, size, sprite, [text("Text", (0, 0), size, label, 24, "#FFFFFFFF")], [{"type": kind}])
+    label_node = labels.fit_one_line(text("Text", (0, 0), labels.label_size(size, 24), label, 24, "#FFFFFFFF"))
+    return sprite_image(name, pos, size, sprite, [label_node], [{"type": kind}])
 
 
 ROOM_TITLES = ["Beginner", "Skilled", "Expert", "Master"]
@@ -154,10 +156,8 @@ def hall_scene():
                hall_button("btnSetting", (560, 0), "Settings")]}
     rooms = {"name": "RoomList", "layer": "UI", "rect": full(), "components": [{"type": "HallRoomListPanel"}],
              "children": [room_item(i) for i in range(4)]}
-    start = hall_button("btnStart", (0, -250), "Quick start", "ZvButton", "btn_yellow", (280, 76))
     # The quick-start button sits in the bar's subtree so that the bar finds it.
-    bar["children"].append(start)
-    start["rect"] = rect((0, 105), (260, 64))
+    bar["children"].append(hall_button("btnStart", (0, 105), "Quick start", "ZvButton", "btn_yellow", (260, 64)))
     return [canvas("HallCanvas", [{"type": "HallController"}], [
         # The sea fills the screen whatever its shape (a wide screen stretches it).
         dict(sprite_image("Background", (0, 0), (1280, 720), "hall_bg"), rect=full()),
