@@ -3,8 +3,8 @@
 import json
 import os
 
-from scene_nodes import (FONT, account_head, fit_one_line, full, hall_button, image, item, node, rect, sprite_image,
-                         table_list, text, window, write_window)
+from scene_nodes import (FONT, account_head, fit_one_line, full, hall_button, image, item, label_size, node, rect,
+                         sprite_image, table_list, text, window, write_window)
 
 
 def input_field(name, pos, size, ref, placeholder=None):
@@ -29,7 +29,7 @@ def tab(name, pos, size, label, extra, left):
                           "sprite": {"atlas": COMMON_ATLAS, "name": picture + "_on"}}]}
     node_ = {"name": name, "layer": "UI", "rect": rect(pos, size),
              "components": [{"type": "Image", "imageType": "Sliced", "sprite": {"atlas": COMMON_ATLAS, "name": picture}}] + extra,
-             "children": [on, text("Label", (0, 0), size, label, 22)]}
+             "children": [on, fit_one_line(text("Label", (0, 0), label_size(size, 22), label, 22))]}
     return node_
 
 

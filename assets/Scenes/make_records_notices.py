@@ -20,7 +20,7 @@ def summary_cell(name, pos, label, color="#FFE070FF"):
 
 
 # Name, centre, width and header of each column: side by side with a gap of 9 between them, left
-# of the detail button (375 to 465 on the 960-wide row).
+# of the detail button (370 to 470 on the 960-wide row).
 COLUMNS = [("SceneID", -395, 150, "Room"), ("bulletValue", -256, 110, "Cost"), ("fishValue", -137, 110, "Catch"),
            ("Profit", -18, 110, "Gain"), ("startTime", 121, 150, "Entered"), ("endTime", 280, 150, "Departed")]
 
@@ -30,7 +30,7 @@ def report_row(i):
     kids = [fit_one_line(text(name, (x, 0), (w, 40), "", 15 if "Time" in name else 22,
                                                 "#FFE070FF" if name == "Profit" else "#FFFFFFFF"))
             for name, x, w, _ in COLUMNS]
-    kids.append(hall_button("btnDetail", (420, 0), "Detail", "ZvButton", "btn_blue", (90, 44)))
+    kids.append(hall_button("btnDetail", (420, 0), "Detail", "ZvButton", "btn_blue", (100, 44)))
     return image("Report%d" % i, (0, 100 - 56 * i), (960, 50), "#1C4C7CFF" if i % 2 else "#245A8CFF", kids,
                  [{"type": "ReportItemCell"}])
 

@@ -98,10 +98,8 @@ def hall_scene():
                hall_button("btnSetting", (560, 0), "Settings")]}
     rooms = {"name": "RoomList", "layer": "UI", "rect": full(), "components": [{"type": "HallRoomListPanel"}],
              "children": [room_item(i) for i in range(4)]}
-    start = hall_button("btnStart", (0, -250), "Quick start", "ZvButton", "btn_yellow", (280, 76))
     # The quick-start button sits in the bar's subtree so that the bar finds it.
-    bar["children"].append(start)
-    start["rect"] = rect((0, 105), (260, 64))
+    bar["children"].append(hall_button("btnStart", (0, 105), "Quick start", "ZvButton", "btn_yellow", (260, 64)))
     return [canvas("HallCanvas", [{"type": "HallController"}], [
         # The sea fills the screen whatever its shape (a wide screen stretches it).
         dict(sprite_image("Background", (0, 0), (1280, 720), "hall_bg"), rect=full()),

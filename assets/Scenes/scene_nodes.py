@@ -8,6 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "art"))
 import labels  # noqa: E402
+from labels import fit_one_line, label_size  # noqa: E402,F401  (the scripts take them from here)
 
 
 FONT = "Fonts/DejaVuSans"
@@ -40,7 +41,8 @@ def image(name, pos, size, color, children=None, extra=None):
 
 
 def button(name, pos, size, color, label):
-    return image(name, pos, size, color, [text("Text", (0, 0), size, label, 26, "#202020FF")], [{"type": "ZvButton"}])
+    label_node = fit_one_line(text("Text", (0, 0), label_size(size, 26), label, 26, "#202020FF"))
+    return image(name, pos, size, color, [label_node], [{"type": "ZvButton"}])
 
 
 def canvas(name, components, children, order=0):
@@ -68,7 +70,8 @@ def sprite_image(name, pos, size, sprite, children=None, extra=None, color=None)
 
 
 def hall_button(name, pos, label, kind="MainButton", sprite="btn_blue", size=(150, 70)):
-    return sprite_image(name, pos, size, sprite, [text("Text", (0, 0), size, label, 24, "#FFFFFFFF")], [{"type": kind}])
+    label_node = fit_one_line(text("Text", (0, 0), label_size(size, 24), label, 24, "#FFFFFFFF"))
+    return sprite_image(name, pos, size, sprite, [label_node], [{"type": kind}])
 
 
 def window(cls, size, title, children):
@@ -118,15 +121,6 @@ def slider_row(name, y, label, fill_ref):
     return {"name": name, "layer": "UI", "rect": rect((0, y), (700, 60)), "children": [
         text("Label", (-260, 0), (160, 60), label, 28, "#FFFFFFFF", "MiddleLeft"),
         slider("Slider", (80, 0), (460, 24), path)]}
-
-
-def fit_one_line(label, smallest=10):
-    """A text node whose string stays on one line and shrinks to fit its box: names, nicknames and
-    coin counts of any length the tables and the server give."""
-    size = label["components"][0]["fontSize"]
-    label["components"][0].update({"horizontalOverflow": "Overflow", "resizeTextForBestFit": True,
-                                   "resizeTextMinSize": min(smallest, size), "resizeTextMaxSize": size})
-    return label
 
 
 def node(name, pos, size, components=None, children=None, active=True):

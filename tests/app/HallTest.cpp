@@ -16,18 +16,22 @@
 #include "app/hall/HallManagers.h"
 #include "app/hall/HallPanels.h"
 #include "app/hall/JoinGameManager.h"
+#include "app/hall/ReportWindow.h"
 #include "app/hall/SettingWindow.h"
 #include "app/startup/LoadingIdle.h"
+#include "config/LanguageManager.h"
 #include "data/DataGame.h"
 #include "data/DataRoomList.h"
 #include "data/DataSwitch.h"
 #include "data/DataUser.h"
+#include "data/MessageBox.h"
 #include "engine/io/Prefs.h"
 #include "engine/testing/TestHost.h"
 #include "engine/ui/Selectable.h"
 #include "framework/Events.h"
 #include "framework/GlobalTool.h"
 #include "framework/Manager.h"
+#include "framework/ServiceSource.h"
 #include "framework/Utility/SettingTool.h"
 #include "framework/testing/FakeMainController.h"
 #include "handlers/LoginEnums.h"
@@ -160,6 +164,16 @@ TEST_F(HallScene, APlayersOwnEntryUsesUpTheNewAccountsAutomaticEntry) {
 }
 
 TEST_F(HallScene, ARefusedOrLateRoomChangeGoesBackToTheHall) {
+  // The late change says it timed out, as the hall's other unanswered requests do.
+  struct RecordingBox : ZvLib::IMessageBox {
+    void hide() override {}
+    void setButton(ButtonType, const std::string&, std::function<void()>) override {}
+    void showNotify(const std::string& content, const std::string&, bool, bool) override { shown = content; }
+    void showMessageNotify(const std::string& text, std::function<void()>) override { shown = text; }
+    void SetContextFit(bool) override {}
+    std::string shown;
+  } box;
+  ZvLib::ServiceSource<ZvLib::IMessageBox>::Register(&box);
   join_->isInGameToJoin(true);
   StartLoading();
   join_->isInGameToJoin(false);  // the entry handler's refusal
@@ -174,6 +188,8 @@ TEST_F(HallScene, ARefusedOrLateRoomChangeGoesBackToTheHall) {
   EXPECT_FALSE(join_->isInGameToJoin());
   EXPECT_FALSE(join_->holdsRoom());
   EXPECT_EQ(Loads(ZvLib::SCENE::GAME), 0);
+  EXPECT_EQ(box.shown, ZvLib::LanguageManager::getValue(ReportManager::kTimeOutText));
+  ZvLib::ServiceSource<ZvLib::IMessageBox>::Unregister(&box);
 }
 
 // The bar shows a switched button only while its switch is on; a switch never received falls

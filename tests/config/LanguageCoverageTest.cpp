@@ -528,6 +528,45 @@ TEST(LanguageCoverage, EveryFormattedTextHasAPlaceForEachValueTheCodePasses) {
   EXPECT_TRUE(faults.empty()) << faults;
 }
 
+// A text that serves several places says what is true in each of them, and a failure's text
+// gives the failure's own reason: each case names the places of a key, words that would be wrong
+// in one of them and the key of a word its text must hold, in every language.
+TEST(LanguageCoverage, ATextFitsEveryPlaceItServesAndAFailureGivesItsReason) {
+  struct Case {
+    int key;
+    const char* places;
+    std::vector<std::string> wrong;  // in lower case, of either language
+    int needs;                       // a key whose text (in the same language) the text holds; 0: none
+  };
+  const Case cases[] = {
+      {130469, "the default news of the hall's strip and of the room's", {"hall", "room", "大厅", "房间"}, 0},
+      {130072, "an account change the server refused for want of diamonds", {"later", "稍后"}, 122009},
+      {130359, "a payment order refused by the order server, answered unreadably, or not answered",
+       {"answer", "响应"}, 0},
+      {130273, "a login refused and a connection closed by the server, with their codes", {"request", "请求"}, 0},
+      {180419006, "a login that did not finish and an update check that failed to connect or finish",
+       {"in time", "超时"}, 0},
+      {190610002, "a login refused for the account (with the button that switches account)", {}, 310029},
+      {160006, "a login refused while the game is off the shelf", {"item", "商品"}, 0},
+      {150616, "a payment refused for too many accounts", {"player", "玩家"}, 310029},
+  };
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  for (const Language& lang : ShippedLanguages())
+    for (const Case& c : cases) {
+      SCOPED_TRACE(lang.file + " key " + std::to_string(c.key) + " (" + c.places + ")");
+      ASSERT_TRUE(lang.texts.count(c.key));
+      const std::string text = lower(lang.texts.at(c.key));
+      for (const std::string& word : c.wrong) EXPECT_EQ(text.find(word), std::string::npos) << "\"" << text << "\"";
+      if (c.needs) {
+        ASSERT_TRUE(lang.texts.count(c.needs));
+        EXPECT_NE(text.find(lower(lang.texts.at(c.needs))), std::string::npos) << "\"" << text << "\"";
+      }
+    }
+}
+
 // The error tables compute some of their keys: the keys are those the error texts ask for while
 // a language without texts is loaded, each of which says so on the console.
 TEST(LanguageCoverage, EveryErrorTextHasATextInEveryLanguage) {

@@ -167,7 +167,7 @@ TEST_F(SampleDataTest, ErrorTextsComeFromTheLanguageFiles) {
     EXPECT_NE(errs->getErrMsg(code, ErrorGroup::Global), std::to_string(code + 130192)) << code;
   }
   EXPECT_EQ(errs->getErrMsg(999, ErrorGroup::Global), "Unknown error (code 999).");
-  EXPECT_EQ(errs->getErrMsg(1006, ErrorGroup::DisConnectType), "Request failed (code 1006).");
+  EXPECT_EQ(errs->getErrMsg(1006, ErrorGroup::DisConnectType), "The server reported an error (code 1006).");
   EXPECT_EQ(errs->getErrMsg(8, ErrorGroup::AuthErrorCode), "Your account logged in on another device.");
   EXPECT_FALSE(capture.Contains("cant find Language key"));
   errs->Release();

@@ -90,7 +90,7 @@ TEST_F(BroadcastTest, IdleQueuesReplayTheHistoryOrFallBack) {
   ASSERT_TRUE(def);
   EXPECT_EQ(def->func, BroadcastFunc::All);
   EXPECT_EQ(def->pos, 1);
-  EXPECT_EQ(def->content, "Welcome to the ocean hall!");
+  EXPECT_EQ(def->content, "Welcome, and good luck with your catch!");
   EXPECT_NE(b_->GetData(BroadcastPos::Fish, false), nullptr);
   EXPECT_EQ(b_->GetData(BroadcastPos::Mall, false), nullptr);
 

@@ -5,8 +5,10 @@
 // table, pack names from the language files, nicknames as long and wide as the account rules
 // allow, coin counts of eleven digits. Each text must be laid out whole in its box, and on the
 // drawn frame its glyphs must lie inside the box and reach across and down the whole laid-out
-// string (a cut word or a lost second line draws less); texts side by side keep a gap. The frames
-// are written as PNGs next to the test program.
+// string (a cut word or a lost second line draws less); texts side by side keep a gap. Every
+// label of those windows' buttons, of the hall's own buttons and of the message box (with the
+// longest words the code puts on its buttons) is drawn inside its button with a margin. The
+// frames are written as PNGs next to the test program.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../sdl/ButtonLabels.h"
 #include "HallWindowFixture.h"
 #include "app/hall/BankWindow.h"
 #include "app/hall/MailWindow.h"
@@ -41,6 +44,8 @@
 #include "handlers/LoginEnums.h"
 #include "platform/payment/VipRecharge.h"
 #include "protocol/Messages.h"
+#include "engine/ui/TextGenerator.h"
+#include "ui/MessageNotify.h"
 #include "ui/UITable.h"
 #include "ui/WindowManager.h"
 
@@ -211,6 +216,17 @@ class TableTexts : public halltest::HallWindowFixture,
       }
   }
 
+  // Every shown button of the window keeps its labels inside it with a margin, on the frame
+  // drawn now.
+  void ExpectEveryButtonLabelInside(const char* windowName) {
+    SceneObject* root = SceneObject::Find(windowName);
+    ASSERT_NE(root, nullptr) << windowName;
+    sdltest::ExpectLabelsInsideButtons(root, [this] {
+      host_->Step();
+      return window_->lastFrame();
+    });
+  }
+
   void Open(const char* name, const char* tpl) {
     WindowManager::RegistWindow(name, tpl);
     ASSERT_NE(WindowManager::AddWindow<WindowBase>(name, "", CreateWinMode::CloseCurWin, true, true), nullptr);
@@ -342,6 +358,41 @@ class TableTexts : public halltest::HallWindowFixture,
     Step(3);
   }
 
+  // The hall's own buttons, every one of the bar shown (the feature switches hide some).
+  void HallButtons() {
+    if (IWindowManager* windows = WindowManager::SceneMgr()) windows->CloseAllWindow();
+    SceneObject* bar = SceneObject::Find("ButtonBar");
+    ASSERT_NE(bar, nullptr);
+    for (int i = 0; i < bar->transform()->childCount(); ++i) bar->transform()->GetChild(i)->gameObject()->SetActive(true);
+    Step(3);
+  }
+
+  // The message box with its three buttons, each with the widest word the code puts on it.
+  void MessageBox() {
+    using Type = IMessageNotify::ButtonType;
+    if (SceneObject* plates = SceneObject::Find("RoomNames")) plates->SetActive(false);
+    auto widest = [](std::initializer_list<std::int32_t> keys) {
+      ui::TextSettings s;
+      s.font = ui::Font::Load(ui::Font::kDefaultPath);
+      s.fontSize = 28;
+      std::string best;
+      for (std::int32_t key : keys) {
+        const std::string word = ZvLib::LanguageManager::getValue(key);
+        if (ui::TextGenerator::PreferredWidth(word, s) > ui::TextGenerator::PreferredWidth(best, s)) best = word;
+      }
+      return best;
+    };
+    MessageNotify* box = MessageNotify::Instance();
+    ASSERT_NE(box, nullptr);
+    // OK: recharge, quick start, yes, OK; Cancel: cancel, no; Confirm: OK, switch account, log in
+    // again, the two retries and the desktop payment's OK.
+    box->setButton(Type::OK, widest({171020100, 150806, 17101300, 150236}));
+    box->setButton(Type::Cancel, widest({121097, 17101301}));
+    box->setButton(Type::Confirm, widest({150236, 122050, 171030030, 171030031, 180419007, 121024}));
+    box->showNotify(ZvLib::LanguageManager::getValue(130226), "");
+    Step(3);
+  }
+
   // The plate that names the room on entering it, drawn at the room's design scale, for every
   // room of the table.
   void RoomNames() {
@@ -383,7 +434,7 @@ class TableTexts : public halltest::HallWindowFixture,
   }
 };
 
-TEST_P(TableTexts, EveryTextOfTheWindowsShowsWholeInsideItsBox) {
+TEST_P(TableTexts, EveryTextOfTheWindowsShowsWholeInsideItsBoxAndEveryButtonLabelInsideItsButton) {
   std::string why;
   ASSERT_TRUE(OpenHallHost(why)) << why;
   ZvLib::ILanguageManager* languages = ZvLib::LanguageManager::Instance();
@@ -405,11 +456,13 @@ TEST_P(TableTexts, EveryTextOfTheWindowsShowsWholeInsideItsBox) {
                         {"BankWindow", &TableTexts::Bank},      {MallWindow::kName, &TableTexts::Shop},
                         {"AccountWindow", &TableTexts::Account}, {"SettingWindow", &TableTexts::Settings},
                         {"AgreementWindow", &TableTexts::Service}, {"AgreementWindow", &TableTexts::Privacy},
-                        {"TopPanel", &TableTexts::TopBar},       {"RoomNames", &TableTexts::RoomNames}};
+                        {"TopPanel", &TableTexts::TopBar},       {"ButtonBar", &TableTexts::HallButtons},
+                        {"RoomNames", &TableTexts::RoomNames},   {"MessageNotify", &TableTexts::MessageBox}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window);
     ASSERT_NO_FATAL_FAILURE((this->*c.fill)());
     ExpectEveryTextWhole(c.window);
+    ExpectEveryButtonLabelInside(c.window);
   }
 }
 

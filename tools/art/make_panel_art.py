@@ -44,21 +44,31 @@ def smooth(size, draw):
     return img.resize((w, h), Image.LANCZOS)
 
 
+# The icon's share of its drawn size and the height it shrinks towards: the icons fill the
+# button's upper part down to its middle, which leaves the label the circle's widest part below.
+ICON_SCALE, ICON_TOP = 0.75, 0.1
+
+
 def round_button(main, icon):
     """A round glossy button with a white icon in its upper part (the label sits below it)."""
-    def draw(d, w, h):
-        d.ellipse([0, 0, w - 1, h - 1], fill=darker(main, 0.45))
-        d.ellipse([w * 0.05, h * 0.05, w * 0.95, h * 0.95], fill=main, outline=WHITE, width=max(3, w // 28))
-        d.ellipse([w * 0.2, h * 0.1, w * 0.8, h * 0.42], fill=lighter(main, 0.35))
-        icon(d, w, h)
-    return smooth((BUTTON, BUTTON), draw)
+    w, h = BUTTON * SS, BUTTON * SS
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    d = ImageDraw.Draw(img)
+    d.ellipse([0, 0, w - 1, h - 1], fill=darker(main, 0.45))
+    d.ellipse([w * 0.05, h * 0.05, w * 0.95, h * 0.95], fill=main, outline=WHITE, width=max(3, w // 28))
+    d.ellipse([w * 0.2, h * 0.1, w * 0.8, h * 0.42], fill=lighter(main, 0.35))
+    layer = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    icon(ImageDraw.Draw(layer), w, h)
+    sw, sh = round(w * ICON_SCALE), round(h * ICON_SCALE)
+    img.alpha_composite(layer.resize((sw, sh), Image.LANCZOS), ((w - sw) // 2, round(h * ICON_TOP * (1 - ICON_SCALE))))
+    return img.resize((BUTTON, BUTTON), Image.LANCZOS)
 
 
 def line_w(w):
     return max(3, w // 16)
 
 
-# Icons live in the box x 0.25..0.75, y 0.16..0.6 of the button.
+# Icons are drawn in the box x 0.25..0.75, y 0.16..0.6 of the button (and then shrunk, above).
 def icon_exit(d, w, h):
     lw = line_w(w)
     d.rectangle([w * 0.3, h * 0.18, w * 0.52, h * 0.6], outline=WHITE, width=lw)  # the door
@@ -177,11 +187,16 @@ def text(name, pos, size, value, font_size, color="#FFFFFFFF", align="MiddleCent
                                             "color": color, "alignment": align, "raycastTarget": False})]}
 
 
+# The label's box under the icon: as wide as the circle leaves it with a margin at the height of
+# the glyphs' foot; a longer word shrinks to fit on its one line.
+LABEL_POS, LABEL_SIZE = (0, -10), (62, 20)
+
+
 def button(name, pos, picture, label, children=None, anchor=(0.5, 0.5), active=True):
     """A round picture button with its label under the icon."""
     node = {"name": name, "layer": "UI", "rect": rect(pos, (BUTTON, BUTTON), anchor),
             "components": [{"type": "Image", "sprite": sprite(picture)}, {"type": "ZvButton"}],
-            "children": [text("Label", (0, -22), (BUTTON, 24), label, 16)] + (children or [])}
+            "children": [labels.fit_one_line(text("Label", LABEL_POS, LABEL_SIZE, label, 16), 9)] + (children or [])}
     if not active:
         node["active"] = False
     return node
@@ -253,9 +268,7 @@ def countdown_item():
     """The warning before the server removes an idle player: drawn above the message box (a notice
     left open must not hide it) and below the busy overlay; its sentence stays on one line and
     shrinks to fit the plate in every language."""
-    label = text("Text", (0, 0), (820, 64), "", 30, "#FFFFFFFF")
-    label["components"][0].update({"horizontalOverflow": "Overflow", "resizeTextForBestFit": True,
-                                   "resizeTextMinSize": 16, "resizeTextMaxSize": 30})
+    label = labels.fit_one_line(text("Text", (0, 0), (820, 64), "", 30, "#FFFFFFFF"), 16)
     return {"format": "template/1", "root": {
         "name": "CountDownItem", "layer": "UI", "rect": rect((0, 0), (860, 76)),
         "components": [{"type": "Canvas", "overrideSorting": True, "sortingLayerName": "UI", "sortingOrder": 950},

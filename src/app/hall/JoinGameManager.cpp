@@ -13,8 +13,8 @@
 
 namespace {
 
-// "Please try again later."
-constexpr int kTimeoutText = 130072;
+// "The request timed out.", as for the hall's other requests that get no answer in time.
+constexpr int kTimeoutText = 130328;
 
 bool GameAlive() { return ZvLib::ServiceSource<IGameController>::Peek() != nullptr; }
 
