@@ -124,6 +124,22 @@ inline int ToggledIn(const engine::Picture& on, const engine::Picture& off, cons
   return n;
 }
 
+// The smallest box holding every pixel of `within` that a toggle changed, as ToggledIn counts
+// them (x0 >= x1 when none): what a node draws, with whatever moved by itself left out.
+inline Box ToggledExtent(const engine::Picture& on, const engine::Picture& off, const engine::Picture& onAgain,
+                         Box within, int tolerance = 40) {
+  Box out{within.x1, within.y1, within.x0, within.y0};
+  for (int y = std::max(within.y0, 0); y < std::min(within.y1, on.height); ++y)
+    for (int x = std::max(within.x0, 0); x < std::min(within.x1, on.width); ++x) {
+      const std::uint8_t* a = Pixel(on, x, y);
+      const std::uint8_t* b = Pixel(off, x, y);
+      const std::uint8_t* c = Pixel(onAgain, x, y);
+      if (Distance(a, {b[0], b[1], b[2]}) <= tolerance || Distance(a, {c[0], c[1], c[2]}) > tolerance) continue;
+      out = {std::min(out.x0, x), std::min(out.y0, y), std::max(out.x1, x + 1), std::max(out.y1, y + 1)};
+    }
+  return out;
+}
+
 // The smallest box holding every pixel of `within` that differs by more than `tolerance` between
 // two frames of one size (x0 >= x1 when none does): what a node draws, from a frame with it and
 // one without it taken without time passing.
