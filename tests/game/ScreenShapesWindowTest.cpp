@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "../sdl/FramePixels.h"
-#include "ClientWindowFixture.h"
+#include "ShapedClientWindow.h"
 #include "app/hall/NewBroadcastMgr.h"
 #include "config/LanguageManager.h"
 #include "data/DataGame.h"
@@ -29,7 +29,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextGenerator.h"
-#include "framework/Extension.h"
 #include "game/effects/ShowNotify.h"
 #include "game/scene/GameController.h"
 #include "game/shooting/UserSeats.h"
@@ -39,6 +38,7 @@ namespace {
 
 using namespace engine;
 
+using gamewindow::Child;
 using gamewindow::Shape;
 using gamewindow::ShapeName;
 using sdltest::Box;
@@ -83,21 +83,8 @@ double TextColumn(const Picture& f, Box strip) {
   return n > 20 ? sum / n : -1;
 }
 
-SceneObject* Child(SceneObject* root, const char* path) {
-  return root ? ZvLib::Extension::FindChildObj(root->transform(), path) : nullptr;
-}
-
-class ScreenShapes : public gamewindow::ClientWindow, public ::testing::WithParamInterface<Shape> {
+class ScreenShapes : public gamewindow::ShapedClientWindow {
  protected:
-  // Logs in as a player who has been here before (a new guest would be sent into the practice
-  // room) and waits for the hall's first frames.
-  void ReachTheHall() {
-    ASSERT_TRUE(EnterTheHallAsAReturningPlayer()) << "no hall" << ServerLog();
-    StepFrames(30);
-  }
-  // The design screen's scale on this window: its fixed side matches the design's.
-  float Scale() const { return std::min(GetParam().width / 1280.f, GetParam().height / 720.f); }
-
   // A big catch (nickname, room id, fish kind id, coins) queued for the bars of `pos`.
   static ZvData::BroadcastPtr QueueBigCatch(std::vector<std::string> texts, std::int32_t pos) {
     auto news = std::make_shared<ZvData::BroadcastModel>();
@@ -643,21 +630,10 @@ TEST_P(SeatScreens, EverySeatLiesInsideTheScreenAndClearOfTheButtonLists) {
   Open(shape.width, shape.height);
   if (!Opened()) return;
   ReachTheHall();
-  ASSERT_NE(ActiveButton("btnStart"), nullptr);
-  ActiveButton("btnStart")->Press();
-  ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
-  UserSeatPanel* panel = UserSeatPanel::instance();
-  ASSERT_NE(panel, nullptr);
-  const UserSeat seats[] = {UserSeat::leftTop, UserSeat::rightTop, UserSeat::rightBottom,
-                            UserSeat::leftBottom};
   // The player and the server's two bots, with their names and balances written.
-  ASSERT_TRUE(StepUntil([&] {
-    int filled = 0;
-    for (UserSeat s : seats)
-      if (BaseSeatInfo* v = panel->seatView(s); v && v->uin() != 0 && !v->nameText()->text().empty())
-        ++filled;
-    return filled >= 3;
-  })) << "the bots never sat down";
+  EnterARoom(3);
+  if (HasFatalFailure()) return;
+  UserSeatPanel* panel = UserSeatPanel::instance();
   // The menu's list unfolded: the right-hand list at its full size.
   ASSERT_NE(ActiveButton("BtnListShow"), nullptr);
   ActiveButton("BtnListShow")->Press();
@@ -670,7 +646,7 @@ TEST_P(SeatScreens, EverySeatLiesInsideTheScreenAndClearOfTheButtonLists) {
   Child(clock, "Text")->GetComponent<ui::Text>()->SetText("59:59");
   StepFrames(30);
   // The widest balances a seat shows in a room (seven digits), drawn without time passing.
-  for (UserSeat s : seats)
+  for (UserSeat s : kSeats)
     if (BaseSeatInfo* v = panel->seatView(s); v && v->uin() != 0) v->scoreText()->SetText("9999999");
   host_->Step();
   const std::string name = std::to_string(shape.width) + "x" + std::to_string(shape.height);
@@ -680,19 +656,13 @@ TEST_P(SeatScreens, EverySeatLiesInsideTheScreenAndClearOfTheButtonLists) {
   const Camera* camera = Camera::Find("GameCamera");
   ASSERT_NE(camera, nullptr);
 
-  std::vector<std::pair<std::string, Box>> lists;
-  for (const char* path : {"GameMainPanel/BtnExit", "GameMainPanel/LeftListPanel/AutoFire",
-                           "GameMainPanel/LeftListPanel/BtnRecharge", "GameMainPanel/LeftListPanel/BtnLock",
-                           "GameMainPanel/ExpTime", "BtnListShow", "BtnListPanel"}) {
-    SceneObject* button = Child(panels, path);
-    ASSERT_NE(button, nullptr) << path;
-    if (button->activeInHierarchy()) lists.emplace_back(path, ScreenBox(button, frame->height));
-  }
+  const std::vector<std::pair<std::string, Box>> lists = RoomButtons(frame->height);
+  ASSERT_FALSE(lists.empty());
   ASSERT_GT(lists.back().second.x1 - lists.back().second.x0, 50) << "the menu's list is folded";
 
   const Box screen{0, 0, frame->width, frame->height};
   std::vector<std::pair<UserSeat, Plate>> all;
-  for (UserSeat seat : seats)
+  for (UserSeat seat : kSeats)
     for (const Plate& p : Plates(panel, seat, *camera, frame->height)) all.emplace_back(seat, p);
   for (const auto& [seat, p] : all) {
     SCOPED_TRACE(p.name);
@@ -707,7 +677,7 @@ TEST_P(SeatScreens, EverySeatLiesInsideTheScreenAndClearOfTheButtonLists) {
 
   // Bullets start at the gun, and the own seat's "here" mask, shown as at the entry, lies
   // around it.
-  for (UserSeat seat : seats)
+  for (UserSeat seat : kSeats)
     EXPECT_NEAR(
         panel->seatView(seat)->gunPoint().x,
         Child(panel->gameObject(), (std::string("Gun/") + SeatName(seat)).c_str())->transform()->position().x,

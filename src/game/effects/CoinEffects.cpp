@@ -15,6 +15,7 @@
 #include "game/scene/GameController.h"
 #include "game/scene/GameSceneMgr.h"
 #include "game/shooting/ShootingInterfaces.h"
+#include "ui/ScreenInfo.h"
 #include "ui/UITools.h"
 
 namespace {
@@ -189,7 +190,6 @@ void CoinColumnMgr::playEffect(std::uint32_t uin, std::int32_t catchScore, std::
     point = view->columnPoint();
   else if (const auto* cp = dynamic_cast<IColumnPoint*>(seatInfo))
     point = cp->columnPoint();
-  column->transform()->SetPosition(point);
 
   auto& list = coinColumnsDict[seat];
   list.insert(list.begin(), engine::Ref<CoinColumnEffect>(column));
@@ -199,13 +199,40 @@ void CoinColumnMgr::playEffect(std::uint32_t uin, std::int32_t catchScore, std::
     if (old) RecycleEffectObject(old->gameObject());
   }
   const float s = IsLeftSeat(seat) ? -1.0f : 1.0f;
+  const float x = point.x + RowShift(point.x, s, list.size(), HalfWidth(*column));
+  // The new column appears where the row now begins: from the column point it would slide in
+  // over the buttons.
+  column->transform()->SetPosition({x, point.y, point.z});
   for (std::size_t i = 0; i < list.size(); ++i)
     if (CoinColumnEffect* c = list[i].get()) {
       if (c->slide) c->slide->Kill();
       c->slide = engine::tween::DOMove(
-          c->transform(), engine::Vector3(point.x + s * static_cast<float>(i) * 0.5f, point.y, point.z), 0.5f);
+          c->transform(), engine::Vector3(x + s * static_cast<float>(i) * kStep, point.y, point.z), 0.5f);
     }
   column->play(uin, catchScore, gunLevel);
+}
+
+float CoinColumnMgr::HalfWidth(const CoinColumnEffect& column) {
+  float width = 0;
+  for (const engine::ui::RectTransform* r : {column.coins, column.score})
+    if (r) width = std::max(width, r->rect().width);
+  return width / 2 * std::abs(column.transform()->lossyScale().x);
+}
+
+float CoinColumnMgr::RowShift(float pointX, float side, std::size_t count, float halfWidth) {
+  const ScreenInfo* screen = ScreenInfo::Instance();
+  const float width = screen->fullWidthS();
+  // Before the screen is first measured: as laid out.
+  if (width <= 0 || screen->fullWidth() <= 0 || count == 0) return 0;
+  const float strip = kButtonStrip * width / static_cast<float>(screen->fullWidth()) + kEdgeMargin;
+  const float left = -width / 2 + strip, right = width / 2 - strip;
+  const float outer = pointX + side * static_cast<float>(count - 1) * kStep;
+  const float x0 = std::min(pointX, outer) - halfWidth, x1 = std::max(pointX, outer) + halfWidth;
+  // A row wider than the room between the strips has no better place than its own.
+  if (x1 - x0 > right - left) return 0;
+  if (x0 < left) return left - x0;
+  if (x1 > right) return right - x1;
+  return 0;
 }
 
 void CoinColumnMgr::SetPlate(engine::ui::Image* image, bool first) {

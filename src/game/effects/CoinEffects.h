@@ -100,10 +100,28 @@ class CoinColumnEffect : public BaseEffect {
   float _growTime = 0;
 };
 
+// A seat's columns stand side by side from its column point, the newest there and each older one
+// half a world unit further out (to the left at the left seats, to the right at the others).
+// Where that row would reach past the screen's edge or over the room's button lists at the
+// screen's sides (a 4:3 screen, or four columns beside a left seat on 16:9), the whole row moves
+// inwards as far as needed, in the same order and steps; where it fits it stands as laid out.
 class CoinColumnMgr : public BaseEffectMgr, public ICoinColumnSeats {
  public:
   static constexpr std::size_t Max = 4;
   static constexpr const char* kAtlas = "Atlas/GameScene/Game2";
+  // World units between neighbouring columns of a seat.
+  static constexpr float kStep = 0.5f;
+  // The room's buttons stand in strips this wide (design units) at the screen's sides, as the
+  // game panels lay them out: exit, auto-fire, shop and lock-on on the left, the menu and its
+  // list on the right.
+  static constexpr float kButtonStrip = 120;
+  // Room kept between a column and a button strip, in world units.
+  static constexpr float kEdgeMargin = 0.1f;
+
+  // How far (world units, positive to the right) a row of `count` columns of that half width,
+  // the newest at pointX and the others `side` (-1 or +1) steps out from it, moves to stand
+  // between the button strips of the screen measured now; 0 where it fits (or could not).
+  static float RowShift(float pointX, float side, std::size_t count, float halfWidth);
 
   CoinColumnMgr() { _resPath = "GameScene/CoinColumn/"; }
   using BaseEffectMgr::playEffect;
@@ -119,6 +137,8 @@ class CoinColumnMgr : public BaseEffectMgr, public ICoinColumnSeats {
  private:
   // The plate of a column: the first or the second picture, in turns per seat.
   void SetPlate(engine::ui::Image* image, bool first);
+  // Half the width of a column's widest part (its coins or its plate), in world units.
+  static float HalfWidth(const CoinColumnEffect& column);
 
   std::map<UserSeat, std::vector<engine::Ref<CoinColumnEffect>>> coinColumnsDict;
   std::map<UserSeat, bool> _imageDict;
