@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "WindowFixture.h"
-#include "config/LanguageManager.h"
-#include "engine/io/Template.h"
 #include "game/scene/IdleCountdown.h"
 
 namespace {
@@ -23,16 +21,8 @@ class IdleWarningWindow : public gamewindow::GameWindow, public ::testing::WithP
 
 TEST_P(IdleWarningWindow, TheSecondsLeftShowOnThePlateAndCountDown) {
   Open();
-  ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
-  ZvLib::ILanguageManager* languages = ZvLib::LanguageManager::Instance();
-  ASSERT_NE(languages->GetLanguageItemByType(GetParam().type), nullptr);
-  languages->SwitchLanguage(languages->GetLanguageItemByType(GetParam().type));
-  ZvData::DataGame::Instance()->Clear();
-  auto tpl = Resources::LoadTemplate("Scenes/Game");
-  ASSERT_TRUE(tpl);
-  std::vector<std::string> errors;
-  ASSERT_TRUE(Instantiate(*tpl, nullptr, &errors));
-  Step(3);
+  MakeTheGameSceneIn(GetParam().type);
+  if (HasFatalFailure()) return;
   // The scrolling broadcast bar passes behind the plate; it has no part here.
   SceneObject* broadcast = SceneObject::Find("BroadcastCanvas");
   ASSERT_NE(broadcast, nullptr);

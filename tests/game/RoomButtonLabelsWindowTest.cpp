@@ -8,8 +8,6 @@
 
 #include "../sdl/ButtonLabels.h"
 #include "WindowFixture.h"
-#include "config/LanguageManager.h"
-#include "engine/io/Template.h"
 #include "framework/Extension.h"
 #include "ui/OverlayServices.h"
 #include "ui/ZvButton.h"
@@ -42,16 +40,8 @@ class RoomButtonLabels : public gamewindow::GameWindow, public ::testing::WithPa
 TEST_P(RoomButtonLabels, EveryLabelOfThePanelAndItsMenuLiesInsideItsRoundButton) {
   Open();
   ZvLib::RegisterOverlayServices();
-  ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
-  ZvLib::ILanguageManager* languages = ZvLib::LanguageManager::Instance();
-  ASSERT_NE(languages->GetLanguageItemByType(GetParam().type), nullptr);
-  languages->SwitchLanguage(languages->GetLanguageItemByType(GetParam().type));
-  ZvData::DataGame::Instance()->Clear();
-  auto tpl = Resources::LoadTemplate("Scenes/Game");
-  ASSERT_TRUE(tpl);
-  std::vector<std::string> errors;
-  ASSERT_TRUE(Instantiate(*tpl, nullptr, &errors));
-  Step(3);
+  MakeTheGameSceneIn(GetParam().type);
+  if (HasFatalFailure()) return;
 
   // The menu unfolded by its toggle.
   SceneObject* toggle = SceneObject::Find("BtnListShow");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "../sdl/FramePixels.h"
 #include "../sdl/XvfbDisplay.h"
 #include "app/startup/StartupRun.h"
+#include "config/LanguageManager.h"
 #include "config/dict/DictManager.h"
 #include "data/DataGame.h"
 #include "data/DataUser.h"
@@ -19,6 +21,7 @@
 #include "engine/core/Host.h"
 #include "engine/io/Paths.h"
 #include "engine/io/Resources.h"
+#include "engine/io/Template.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/Screen.h"
@@ -87,6 +90,21 @@ class GameWindow : public ::testing::Test {
       return false;
     }
     return true;
+  }
+
+  // The game scene's template made in the language of this type, with the global managers, and
+  // three frames drawn.
+  void MakeTheGameSceneIn(std::int32_t languageType) {
+    ZvLib::Manager::Instance()->MgrList()->Init(SceneObject::Create("GlobalManagers"));
+    ZvLib::ILanguageManager* languages = ZvLib::LanguageManager::Instance();
+    ASSERT_NE(languages->GetLanguageItemByType(languageType), nullptr);
+    languages->SwitchLanguage(languages->GetLanguageItemByType(languageType));
+    ZvData::DataGame::Instance()->Clear();
+    auto tpl = Resources::LoadTemplate("Scenes/Game");
+    ASSERT_TRUE(tpl);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(Instantiate(*tpl, nullptr, &errors));
+    Step(3);
   }
 
   std::unique_ptr<Host> host_;
