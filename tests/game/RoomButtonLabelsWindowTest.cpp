@@ -53,7 +53,12 @@ TEST_P(RoomButtonLabels, EveryLabelOfThePanelAndItsMenuLiesInsideItsRoundButton)
   ASSERT_TRUE(Instantiate(*tpl, nullptr, &errors));
   Step(3);
 
-  // The menu unfolded by its toggle.
+  // The shop's button as its feature switch shows it, and the menu unfolded by its toggle.
+  SceneObject* panels = SceneObject::Find("GamePanels");
+  ASSERT_NE(panels, nullptr);
+  SceneObject* shop = ZvLib::Extension::FindChildObj(panels->transform(), "GameMainPanel/LeftListPanel/BtnRecharge");
+  ASSERT_NE(shop, nullptr);
+  shop->SetActive(true);
   SceneObject* toggle = SceneObject::Find("BtnListShow");
   ASSERT_NE(toggle, nullptr);
   toggle->GetComponent<ZvButton>()->Press();
