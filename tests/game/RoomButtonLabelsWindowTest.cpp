@@ -43,7 +43,12 @@ TEST_P(RoomButtonLabels, EveryLabelOfThePanelAndItsMenuLiesInsideItsRoundButton)
   MakeTheGameSceneIn(GetParam().type);
   if (HasFatalFailure()) return;
 
-  // The menu unfolded by its toggle.
+  // The shop's button as its feature switch shows it, and the menu unfolded by its toggle.
+  SceneObject* panels = SceneObject::Find("GamePanels");
+  ASSERT_NE(panels, nullptr);
+  SceneObject* shop = ZvLib::Extension::FindChildObj(panels->transform(), "GameMainPanel/LeftListPanel/BtnRecharge");
+  ASSERT_NE(shop, nullptr);
+  shop->SetActive(true);
   SceneObject* toggle = SceneObject::Find("BtnListShow");
   ASSERT_NE(toggle, nullptr);
   toggle->GetComponent<ZvButton>()->Press();
