@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingBox.h"
 #include "app/hall/AccountWindows.h"
 #include "app/hall/HallController.h"
 #include "app/hall/HallManagers.h"
@@ -165,14 +166,7 @@ TEST_F(HallScene, APlayersOwnEntryUsesUpTheNewAccountsAutomaticEntry) {
 
 TEST_F(HallScene, ARefusedOrLateRoomChangeGoesBackToTheHall) {
   // The late change says it timed out, as the hall's other unanswered requests do.
-  struct RecordingBox : ZvLib::IMessageBox {
-    void hide() override {}
-    void setButton(ButtonType, const std::string&, std::function<void()>) override {}
-    void showNotify(const std::string& content, const std::string&, bool, bool) override { shown = content; }
-    void showMessageNotify(const std::string& text, std::function<void()>) override { shown = text; }
-    void SetContextFit(bool) override {}
-    std::string shown;
-  } box;
+  apptest::RecordingBox box;
   ZvLib::ServiceSource<ZvLib::IMessageBox>::Register(&box);
   join_->isInGameToJoin(true);
   StartLoading();

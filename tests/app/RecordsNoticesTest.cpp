@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "RecordingBox.h"
 #include "app/hall/HallController.h"
 #include "app/hall/HallWiring.h"
 #include "app/hall/NoticeWindow.h"
@@ -343,15 +344,7 @@ class RecordingBusy : public ZvLib::IBusyOverlay {
   float seconds = -1;
   std::function<void()> action;
 };
-class RecordingBox : public ZvLib::IMessageBox {
- public:
-  void hide() override {}
-  void setButton(ButtonType, const std::string&, std::function<void()>) override {}
-  void showNotify(const std::string& content, const std::string&, bool, bool) override { shown = content; }
-  void showMessageNotify(const std::string& text, std::function<void()>) override { shown = text; }
-  void SetContextFit(bool) override {}
-  std::string shown;
-};
+using apptest::RecordingBox;
 
 TEST_F(HallRecordsNotices, UnansweredRecordHistoryAndRankRequestsEndAfterTenSecondsWithTheErrorText) {
   RecordingBusy busy;

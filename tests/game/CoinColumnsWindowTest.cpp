@@ -11,7 +11,6 @@
 #include "ShapedClientWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/ServiceSource.h"
 #include "game/effects/CoinEffects.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameSceneMgr.h"
@@ -41,10 +40,6 @@ class CoinColumnScreens : public gamewindow::ShapedClientWindow {
     server_.mutableConfig().botCount = 3;
     server_.mutableConfig().botShotSeconds = 3600;
     ShapedClientWindow::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    // The catches reach the columns through the game controller's lookups, which the start-up
-    // wiring registers once per process: after an earlier test of the program they are gone.
-    ZvLib::ServiceSource<IGameController>::Set([]() -> IGameController* { return GameController::Instance(); });
   }
   // Frames of a tenth of a second.
   void Tenths(int n) {

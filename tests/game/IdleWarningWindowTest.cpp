@@ -11,11 +11,7 @@ namespace {
 using namespace engine;
 using sdltest::ChangedIn;
 
-struct Language {
-  std::int32_t type;
-  const char* name;
-  friend void PrintTo(const Language& l, std::ostream* os) { *os << l.name; }
-};
+using gamewindow::Language;
 
 class IdleWarningWindow : public gamewindow::GameWindow, public ::testing::WithParamInterface<Language> {};
 
@@ -49,11 +45,6 @@ TEST_P(IdleWarningWindow, TheSecondsLeftShowOnThePlateAndCountDown) {
   EXPECT_LT(changed, 1500) << "more than the count changed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, IdleWarningWindow,
-                         ::testing::Values(Language{ZvLib::LanguageTypeDefine::LAN_zh_cn, "zh_cn"},
-                                           Language{ZvLib::LanguageTypeDefine::LAN_en_us, "en_us"}),
-                         [](const ::testing::TestParamInfo<Language>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, IdleWarningWindow, gamewindow::ShippedLanguages(), gamewindow::LanguageName);
 
 }  // namespace

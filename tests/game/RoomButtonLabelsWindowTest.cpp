@@ -16,11 +16,7 @@ namespace {
 
 using namespace engine;
 
-struct Language {
-  std::int32_t type;
-  const char* name;
-  friend void PrintTo(const Language& l, std::ostream* os) { *os << l.name; }
-};
+using gamewindow::Language;
 
 class RoomButtonLabels : public gamewindow::GameWindow, public ::testing::WithParamInterface<Language> {
  protected:
@@ -67,11 +63,6 @@ TEST_P(RoomButtonLabels, EveryLabelOfThePanelAndItsMenuLiesInsideItsRoundButton)
   ExpectLabelsInside("auto_fire_on");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, RoomButtonLabels,
-                         ::testing::Values(Language{ZvLib::LanguageTypeDefine::LAN_zh_cn, "zh_cn"},
-                                           Language{ZvLib::LanguageTypeDefine::LAN_en_us, "en_us"}),
-                         [](const ::testing::TestParamInfo<Language>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Languages, RoomButtonLabels, gamewindow::ShippedLanguages(), gamewindow::LanguageName);
 
 }  // namespace

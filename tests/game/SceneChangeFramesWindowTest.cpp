@@ -22,7 +22,6 @@
 #include "framework/ServiceSource.h"
 #include "game/scene/GameController.h"
 #include "game/scene/GameMainPanel.h"
-#include "game/scene/GameSceneRegistration.h"
 
 namespace {
 
@@ -83,10 +82,6 @@ class SceneChangeFrames : public gamewindow::ClientWindow {
   void SetUp() override {
     server_.mutableConfig().botCount = 0;  // no one else's bullets cross the exit button
     ClientWindow::SetUp();
-    // The game scene's services as the client's wiring makes them, once for the process: an
-    // earlier test of this program may have replaced them (a room change asked in a room goes
-    // through the loading scene only while the game controller is reachable).
-    RegisterGameScene([] { return HallController::IsInHall(); });
   }
 
   // Notes, for every frame drawn, which scenes its draw list holds.

@@ -2,7 +2,9 @@
 // the host on a manual clock, registrations, and a pixel comparison of two frames.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,18 @@
 namespace gamewindow {
 
 using namespace engine;
+
+// A language the client ships, as a case of a window test.
+struct Language {
+  std::int32_t type;
+  const char* name;
+  friend void PrintTo(const Language& l, std::ostream* os) { *os << l.name; }
+};
+inline auto ShippedLanguages() {
+  return ::testing::Values(Language{ZvLib::LanguageTypeDefine::LAN_zh_cn, "zh_cn"},
+                           Language{ZvLib::LanguageTypeDefine::LAN_en_us, "en_us"});
+}
+inline std::string LanguageName(const ::testing::TestParamInfo<Language>& info) { return info.param.name; }
 
 class GameWindow : public ::testing::Test {
  protected:
