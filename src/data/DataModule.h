@@ -35,6 +35,11 @@ class IDataCenter : public ZvLib::IManager {
     module->Init();
     return module;
   }
+  // Tests only: destroys the module registered under T's name (it leaves the broadcasts).
+  template <typename T>
+  void DiscardModuleForTests() {
+    Modules().template RemoveModule<T>();
+  }
 
  protected:
   virtual ZvLib::ObjMgrDict<IDataModule>& Modules() = 0;
@@ -66,6 +71,13 @@ class DataModule : public ZvLib::ManagerHooks<IDataModule> {
   // The module when it exists; never creates one.
   static T* instanceNotAuto() { return s_instance; }
   static bool IsCreatedInstance() { return s_instance != nullptr; }
+  // Tests only: the module is destroyed, so that the next Instance makes, registers and
+  // initialises a new one.
+  static void DiscardInstanceForTests() {
+    if (!s_instance) return;
+    DataCenter::Instance()->DiscardModuleForTests<T>();
+    s_instance = nullptr;
+  }
 
  protected:
   DataModule() { ZvLib::Manager::Instance()->MgrFunc()->AddManager(this); }

@@ -164,7 +164,7 @@ TEST_F(LanguageTest, ServerTextsChainWaitingCallbacks) {
   mgr()->ReqStringFromServer("200603005", [&](const std::string& t) { got.push_back("b:" + t); });
   EXPECT_EQ(requests_.language, (std::vector<std::uint32_t>{200603005, 200603005}));
   mgr()->SetLanguageString("200603005", "Service");
-  EXPECT_EQ(got, (std::vector<std::string>{"a:Service", "b:Service"}));
+  ASSERT_EQ(got, (std::vector<std::string>{"a:Service", "b:Service"}));
   mgr()->ReqStringFromServer("200603005", [&](const std::string& t) { got.push_back("c:" + t); });
   EXPECT_EQ(got.back(), "c:Service");
   EXPECT_EQ(requests_.language.size(), 2u);

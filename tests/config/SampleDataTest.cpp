@@ -127,6 +127,7 @@ TEST_F(SampleDataTest, CrossReferencesHold) {
   for (const auto& path : *dict()->getDictList<tDictPath>()) {
     const auto& pts = path->points();
     auto outside = [](const PathPoint& p) { return std::abs(p.x) > 8.889f || std::abs(p.y) > 5.0f; };
+    ASSERT_FALSE(pts.empty()) << "path " << path->PathID();
     EXPECT_TRUE(outside(pts.front()) && outside(pts.back())) << "path " << path->PathID();
     for (const auto& p : pts) EXPECT_TRUE(std::abs(p.x) <= 11.0f && std::abs(p.y) <= 6.5f) << path->PathID();
   }

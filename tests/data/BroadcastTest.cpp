@@ -64,6 +64,7 @@ TEST_F(BroadcastTest, PrizePoolWarJumpsAndFullQueuesSpillIntoBoundedHistories) {
     // A prize-pool message goes to the front, so at a full queue it spills straight away.
     auto prize = Msg(static_cast<int>(c.pos), BroadcastFunc::PrizePoolWar, "prize");
     q->AddNewItem(prize);
+    ASSERT_FALSE(q->historyList().empty());
     EXPECT_EQ(q->historyList().back(), prize);
     for (int i = 0; i < 100; ++i) q->AddNewItem(Msg(static_cast<int>(c.pos), BroadcastFunc::All));
     EXPECT_EQ(q->historyList().size(), c.history);
@@ -97,7 +98,7 @@ TEST_F(BroadcastTest, IdleQueuesReplayTheHistoryOrFallBack) {
   // The shop history holds five.
   for (int i = 0; i < 8; ++i) b_->AddBroadcast(Msg(4, BroadcastFunc::All, std::to_string(i)));
   for (int i = 0; i < 8; ++i) b_->GetData(BroadcastPos::Mall, false);
-  EXPECT_EQ(b_->mallList()->historyList().size(), 5u);
+  ASSERT_EQ(b_->mallList()->historyList().size(), 5u);
   EXPECT_EQ(b_->mallList()->historyList().front()->content, "3");
 
   ZvLib::Manager::Instance()->MgrFunc()->OnLogout();

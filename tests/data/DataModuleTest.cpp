@@ -16,7 +16,8 @@ namespace {
 
 using namespace ZvData;
 
-// Modules of their own, so that each test sees a first use.
+// Modules of their own, so that each test sees a first use (discarded as it starts, for a
+// program's later runs of the same test).
 struct CountingModule : DataModule<CountingModule> {
   static constexpr const char* kName = "CountingModule";
   static inline int clears = 0;
@@ -40,6 +41,9 @@ struct DictModule : DataDictModule<DictModule, Item> {
 };
 
 TEST(DataModule, FirstInstanceCreatesInitialisesAndSubscribesOnce) {
+  CountingModule::DiscardInstanceForTests();
+  CountingModule::clears = 0;
+  CountingModule::logins = 0;
   EXPECT_EQ(CountingModule::instanceNotAuto(), nullptr);
   EXPECT_FALSE(CountingModule::IsCreatedInstance());
   CountingModule* m = CountingModule::Instance();
@@ -56,6 +60,7 @@ TEST(DataModule, FirstInstanceCreatesInitialisesAndSubscribesOnce) {
 }
 
 TEST(DataModule, AModuleMadeAfterABroadcastMissedIt) {
+  LateModule::DiscardInstanceForTests();
   ZvLib::Manager::Instance()->MgrFunc()->OnLogin();
   LateModule* late = LateModule::Instance();
   EXPECT_EQ(late->logins, 0);

@@ -82,7 +82,7 @@ TEST_F(SwitchTest, ValueAbove2147483647IsKeptAndTheListGoesOn) {
 
 TEST_F(SwitchTest, KnownIdsAndTheRequest) {
   const auto& ids = sw_->GetAllSwitchDefine();
-  EXPECT_EQ(ids.size(), 11u);
+  ASSERT_EQ(ids.size(), 11u);
   EXPECT_EQ(ids.front(), -1);
   EXPECT_EQ(DataSwitch::SettingKey(-1), "SwitchDefine_-1");
 
@@ -110,7 +110,7 @@ TEST(ItemsManager, CallbacksWaitForTheirItemType) {
   first->itemTypeId = 7;
   first->itemName = "first";
   items->AddBackpackItemInfo(first, false);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a:first", "b:first"}));
+  ASSERT_EQ(calls, (std::vector<std::string>{"a:first", "b:first"}));
 
   auto second = std::make_shared<ZvLib::ItemInfoModel>(*first);
   second->itemName = "second";

@@ -248,6 +248,7 @@ std::vector<Case> Cases() {
   {
     auto jumped = std::make_shared<double>(0);
     cases.push_back({.name = "SlowHallAfterLoginIsNeverCutByTheWatchdog",
+                     .before = [jumped](DevClientRun&) { *jumped = 0; },
                      .during =
                          [jumped](DevClientRun& run) {
                            // The two frames after the login answer are long (as while the hall
@@ -319,7 +320,9 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class StartupScenario : public ::testing::TestWithParam<Case> {};
 
 TEST_P(StartupScenario, Runs) {
-  const Case& c = GetParam();
+  // A copy for this run: hooks keep their own state (a restart done, the watchdog jumps), which
+  // every run of the case, a program's repeated runs too, starts afresh.
+  const Case c = GetParam();
   devserver::DevConfig config;
   config.botCount = 0;
   c.server(config);

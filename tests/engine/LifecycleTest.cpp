@@ -52,7 +52,7 @@ TEST(HostLifecycle, InactiveObjectDefersAwakeToFirstActivationAndSkipsOnDestroyW
   t.Step();
   EXPECT_TRUE(log.empty());
   parent->SetActive(true);
-  EXPECT_EQ(log, (Log{"c.Awake", "c.OnEnable"}));
+  ASSERT_EQ(log, (Log{"c.Awake", "c.OnEnable"}));
   parent->SetActive(false);
   EXPECT_EQ(log.back(), "c.OnDisable");
 
@@ -128,6 +128,7 @@ TEST(HostLifecycle, DestroyIsDeferredToTheDestroyPassAndRefReadsNullAfterwards) 
   EXPECT_FALSE(ref);
   EXPECT_FALSE(objRef);
   EXPECT_TRUE(engine::IsNullOrDestroyed(ref));
+  ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "p.OnDestroy");
 }
 

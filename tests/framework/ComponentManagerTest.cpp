@@ -6,6 +6,7 @@
 #include "engine/testing/TestHost.h"
 #include "framework/ComponentManagerBase.h"
 #include "framework/ManagerBase.h"
+#include "support/FreshProcess.h"
 
 namespace {
 
@@ -77,6 +78,8 @@ TEST(ComponentManagers, BroadcastOrderAcrossFirstCreationResubscriptionAndReleas
   auto* func = ZvLib::Manager::Instance()->MgrFunc();
   engine::SceneObject* main = engine::SceneObject::Create("MainController");
   StartGame(main);
+  // The plain manager outlives a test: an earlier run of this one subscribed it first.
+  fishtest::DiscardManager<PlainMgr>();
 
   SoundMgr::Instance();
   PlainMgr::Instance();

@@ -7,6 +7,7 @@
 
 #include "framework/ManagerBase.h"
 #include "framework/ManagerFunc.h"
+#include "support/FreshProcess.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ class TestMgrFirst : public ZvLib::ManagerBase<TestMgrFirst, ITestFirst> {
 }  // namespace
 
 TEST(ManagerRegistry, FirstInstanceCreatesSubscribesAndInitsOnce) {
+  fishtest::DiscardManager<TestMgrFirst>();  // made by an earlier run of this test in the program
   g_log.clear();
   auto* a = TestMgrFirst::Instance();
   ASSERT_NE(a, nullptr);

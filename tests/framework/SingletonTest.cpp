@@ -79,6 +79,7 @@ class Http : public ZvLib::SingletonBehaviorAutoCreateNoDestroy<Http> {
 }  // namespace
 
 TEST(PlainSingleton, CreatedOnFirstUseWithInitOnceAndRetriedAfterAFailure) {
+  Plain::DiscardInstanceForTests();  // made by an earlier run of this test in the program
   g_failNext = true;
   EXPECT_THROW(Plain::Instance(), std::runtime_error);
   EXPECT_FALSE(Plain::IsCreatedInstance());

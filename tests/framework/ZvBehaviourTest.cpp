@@ -60,6 +60,7 @@ TEST(ZvBehaviour, HooksRunInTheirStepsAndRegistrationsEndBeforeOnDestroy) {
   engine::Destroy(p->gameObject());
   t.Step();
   EXPECT_FALSE(saw);
+  ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "onDestroy");  // its own send in onDestroy reached nobody
 }
 

@@ -120,7 +120,10 @@ TEST_F(CdnFileTest, PicturesShowInTheirTargetsAndArePngCachedOnce) {
   EXPECT_EQ(image->sprite()->name, "Transparent");  // the placeholder while it downloads
   ASSERT_TRUE(cdn()->DownImage(plain, url, false, false, d.Callback("plain")));
   ASSERT_TRUE(StepUntil([&] { return d.log.size() == 2; }));
-  EXPECT_EQ(d.log, (std::vector<std::string>{"img:1", "plain:1"}));
+  // The uncached one is a download of its own: either may finish first.
+  std::vector<std::string> done = d.log;
+  std::ranges::sort(done);
+  EXPECT_EQ(done, (std::vector<std::string>{"img:1", "plain:1"}));
   // The placeholder's pivot is kept; without an earlier sprite the pivot is the centre.
   EXPECT_EQ(Shown(image), name + " 4x2 pivot 0.50,0.50 active");
   EXPECT_EQ(Shown(plain), name + " 4x2 pivot 0.50,0.50 active");

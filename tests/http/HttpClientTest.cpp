@@ -125,7 +125,7 @@ TEST_F(HttpClientTest, OneCompletionPerFrameInQueueOrder) {
   host().Step();
   EXPECT_EQ(log, (std::vector<std::string>{"a:1:A"}));
   host().Step();
-  EXPECT_EQ(log, (std::vector<std::string>{"a:1:A", "b:1:B"}));
+  ASSERT_EQ(log, (std::vector<std::string>{"a:1:A", "b:1:B"}));
   // A request queued by a callback is first polled on the next frame.
   ASSERT_EQ(client()->reqHttpGet("file:///" + persistent() + "/b.txt", 1000,
                                  [&](HttpResult r, const std::string& t) { log.push_back("d:" + t); }),

@@ -218,6 +218,9 @@ class LoginFixture : public ::testing::Test {
     ZvLib::Utility::SettingTool::SetStore(prefs_.get());
     ZvLib::NetworkReachability::Set(&reach_);
     ZvLib::ServiceSource<ZvLib::IMessageBox>::Register(&box_);
+    // The event log registers itself once per process, on its first Instance: it is put back
+    // as found, or every later test would find the process's event log unreachable.
+    logBefore_ = ZvLib::ServiceSource<ZvLib::ILogManager>::Peek();
     ZvLib::LoginServices::SetLogManager(&log_);
     ZvLib::LoginServices::SetAccountManager(&account_);
     ZvLib::LoginServices::SetGameInput(&input_);
@@ -246,7 +249,7 @@ class LoginFixture : public ::testing::Test {
     host_.reset();
     loginMgr_.reset();
     ZvLib::LoginServices::SetLoginManager(nullptr);
-    ZvLib::LoginServices::SetLogManager(nullptr);
+    ZvLib::LoginServices::SetLogManager(logBefore_);
     ZvLib::LoginServices::SetAccountManager(nullptr);
     ZvLib::LoginServices::SetGameInput(nullptr);
     ZvLib::ServiceSource<ZvLib::IMessageBox>::Register(nullptr);
@@ -314,6 +317,7 @@ class LoginFixture : public ::testing::Test {
   Reachability reach_;
   FakeBox box_;
   FakeLog log_;
+  ZvLib::ILogManager* logBefore_ = nullptr;
   FakeAccount account_;
   FakeInput input_;
   std::unique_ptr<Login> loginMgr_;

@@ -206,6 +206,7 @@ TEST_F(LoginFlowTest, CloseNoticeThenFinShowsReasonAndDoesNotRelogin) {
   EXPECT_FALSE(box_.Showed(ZvLib::NotifyBox::Text(ZvLib::ConnectManager::kLostText)));
 
   main_->IdleLoaded();
+  ASSERT_FALSE(log_.calls.empty());
   EXPECT_EQ(log_.calls.back(), "onDisconnect CHANGE_ACCOUNT 1000");
   ASSERT_FALSE(box_.shows.empty());
   EXPECT_EQ(box_.shows.back().text,

@@ -196,6 +196,7 @@ TEST_F(LoginHandlersTest, AccountChangeResults) {
   msg.type = 99;  // no member: None, no box
   Deliver(msg);
   EXPECT_TRUE(box_.shows.empty());
+  ASSERT_FALSE(account_.calls.empty());
   EXPECT_EQ(account_.calls.back(), "OnUpdateUserInfo -1");
 
   msg.flag = 3;  // failure 3: its text, then 130072 in its place

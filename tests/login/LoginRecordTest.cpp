@@ -86,12 +86,12 @@ TEST_F(LoginRecord, TheTokenAnswerWritesTheLoginAndALogoutWritesTheLogout) {
   ZvData::DataUser::Instance()->isNewUser(true);
   account.SetAccessToken("token-1");
   EXPECT_EQ(ZvData::DataUser::Instance()->AccessToken(), "token-1");
-  EXPECT_EQ(recorder_->names, (std::vector<std::string>{"Register", "Login"}));
+  ASSERT_EQ(recorder_->names, (std::vector<std::string>{"Register", "Login"}));
   EXPECT_EQ(LastTrackedId(), 9030001);
   ZvData::DataUser::Instance()->isNewUser(false);
   account.SetAccessToken("token-2");
+  ASSERT_EQ(recorder_->names.size(), 3u);
   EXPECT_EQ(recorder_->names.back(), "Login");
-  EXPECT_EQ(recorder_->names.size(), 3u);
 
   static_cast<ZvLib::LoginManager*>(ZvLib::LoginManager::Instance())->OnLogout();
   EXPECT_EQ(recorder_->names.back(), "Logout");

@@ -95,7 +95,7 @@ TEST_F(NetManagerTest, ConnectSendAndDispatchInOrder) {
   peer.SendFrames(0, {hit, peer.MakeFrame(110021), peer.MakeFrame(110001, Body(400, 2))});
   ASSERT_TRUE(PollUntil([&] { return net_->RecvCount() == 3; }));
   host_->Step();
-  EXPECT_EQ(DispatchedIds(), (std::vector<int>{110005, 110001}));
+  ASSERT_EQ(DispatchedIds(), (std::vector<int>{110005, 110001}));
   EXPECT_EQ(g_dispatched[0].bytes, hit);
   EXPECT_EQ(g_dispatched[1].bytes.size(), 416u);
   EXPECT_TRUE(log.Contains(engine::LogKind::Error,
@@ -151,7 +151,7 @@ TEST_F(NetManagerTest, SplitFramesAndBadChecks) {
   peer.Send(0, peer.MakeBadCheckFrame(110001, Body(10, 4)));
   peer.SendFrames(0, {peer.MakeBadCheckFrame(110005), peer.MakeFrame(110001, Body(300, 5))});
   ASSERT_TRUE(StepUntil([&] { return g_dispatched.size() == 2; }));
-  EXPECT_EQ(DispatchedIds(), (std::vector<int>{110005, 110001}));
+  ASSERT_EQ(DispatchedIds(), (std::vector<int>{110005, 110001}));
   EXPECT_EQ(g_dispatched[0].bytes, peer.MakeFrame(110005, Body(20, 3)));
   // A failed check drops the frame without a word and keeps the connection.
   EXPECT_TRUE(net_->IsConn(ServerType::GAME_SERVER));

@@ -54,6 +54,7 @@ TEST_F(PhysicsTest, FreeBulletBouncesOffTheBordersAndKeepsItsSpeed) {
   EXPECT_GT(rec->enterVelocities.front().y, 0);
   ASSERT_FALSE(rec->enterNormals.empty());
   EXPECT_NEAR(rec->enterNormals.front().x, -1, 1e-3);
+  ASSERT_FALSE(rec->enterPoints.empty());
   EXPECT_NEAR(rec->enterPoints.front().x, 17.778f / 2, 0.4f);
 }
 

@@ -51,6 +51,7 @@ TEST_F(AndroidBridge, LoginAnswerHandsTheAccountToTheLoginSide) {
   ZvLib::EventSystem::RegisterInt("Event_Update", 2, counter);
 
   EXPECT_TRUE(sdkManager()->Login("guest"));
+  ASSERT_FALSE(activity->calls().empty());
   EXPECT_EQ(activity->calls().back().args, (std::vector<std::string>{"SdkManager", "LoginCallBack", ""}));
   host().Step(1);
   EXPECT_TRUE(login.logins.empty());
@@ -99,6 +100,7 @@ TEST_F(AndroidBridge, ChangeUserAnswerDoesNotLogOutWhileALoneLogoutDoes) {
   sdk()->ChangeUser();
   EXPECT_TRUE(sdk()->isChgUser());
   EXPECT_FALSE(sdkManager()->isLoginSucc());
+  ASSERT_FALSE(activity->calls().empty());
   EXPECT_EQ(activity->calls().back().args, (std::vector<std::string>{"SdkManager", "LogoutCallBack", ""}));
   host().Step(2);
   EXPECT_EQ(login.logouts, 0);
@@ -126,6 +128,7 @@ TEST_F(AndroidBridge, RoleDataAndQuestionsGoToTheActivity) {
   user->level(7);
   user->vipLevel(2);
   sdkManager()->OnLogin();
+  ASSERT_FALSE(activity->calls().empty());
   EXPECT_EQ(activity->calls().back().method, "UploadUserInfo");
   EXPECT_EQ(activity->calls().back().args,
             (std::vector<std::string>{R"({"ROLE_ID":1234,"ROLE_NAME":"Nemo","ROLE_LEVEL":7,"VIP":2})"}));

@@ -24,7 +24,7 @@ TEST(ChannelKitEvents, ListenersRunFromASnapshotInTheOrderAdded) {
   kit.addListener(ChannelSdkEventType::EVENT_LOGIN_SUCCESS,
                   [&](const ChannelSdkEvent&) { order.push_back("login"); });
   kit.Emit(ChannelSdkEventType::EVENT_LOGOUT);
-  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+  ASSERT_EQ(order, (std::vector<std::string>{"first", "second"}));
   kit.Emit(ChannelSdkEventType::EVENT_LOGOUT);
   EXPECT_EQ(order.back(), "late");
   EXPECT_EQ(kit.listenerCount(ChannelSdkEventType::EVENT_LOGIN_SUCCESS), 1u);
@@ -114,6 +114,7 @@ TEST_F(ChannelKitBridge, AThrowingInitIsReportedAsAFailure) {
 TEST_F(ChannelKitBridge, LoginAsksWithTheChannelAndHandsTheAccountOver) {
   ASSERT_TRUE(StartUp());
   ASSERT_TRUE(LoggedInAs("kit-7"));
+  ASSERT_FALSE(kit->calls().empty());
   EXPECT_EQ(kit->calls().back().data, (Data{{"loginChannel", "channel"}}));
   EXPECT_EQ(login.logins, (std::vector<std::string>{"sdk kit-7 - []"}));
   EXPECT_EQ(kit->listenerCount(ChannelSdkEventType::EVENT_LOGIN_SUCCESS), 0u);
@@ -129,6 +130,7 @@ TEST_F(ChannelKitBridge, ChangeUserWhileLoggedInReachesBothLogoutHandlersOnce) {
   EXPECT_EQ(login.logouts, 1);  // through the listener, not the request
   EXPECT_EQ(kit->listenerCount(ChannelSdkEventType::EVENT_LOGOUT), 0u);
   ASSERT_TRUE(LoggedInAs("kit-7"));
+  ASSERT_FALSE(login.logins.empty());
   EXPECT_EQ(login.logins.back(), "sdk kit-7 chg []");  // the change-account flag stays set
 }
 

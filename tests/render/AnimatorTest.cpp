@@ -101,6 +101,7 @@ TEST_F(AnimatorTest, AnyStateTransitionAndClipTracksAndEndEvent) {
   EXPECT_EQ(a->currentStateName(), "Dead");  // any-state does not re-enter the state it is in
   EXPECT_NEAR(sprite_->color().a, 0.5f, 1e-4f);
   host_.Step(3);
+  ASSERT_FALSE(log_.empty());
   EXPECT_EQ(log_.back(), "Gone");
   EXPECT_EQ(std::count(log_.begin(), log_.end(), "Gone"), 1);  // a clip that does not loop ends once
 }

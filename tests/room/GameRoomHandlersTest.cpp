@@ -114,11 +114,13 @@ TEST_F(GameRoomHandlers, RefusalButtonsActAsOffered) {
 
   Recv(*std::make_unique<FishStructs::IntoGameRespone>(Entry(-7)));
   log_.clear();
+  ASSERT_TRUE(box_.actions[0]);
   box_.actions[0]();
   EXPECT_EQ(log_, (Log{"join.fastJoinGame"}));
 
   Recv(*std::make_unique<FishStructs::IntoGameRespone>(Entry(-8)));
   log_.clear();
+  ASSERT_TRUE(box_.actions[0]);
   box_.actions[0]();
   EXPECT_EQ(log_, (Log{"shop.GoCharge"}));
 }

@@ -162,7 +162,9 @@ TEST_F(RoomModel, HallEntryAfterAnExperienceTimeOutOffersTheShopOnce) {
   game()->OnEnterHall();
   EXPECT_EQ(log_, (Log{"box.button 1 121097", "box.button 0 171020100 +action",
                        "box.notify 200429001 title= close=0 back=1", "box.fit 1"}));
+  ASSERT_TRUE(box_.actions[0]);
   box_.actions[0]();
+  ASSERT_FALSE(log_.empty());
   EXPECT_EQ(log_.back(), "shop.GoCharge");
   log_.clear();
   game()->OnEnterHall();

@@ -48,6 +48,7 @@ TEST_F(SceneTimeline, ShoalsBehindTheReceivedTimeAreSkipped) {
     EXPECT_FLOAT_EQ(scene().runTime(), c.usetime / 1000.0f);
     EXPECT_EQ(scene().totolTime(), 300.0f);
     EXPECT_EQ(scene().backPic(), "bkg2");
+    ASSERT_FALSE(log_.empty()) << c.usetime;
     EXPECT_EQ(log_.back(), "ev GAME 0") << c.usetime;
   }
 }

@@ -174,6 +174,7 @@ TEST_F(AssetBundleTest, PreloadRunsOnceASecondAfterTheFirstHallEntryAndPinsItsBu
   WriteCache(pre);
   loader()->OnEnterHall();
   host().Step(15);
+  ASSERT_FALSE(pre.empty());
   EXPECT_EQ(loader()->GetCacheItem(pre[0].name), nullptr);
   host().Step(20);
   for (const auto& b : pre) {

@@ -35,14 +35,6 @@ void ClearModule() {
   if (T* module = T::instanceNotAuto()) module->Clear();
 }
 
-// Makes the next Instance of a manager a new one; the old one stays alive, retired, and no
-// longer hears the lifecycle broadcasts.
-template <typename T>
-void DiscardManager() {
-  if (T::IsCreatedInstance()) ZvLib::Manager::Instance()->MgrFunc()->RemoveManager(T::Instance());
-  T::DiscardInstanceForTests();
-}
-
 }  // namespace
 
 void fishtest::StartAsANewProcess() {

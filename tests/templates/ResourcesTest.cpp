@@ -48,7 +48,7 @@ TEST(Resources, AnAtlasPathHoldsThePictureThenItsSpritesInSheetOrder) {
   std::vector<std::string> names;
   for (auto& a : all) names.push_back(a->name);
   // The sprite outside the picture is left out.
-  EXPECT_EQ(names, (std::vector<std::string>{"Gun", "Gun_1", "Gun", "Lock.png", "Dup", "Dup"}));
+  ASSERT_EQ(names, (std::vector<std::string>{"Gun", "Gun_1", "Gun", "Lock.png", "Dup", "Dup"}));
   auto* tex = dynamic_cast<const engine::TextureAsset*>(all[0].get());
   ASSERT_TRUE(tex && tex->texture && tex->texture->picture);
   EXPECT_EQ(tex->texture->width, 128);

@@ -185,6 +185,7 @@ TEST_F(TextTest, AlignmentPlacesLinesInTheRectangle) {
     EXPECT_NEAR(l.lines[0].top, c.top, 1e-3);
     // The first glyph's pen is the line's left edge (its outline starts at its bearing).
     float bearing = font_->Glyph('a', 20).bearingX;
+    ASSERT_FALSE(l.vertices.empty());
     EXPECT_NEAR(l.vertices[0].position.x, c.left + bearing, 1e-3);
   }
 }

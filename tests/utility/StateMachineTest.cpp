@@ -133,6 +133,7 @@ TEST(StateMachine, HandlerMayChangeStateWhileItRuns) {
   machine.OnEvent(InputEvent::Down);
   EXPECT_EQ(machine.getCurState<LoggingState>(), next.get());
   machine.OnEvent(InputEvent::Down, 5);
+  ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "Next.Down 5");
 }
 
