@@ -117,8 +117,7 @@ TEST_P(GunLevelWindow, TheWidestLevelShowsWholeInsideItsBoxClearOfTheButtonsAndT
         seated.push_back(v);
     return seated.size() >= 3;
   })) << "the bots never sat down";
-  int frames = 40;
-  StepUntil([&] { return --frames <= 0; }, std::chrono::seconds(60), 0.25);
+  StepFrames(40, 0.25);
   const Camera* camera = Camera::Find("GameCamera");
   ASSERT_NE(camera, nullptr);
 

@@ -3,14 +3,26 @@
 
 #include <SDL.h>
 
+#include "XvfbDisplay.h"
+
 namespace sdltest {
+
+// Whether the display's screen shows this point of the window (pixels, rows from the top).
+inline bool OnTheScreen(SDL_Window* window, int x, int y) {
+  int left = 0, top = 0;
+  SDL_GetWindowPosition(window, &left, &top);
+  return XvfbDisplay::Holds(left + x, top + y);
+}
 
 // Queues a left-button event (motion, press or release) at a point of the window (pixels, rows
 // from the top); a motion carries the left button as held when `held`. The display's own
 // pointer is put there too, so that the motion the display reports on its own (the pointer
-// entering a new window, late on a busy machine) agrees. False when SDL refuses the event.
+// entering a new window, late on a busy machine) agrees; but only where the screen shows the
+// point. A window larger than the screen reaches past its edges, and a pointer sent beyond an
+// edge stops at it: the display would then report a motion to that other point of the window,
+// dragging a press away from what it pressed. False when SDL refuses the event.
 inline bool PushMouse(SDL_Window* window, Uint32 type, int x, int y, bool held = false) {
-  SDL_WarpMouseInWindow(window, x, y);
+  if (OnTheScreen(window, x, y)) SDL_WarpMouseInWindow(window, x, y);
   SDL_Event e{};
   e.type = type;
   if (type == SDL_MOUSEMOTION) {

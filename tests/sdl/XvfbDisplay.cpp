@@ -53,6 +53,8 @@ std::string XvfbDisplay::TooSmallFor(int width, int height) {
          std::to_string(kOwnScreenWidth) + "x" + std::to_string(kOwnScreenHeight) + "x24\")";
 }
 
+bool XvfbDisplay::Holds(int x, int y) { return x >= 0 && y >= 0 && x < held().width && y < held().height; }
+
 void XvfbDisplay::CentrePointer() {
   Held& h = held();
   if (!h.connection || !h.warp || !h.root) return;

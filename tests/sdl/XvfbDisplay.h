@@ -31,6 +31,9 @@ class XvfbDisplay : public ::testing::Environment {
   // Empty when the screen holds a window of this size whole; otherwise why not, as a reason to
   // skip a test that reads its window from the screen.
   static std::string TooSmallFor(int width, int height);
+  // Whether a point (pixels from the screen's top left) lies on the screen, where the display's
+  // pointer can go. A window larger than the screen opens centred and reaches past its edges.
+  static bool Holds(int x, int y);
   // Puts the display's pointer at the screen's centre, where the X server starts it. A window
   // opens centred, so the pointer is then at the window's centre, whatever the screen: the
   // motion the display reports on its own when the window appears under it lands where the
