@@ -2,7 +2,8 @@
 """Adds the scrolling broadcast bar of the game scene to assets/Scenes/Game.tpl.json.
 
 The bar sits on an overlay canvas of its own at the top of the screen, above the fish, the
-seats and the game panels (order 10) and below the room's windows (order 20); it is the hall's
+seats and the game panels (order 10) and below the coin columns (order 16, whose amounts a top
+seat's column may carry through the strip) and the room's windows (order 20); it is the hall's
 bar with the game-scene position (2), so plain news and big catches show in the game as in the
 hall. Running it again replaces the canvas, so it can follow the
 other picture scripts in any number of runs.

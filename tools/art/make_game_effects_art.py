@@ -407,9 +407,16 @@ def update_scene():
     effects = find(find(game_root, "GameSceneMgr"), "EffectMgr")
     # Neighbouring coins of a grid half a unit apart: a big catch's 10 x 3 grid stays on the screen.
     set_component(find(effects, "GameCoinEffectMgr"), {"type": "GameCoinEffectMgr", "coinSpaceX": 0.5, "coinSpaceY": 0.5})
+    # The coin columns draw on a screen overlay of their own, above the game panels (order 10, whose
+    # side buttons the rows keep clear of) and the room's news strip (order 15, make_broadcast_bar.py),
+    # and below the room's windows (order 20): a top seat's column reaches down through the strip, and
+    # the catch's amount on its plate must never be dimmed or cut by it, while a window opened over the
+    # room still covers the columns. The canvas matches the screen's height, as the world does, so its
+    # units are the world's UI units (72 to a world unit) measured from the screen's centre.
     columns = find(effects, "CoinColumnMgr")
-    columns["transform"] = {"localScale": [UI, UI, 1]}
-    for comp in ui_layer("GameEffect", 0):
+    columns.pop("transform", None)
+    for comp in [{"type": "RectTransform", "sizeDelta": [1280, 720]}, {"type": "Canvas", "sortingOrder": 16},
+                 {"type": "CanvasScaler", "screenMatchMode": "MatchWidthOrHeight", "matchWidthOrHeight": 1}]:
         set_component(columns, comp)
     for node in [manager("BombBurstMgr"),
                  manager("TypeBombEffectMgr", transform={"localScale": [UI, UI, 1]}),

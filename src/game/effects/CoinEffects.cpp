@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Shortcuts.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -202,21 +203,44 @@ void CoinColumnMgr::playEffect(std::uint32_t uin, std::int32_t catchScore, std::
   const float x = point.x + RowShift(point.x, s, list.size(), HalfWidth(*column));
   // The new column appears where the row now begins: from the column point it would slide in
   // over the buttons.
-  column->transform()->SetPosition({x, point.y, point.z});
+  column->transform()->SetLocalPosition(Local({x, point.y, point.z}));
   for (std::size_t i = 0; i < list.size(); ++i)
     if (CoinColumnEffect* c = list[i].get()) {
       if (c->slide) c->slide->Kill();
-      c->slide = engine::tween::DOMove(
-          c->transform(), engine::Vector3(x + s * static_cast<float>(i) * kStep, point.y, point.z), 0.5f);
+      c->slide = engine::tween::DOLocalMove(
+          c->transform(), Local({x + s * static_cast<float>(i) * kStep, point.y, point.z}), 0.5f);
     }
   column->play(uin, catchScore, gunLevel);
 }
 
-float CoinColumnMgr::HalfWidth(const CoinColumnEffect& column) {
+bool CoinColumnMgr::OnOverlay() const {
+  const auto* canvas = GetComponent<engine::ui::Canvas>();
+  return canvas && canvas->isRootCanvas() && canvas->renderMode() == engine::ui::RenderMode::ScreenSpaceOverlay;
+}
+
+float CoinColumnMgr::UnitsPerWorld() const {
+  if (OnOverlay()) {
+    // The canvas spans the screen's height, as the world's height does.
+    const auto* rt = GetComponent<engine::ui::RectTransform>();
+    const float world = ScreenInfo::Instance()->fullHeightS();
+    return rt ? rt->rect().height / (world > 0 ? world : ScreenInfo::DEF_HIGTH_S) : 1;
+  }
+  const float scale = std::abs(transform()->lossyScale().x);
+  return scale > 0 ? 1 / scale : 1;
+}
+
+engine::Vector3 CoinColumnMgr::Local(const engine::Vector3& world) const {
+  if (!OnOverlay()) return transform()->InverseTransformPoint(world);
+  // The overlay's origin is the screen's centre, where the game camera looks.
+  const float k = UnitsPerWorld();
+  return {world.x * k, world.y * k, 0};
+}
+
+float CoinColumnMgr::HalfWidth(const CoinColumnEffect& column) const {
   float width = 0;
   for (const engine::ui::RectTransform* r : {column.coins, column.score})
     if (r) width = std::max(width, r->rect().width);
-  return width / 2 * std::abs(column.transform()->lossyScale().x);
+  return width / 2 * std::abs(column.transform()->localScale().x) / UnitsPerWorld();
 }
 
 float CoinColumnMgr::RowShift(float pointX, float side, std::size_t count, float halfWidth) {

@@ -105,6 +105,8 @@ class CoinColumnEffect : public BaseEffect {
 // Where that row would reach past the screen's edge or over the room's button lists at the
 // screen's sides (a 4:3 screen, or four columns beside a left seat on 16:9), the whole row moves
 // inwards as far as needed, in the same order and steps; where it fits it stands as laid out.
+// The columns are laid out in the world and drawn above the room's news strip, so that a catch's
+// amount is never dimmed or cut by the strip where a top seat's column reaches into it.
 class CoinColumnMgr : public BaseEffectMgr, public ICoinColumnSeats {
  public:
   static constexpr std::size_t Max = 4;
@@ -138,7 +140,15 @@ class CoinColumnMgr : public BaseEffectMgr, public ICoinColumnSeats {
   // The plate of a column: the first or the second picture, in turns per seat.
   void SetPlate(engine::ui::Image* image, bool first);
   // Half the width of a column's widest part (its coins or its plate), in world units.
-  static float HalfWidth(const CoinColumnEffect& column);
+  float HalfWidth(const CoinColumnEffect& column) const;
+  // Drawn on a screen overlay of its own (above the room's news strip, below its windows), the
+  // manager measures the world's UI units from the screen's centre; otherwise it lies in the
+  // world.
+  bool OnOverlay() const;
+  // Units of the manager's own space to a world unit.
+  float UnitsPerWorld() const;
+  // Where a world point stands in the manager's own space, in which its columns are placed.
+  engine::Vector3 Local(const engine::Vector3& world) const;
 
   std::map<UserSeat, std::vector<engine::Ref<CoinColumnEffect>>> coinColumnsDict;
   std::map<UserSeat, bool> _imageDict;
