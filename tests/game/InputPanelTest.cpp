@@ -264,7 +264,8 @@ namespace gametest {
 namespace {
 
 // The raw reader alone, on scripted touches: points with x below 0 lie on UI, above 100 on the
-// joystick; each frame's calls are logged as one line.
+// joystick, below -100 on both (a button over the ring); each frame's calls are logged as one
+// line.
 TEST(TouchReader, SortsEachFramesTouchesIntoItsCalls) {
   using P = engine::TouchPhase;
   struct T {
@@ -288,9 +289,16 @@ TEST(TouchReader, SortsEachFramesTouchesIntoItsCalls) {
       {"begun on UI in the very first frame is no joystick touch once dragged off",
        {{{P::Stationary, -5}}, {{P::Moved, 40}}},
        {"", "press40"}},
-      {"a joystick touch keeps the joystick across UI and water",
-       {{{P::Began, 150}}, {{P::Moved, -5}}, {{P::Moved, 30}}, {{P::Ended, 30}}},
-       {"jdown150", "jpress-5", "jpress30", "up30"}},
+      {"a joystick touch keeps the joystick across UI, a button over the ring and water",
+       {{{P::Began, 150}}, {{P::Moved, -5}}, {{P::Moved, -150}}, {{P::Moved, 30}}, {{P::Ended, 30}}},
+       {"jdown150", "jpress-5", "jpress-150", "jpress30", "up30"}},
+      {"a button over the ring takes the touch: held there it drives nothing",
+       {{{P::Began, -150}}, {{P::Stationary, -150}}, {{P::Moved, -160}}, {{P::Ended, -160}}},
+       {"", "", "", "up-160"}},
+      {"a button over the ring in the very first frame is no joystick touch either",
+       {{{P::Stationary, -150}}, {{P::Moved, -150}}, {{P::Moved, 40}}},
+       {"", "", "press40"}},
+      {"begun on UI, dragged onto the ring", {{{P::Began, -5}}, {{P::Moved, 150}}}, {"", "jpress150"}},
       {"two fingers: any on UI stops the frame, else the first one counts",
        {{{P::Began, 10}, {P::Began, 20}}, {{P::Moved, 10}, {P::Moved, -5}}, {{P::Moved, 10}, {P::Moved, 20}}},
        {"down10 up0", "", "press10"}},
@@ -306,7 +314,7 @@ TEST(TouchReader, SortsEachFramesTouchesIntoItsCalls) {
       };
     };
     reader.isOnUI = [](const engine::Vector3& p) { return p.x < 0; };
-    reader.isOnJoyStick = [](const engine::Vector3& p) { return p.x > 100; };
+    reader.isOnJoyStick = [](const engine::Vector3& p) { return p.x > 100 || p.x < -100; };
     reader.onDown = log("down");
     reader.onPress = log("press");
     reader.onUp = log("up");
