@@ -13,7 +13,9 @@
 #include "framework/Utility/SettingTool.h"
 #include "game/input/SettingManager.h"
 #include "framework/ManagerHooks.h"
+#include "framework/Events.h"
 #include "ui/IActivityGameManager.h"
+#include "ui/ScreenInfo.h"
 
 namespace gametest {
 namespace {
@@ -162,6 +164,46 @@ TEST_F(InputPanel, JoystickSideRingAndThumb) {
   ExpectNear(Aim(), Unit(outside - OwnGunPoint()));
   input().EndTouch(0, ToScreen(outside));
   host_->Step();
+}
+
+// Each joystick stands wholly inside the screen on its own side, clear of the side button
+// columns, on every shape from 4:3 to a wide phone screen; a change of the screen's size moves it
+// and its thumb's rest point, so a hold on the ring's new place drives it and, released, the thumb
+// comes back to the new centre.
+TEST_F(InputPanel, TheJoysticksFollowTheScreensShapeAndTheThumbRestsAtTheirNewCentre) {
+  CountAttempts();
+  auto shape = [](float widthS) {
+    ScreenInfo::Instance()->setFullWidthS(widthS);
+    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
+    ZvLib::EventSystem::SendEvent(Event_UI::NotifySizeChange);
+  };
+  for (ZvLib::JoyStickType type : {ZvLib::JoyStickType::Left, ZvLib::JoyStickType::Right}) {
+    panel_->showJoyStick(type);
+    JoystickInput& stick = *panel_->curJoystick();
+    const float side = type == ZvLib::JoyStickType::Left ? -1.f : 1.f;
+    host_->Step(20);  // its first frame taken, faded to rest
+    // 4:3, 16:9, 2340 x 1080 and back: world widths; the side columns are 120 of the 1280 x 720
+    // design's units wide, the design keeping its width below 16:9 and its height above.
+    for (float widthS : {13.333f, 17.778f, 21.667f, 13.333f}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(type)) + " at a world " + std::to_string(widthS) + " wide");
+      shape(widthS);
+      host_->Step();
+      const engine::Vector3 c = stick.backImage()->transform()->position();
+      const float columns = 120 * std::min(widthS / 1280, 10.f / 720);
+      EXPECT_GT(c.x * side, stick.size) << "not on its own side";
+      EXPECT_LT(c.x * side + stick.size, widthS / 2 - columns) << "over the side buttons or past the edge";
+      ExpectNear(stick.sourcePt(), c, 1e-3f);
+      const engine::Vector3 in{0.3f, 0.4f, 0};
+      input().BeginTouch(0, ToScreen(c + in));
+      host_->Step(3);
+      EXPECT_EQ(panel_->curInput(), &stick);
+      ExpectNear(Aim(), Unit(in));
+      input().EndTouch(0, ToScreen(c + in));
+      host_->Step(4);
+      ExpectNear(stick.thumbImage()->transform()->position(), c, 1e-3f);
+    }
+  }
+  shape(ScreenInfo::DEF_WIDTH_S);
 }
 
 TEST_F(InputPanel, SwitchingSourcesCarriesTheStateAndAppliesThePanelsAutoFire) {
