@@ -39,6 +39,13 @@ using sdltest::Box;
 
 class JoystickScreens : public gamewindow::ShapedClientWindow {
  protected:
+  // The side chosen here stays with the setting manager of the process: no joystick for the
+  // tests after this one.
+  void TearDown() override {
+    ZvLib::SettingManager::Instance()->SetInputType(ZvLib::JoyStickType::None);
+    ShapedClientWindow::TearDown();
+  }
+
   // A button a player may press: where it lies on the frame and how to count its clicks in place
   // of what it does (leaving the room, opening a window, starting the lock-on ...).
   struct Target {
