@@ -13,7 +13,9 @@
 #include "framework/Utility/SettingTool.h"
 #include "game/input/SettingManager.h"
 #include "framework/ManagerHooks.h"
+#include "framework/Events.h"
 #include "ui/IActivityGameManager.h"
+#include "ui/ScreenInfo.h"
 
 namespace gametest {
 namespace {
@@ -164,6 +166,46 @@ TEST_F(InputPanel, JoystickSideRingAndThumb) {
   host_->Step();
 }
 
+// Each joystick stands wholly inside the screen on its own side, clear of the side button
+// columns, on every shape from 4:3 to a wide phone screen; a change of the screen's size moves it
+// and its thumb's rest point, so a hold on the ring's new place drives it and, released, the thumb
+// comes back to the new centre.
+TEST_F(InputPanel, TheJoysticksFollowTheScreensShapeAndTheThumbRestsAtTheirNewCentre) {
+  CountAttempts();
+  auto shape = [](float widthS) {
+    ScreenInfo::Instance()->setFullWidthS(widthS);
+    ScreenInfo::Instance()->setFullHeightS(ScreenInfo::DEF_HIGTH_S);
+    ZvLib::EventSystem::SendEvent(Event_UI::NotifySizeChange);
+  };
+  for (ZvLib::JoyStickType type : {ZvLib::JoyStickType::Left, ZvLib::JoyStickType::Right}) {
+    panel_->showJoyStick(type);
+    JoystickInput& stick = *panel_->curJoystick();
+    const float side = type == ZvLib::JoyStickType::Left ? -1.f : 1.f;
+    host_->Step(20);  // its first frame taken, faded to rest
+    // 4:3, 16:9, 2340 x 1080 and back: world widths; the side columns are 120 of the 1280 x 720
+    // design's units wide, the design keeping its width below 16:9 and its height above.
+    for (float widthS : {13.333f, 17.778f, 21.667f, 13.333f}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(type)) + " at a world " + std::to_string(widthS) + " wide");
+      shape(widthS);
+      host_->Step();
+      const engine::Vector3 c = stick.backImage()->transform()->position();
+      const float columns = 120 * std::min(widthS / 1280, 10.f / 720);
+      EXPECT_GT(c.x * side, stick.size) << "not on its own side";
+      EXPECT_LT(c.x * side + stick.size, widthS / 2 - columns) << "over the side buttons or past the edge";
+      ExpectNear(stick.sourcePt(), c, 1e-3f);
+      const engine::Vector3 in{0.3f, 0.4f, 0};
+      input().BeginTouch(0, ToScreen(c + in));
+      host_->Step(3);
+      EXPECT_EQ(panel_->curInput(), &stick);
+      ExpectNear(Aim(), Unit(in));
+      input().EndTouch(0, ToScreen(c + in));
+      host_->Step(4);
+      ExpectNear(stick.thumbImage()->transform()->position(), c, 1e-3f);
+    }
+  }
+  shape(ScreenInfo::DEF_WIDTH_S);
+}
+
 TEST_F(InputPanel, SwitchingSourcesCarriesTheStateAndAppliesThePanelsAutoFire) {
   panel_->showJoyStick(ZvLib::JoyStickType::Left);
   TouchInput* touch = panel_->touchInput();
@@ -264,7 +306,8 @@ namespace gametest {
 namespace {
 
 // The raw reader alone, on scripted touches: points with x below 0 lie on UI, above 100 on the
-// joystick; each frame's calls are logged as one line.
+// joystick, below -100 on both (a button over the ring); each frame's calls are logged as one
+// line.
 TEST(TouchReader, SortsEachFramesTouchesIntoItsCalls) {
   using P = engine::TouchPhase;
   struct T {
@@ -288,9 +331,16 @@ TEST(TouchReader, SortsEachFramesTouchesIntoItsCalls) {
       {"begun on UI in the very first frame is no joystick touch once dragged off",
        {{{P::Stationary, -5}}, {{P::Moved, 40}}},
        {"", "press40"}},
-      {"a joystick touch keeps the joystick across UI and water",
-       {{{P::Began, 150}}, {{P::Moved, -5}}, {{P::Moved, 30}}, {{P::Ended, 30}}},
-       {"jdown150", "jpress-5", "jpress30", "up30"}},
+      {"a joystick touch keeps the joystick across UI, a button over the ring and water",
+       {{{P::Began, 150}}, {{P::Moved, -5}}, {{P::Moved, -150}}, {{P::Moved, 30}}, {{P::Ended, 30}}},
+       {"jdown150", "jpress-5", "jpress-150", "jpress30", "up30"}},
+      {"a button over the ring takes the touch: held there it drives nothing",
+       {{{P::Began, -150}}, {{P::Stationary, -150}}, {{P::Moved, -160}}, {{P::Ended, -160}}},
+       {"", "", "", "up-160"}},
+      {"a button over the ring in the very first frame is no joystick touch either",
+       {{{P::Stationary, -150}}, {{P::Moved, -150}}, {{P::Moved, 40}}},
+       {"", "", "press40"}},
+      {"begun on UI, dragged onto the ring", {{{P::Began, -5}}, {{P::Moved, 150}}}, {"", "jpress150"}},
       {"two fingers: any on UI stops the frame, else the first one counts",
        {{{P::Began, 10}, {P::Began, 20}}, {{P::Moved, 10}, {P::Moved, -5}}, {{P::Moved, 10}, {P::Moved, 20}}},
        {"down10 up0", "", "press10"}},
@@ -306,7 +356,7 @@ TEST(TouchReader, SortsEachFramesTouchesIntoItsCalls) {
       };
     };
     reader.isOnUI = [](const engine::Vector3& p) { return p.x < 0; };
-    reader.isOnJoyStick = [](const engine::Vector3& p) { return p.x > 100; };
+    reader.isOnJoyStick = [](const engine::Vector3& p) { return p.x > 100 || p.x < -100; };
     reader.onDown = log("down");
     reader.onPress = log("press");
     reader.onUp = log("up");

@@ -31,6 +31,13 @@ from make_fish_art import ASSETS, SS, pack, sprite, write_json, find  # noqa: E4
 INPUT_ATLAS = "Atlas/GameScene/Input"
 GUN_ATLAS = "Atlas/GameScene/Gun"
 RADIUS = 830 / 720  # world units
+# The joysticks' place on the 16:9 design world (the right one mirrored): right of the room's left
+# button column and left of the menu's list (120 of 1280 design units from the edge, 1.667 world
+# units), a gap of 0.5 beyond them (the thumb, 0.9 wide, stays clear on the ring's edge too), and
+# above the bottom seats' guns. The game moves them sideways by the screen's shape, keeping the
+# same distances from the edges; the height stays.
+JOYSTICK_X = round(17.778 / 2 - 120 / 72 - 0.5 - RADIUS, 3)
+JOYSTICK_Y = -1.7
 OWN_LOCK = (90, 235, 40)
 OTHER_LOCK = (40, 150, 255)
 
@@ -98,8 +105,8 @@ def joystick(name, x, y):
 def input_panel():
     return {"name": "InputPanel", "components": [{"type": "UserInputPanel"}], "children": [
         {"name": "Touch"},
-        joystick("LeftJoyStick", -7.3, -2.4),
-        joystick("RightJoyStick", 7.3, -2.4)]}
+        joystick("LeftJoyStick", -JOYSTICK_X, JOYSTICK_Y),
+        joystick("RightJoyStick", JOYSTICK_X, JOYSTICK_Y)]}
 
 
 def replace_child(node, child, before=None):

@@ -2,12 +2,13 @@
 
 bool MobileTouch::StartPress(const engine::Vector3& p) {
   isPress = true;
-  if (Test(isOnJoyStick, p)) {
-    isJoystick = true;
-    Call(onJoyStickDown, p);
-    return true;
-  }
-  return Test(isOnUI, p);
+  // UI before the joystick: a button, or a window over the room, takes a touch that starts on
+  // it wherever the joystick stands, so a press on a button never aims or fires.
+  if (Test(isOnUI, p)) return true;
+  if (!Test(isOnJoyStick, p)) return false;
+  isJoystick = true;
+  Call(onJoyStickDown, p);
+  return true;
 }
 
 void MobileTouch::Update(const std::vector<engine::Touch>& touches) {
@@ -39,13 +40,18 @@ void MobileTouch::Update(const std::vector<engine::Touch>& touches) {
 
   if (!_pressPt.empty()) {
     if (isPress) {
-      // Joystick before UI: a joystick touch that crosses a button keeps driving the joystick.
+      // A joystick touch keeps driving the joystick, across buttons too, until it ends; any
+      // other held touch rests while it lies on UI, and drives the joystick once dragged onto it.
+      if (isJoystick) {
+        Call(onJoyStickPress, _pressPt.front());
+        return;
+      }
       for (const engine::Vector3& p : _pressPt) {
-        if (isJoystick || Test(isOnJoyStick, p)) {
+        if (Test(isOnUI, p)) return;
+        if (Test(isOnJoyStick, p)) {
           Call(onJoyStickPress, p);
           return;
         }
-        if (Test(isOnUI, p)) return;
       }
       isJoystick = false;
       Call(onPress, _pressPt.front());

@@ -2,8 +2,9 @@
 // phase and tells the panel what happened: a new touch gives a down followed by an up in its
 // first frame (it is not held yet), a down again in its second and presses from its third on;
 // every frame without a held touch gives an up. A touch that begins on UI is ignored while it
-// rests there and presses once dragged off; a touch that begins on the shown joystick drives
-// the joystick for as long as it is held. Main thread only.
+// rests there and presses once dragged off, even where UI lies over the joystick; a touch that
+// begins on the shown joystick (and not on UI) drives the joystick for as long as it is held.
+// Main thread only.
 #pragma once
 
 #include <functional>

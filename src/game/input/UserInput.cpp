@@ -10,9 +10,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/Shortcuts.h"
 #include "framework/EventSystem.h"
+#include "framework/Events.h"
 #include "game/scene/GameController.h"
 #include "game/shooting/GameShootManager.h"
 #include "game/shooting/SeatGun.h"
+#include "ui/ScreenInfo.h"
 
 namespace {
 
@@ -187,12 +189,44 @@ void JoystickInput::onAwake() {
     _thumbImg.Reset(thumb->GetComponent<engine::SpriteRenderer>());
     if (layer >= 0) thumb->SetLayer(layer);
   }
+  _laidOutX = BackPosition().x;
+  Register(Event_UI::NotifySizeChange, ZvLib::OnEventFunc::Of<&JoystickInput::OnNotifySizeChange>(this));
 }
 
 void JoystickInput::onStart() {
+  Place();
   if (engine::Transform* t = _thumbOBj.get()) _sourcePt = t->position();
   _sourceTaken = true;
   setActive(false);
+}
+
+float JoystickInput::PlacedX() const {
+  const ScreenInfo* screen = ScreenInfo::Instance();
+  const float width = screen->fullWidthS(), height = screen->fullHeightS();
+  if (width <= 0 || height <= 0) return _laidOutX;
+  // World units per interface unit: the interface keeps the design's width on a screen
+  // narrower than 16:9 and its height on a wider one.
+  const float unit = std::min(width / ScreenInfo::DEF_WIDTH, height / ScreenInfo::DEF_HIGTH);
+  const float fromEdge = kSideButtons * unit + kGap + size;
+  const float side = _laidOutX < 0 ? -1.f : 1.f;
+  return side * std::max(width / 2 - fromEdge, size);
+}
+
+void JoystickInput::OnNotifySizeChange(std::int32_t, const std::any&) { Place(); }
+
+void JoystickInput::Place() {
+  const float shift = PlacedX() - BackPosition().x;
+  if (shift == 0) return;
+  engine::Vector3 p = transform()->position();
+  p.x += shift;
+  transform()->SetPosition(p);
+  if (!_sourceTaken) return;
+  // The rest point moves with the ring, and a thumb on its way back goes to the new one.
+  _sourcePt.x += shift;
+  if (_thumbMove && _thumbMove->IsActive()) {
+    _thumbMove->Kill();
+    _thumbMove = engine::tween::DOMove(_thumbOBj.get(), _sourcePt, kThumbBack);
+  }
 }
 
 engine::Vector3 JoystickInput::BackPosition() const {

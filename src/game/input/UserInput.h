@@ -199,10 +199,23 @@ class IJoyStick {
 // An on-screen joystick: the ring "back" and the thumb "back/thumb". It aims the own gun by the
 // thumb's offset from the ring's centre; the thumb follows the finger inside the ring and stays
 // on its edge outside. Faint (0.5 and 0.3) at rest, opaque while used.
+//
+// It stands on its own side of the screen (the side of its x as laid out), placed by the screen's
+// shape before its first frame and again on every screen-size change: the room's buttons stand
+// in columns along the two side edges, as wide on the screen as the interface scales them (the
+// interface keeps one side of the 1280 x 720 design, the world keeps its height), so the ring
+// keeps that width and a gap from the edge, wholly inside the screen. Its height, as laid out, is
+// above the seats' guns and below the middle of the screen. The thumb's rest point moves with it.
 class JoystickInput : public UserInputBase, public IJoyStick {
  public:
   static constexpr float kFade = 0.5f;
   static constexpr float kThumbBack = 0.1f;
+  // The width of the room's side button columns, in interface (design) units from the screen's
+  // edge: the menu's list on the right, the widest of them.
+  static constexpr float kSideButtons = 120.0f;
+  // Room between those columns and the ring, in world units: the thumb (0.9 wide) held on the
+  // ring's edge stays clear of them too.
+  static constexpr float kGap = 0.5f;
 
   // World units; a template may set another value; multiplied by the ring's x scale at creation.
   float size = 830.0f / 720.0f;
@@ -228,7 +241,12 @@ class JoystickInput : public UserInputBase, public IJoyStick {
  private:
   engine::Vector3 BackPosition() const;
   void Aim(const engine::Vector3& direction);
+  void OnNotifySizeChange(std::int32_t, const std::any&);
+  // The ring's centre's x on the screen measured now (its x as laid out until then).
+  float PlacedX() const;
+  void Place();
 
+  float _laidOutX = 0;  // the ring's world x as laid out
   bool _enable = false;
   engine::Ref<engine::Transform> _backOBj;
   engine::Ref<engine::Transform> _thumbOBj;
