@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "../sdl/FramePixels.h"
-#include "../sdl/MouseEvents.h"
 #include "ClientWindowFixture.h"
 #include "engine/core/Time.h"
 #include "engine/ui/DrawList.h"
@@ -24,7 +23,7 @@ namespace {
 using engine::SceneObject;
 using engine::ui::EventSystem;
 
-// An object's path from its root ("GamePanels/GameMainPanel/BtnExit"), for SceneObject::Find.
+// An object's path from its root ("GameRoot/GameUI/GamePanels/BtnListShow"), for SceneObject::Find.
 std::string PathOf(const SceneObject* o) {
   std::string path = o->GetName();
   for (const SceneObject* p = o->parent(); p; p = p->parent()) path = p->GetName() + "/" + path;
@@ -39,11 +38,10 @@ bool InTheDrawList(const SceneObject* node) {
   return false;
 }
 
-// A finger touching or leaving the window at a point of it (pixels, rows from the top), as the
-// window system delivers touches. False when SDL refuses the event.
-bool PushFinger(SDL_Window* window, Uint32 type, SDL_FingerID finger, int x, int y) {
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window, &w, &h);
+// A finger touching or leaving the window at a point of its frame of w x h pixels (rows from the
+// top), as the window system delivers touches: normalised to the window. False when SDL refuses
+// the event.
+bool PushFinger(SDL_Window* window, Uint32 type, SDL_FingerID finger, int x, int y, int w, int h) {
   SDL_Event e{};
   e.type = type;
   e.tfinger.touchId = 1;
@@ -78,7 +76,7 @@ TEST_F(RoomEntryTaps, ClicksWhereARoomButtonComesReachItOnlyAfterItWasDrawn) {
   PressWhenActive("btnStart");
   ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
   StepFrames(20);
-  const int height = window_->lastFrame()->height;
+  const int width = window_->lastFrame()->width, height = window_->lastFrame()->height;
   struct Spot {
     std::string path;
     int x, y;  // on the frame, rows from the top
@@ -101,8 +99,10 @@ TEST_F(RoomEntryTaps, ClicksWhereARoomButtonComesReachItOnlyAfterItWasDrawn) {
   // A room button whose spot the hall leaves free: a click there in the hall reaches nothing.
   auto free = std::find_if(spots.begin(), spots.end(), [&](const Spot& s) {
     const auto hit = EventSystem::Raycast({static_cast<float>(s.x), static_cast<float>(height - s.y)});
-    return !engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerDownHandler>(hit.gameObject.get()) &&
-           !engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerClickHandler>(hit.gameObject.get());
+    return !engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerDownHandler>(
+               hit.gameObject.get()) &&
+           !engine::ui::ExecuteEvents::GetEventHandler<engine::ui::IPointerClickHandler>(
+               hit.gameObject.get());
   });
   ASSERT_NE(free, spots.end()) << "the hall has a control at every room button's spot";
   const Spot spot = *free;
@@ -123,9 +123,11 @@ TEST_F(RoomEntryTaps, ClicksWhereARoomButtonComesReachItOnlyAfterItWasDrawn) {
   for (; frame < 900 && !reached; ++frame) {
     const SDL_FingerID down = frame % 2, up = 1 - down;
     if (frame > 0) {
-      ASSERT_TRUE(PushFinger(window_->window(), SDL_FINGERUP, up, spot.x, spot.y)) << SDL_GetError();
+      ASSERT_TRUE(PushFinger(window_->window(), SDL_FINGERUP, up, spot.x, spot.y, width, height))
+          << SDL_GetError();
     }
-    ASSERT_TRUE(PushFinger(window_->window(), SDL_FINGERDOWN, down, spot.x, spot.y)) << SDL_GetError();
+    ASSERT_TRUE(PushFinger(window_->window(), SDL_FINGERDOWN, down, spot.x, spot.y, width, height))
+        << SDL_GetError();
     StepFrames(1);
     EventSystem* events = EventSystem::current();
     ASSERT_NE(events, nullptr);

@@ -153,7 +153,8 @@ TEST_F(SceneLoadingTest, ChangeSceneLoadsAdditivelyUnloadsTheOthersAndCallsBackO
 
 // A scene of one full-screen canvas with a picture, for the draw list; the picture carries the
 // given components besides its image.
-std::string CanvasSceneText(const std::string& canvas, const std::vector<std::string>& pictureComponents = {}) {
+std::string CanvasSceneText(const std::string& canvas,
+                            const std::vector<std::string>& pictureComponents = {}) {
   const nlohmann::json full = {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
   nlohmann::json components = {{{"type", "Image"}}};
   for (const std::string& type : pictureComponents) components.push_back({{"type", type}});
@@ -274,7 +275,9 @@ TEST_F(SceneLoadingTest, TapsInEveryFrameOfAChangeReachOnlyTheSceneTheLastDrawnF
   };
   auto& input = host().input();
   const Case cases[] = {
-      {"a mouse tap in each frame", SCENE::START, SCENE::HALL,
+      {"a mouse tap in each frame",
+       SCENE::START,
+       SCENE::HALL,
        [&](int) {
          input.SetMousePosition(spot);
          input.PressMouse(0);
@@ -283,7 +286,9 @@ TEST_F(SceneLoadingTest, TapsInEveryFrameOfAChangeReachOnlyTheSceneTheLastDrawnF
        {"old.Down old.Up old.Click", "old.Down old.Up old.Click", "old.Down old.Up old.Click",
         "old.Down old.Up old.Click",  // the frame that made and drew the new scene
         "new.Down new.Up new.Click", "new.Down new.Up new.Click", "new.Down new.Up new.Click"}},
-      {"a finger down in each frame, up in the next", SCENE::HALL, SCENE::LOGO,
+      {"a finger down in each frame, up in the next",
+       SCENE::HALL,
+       SCENE::LOGO,
        [&](int frame) {
          if (frame > 0) input.EndTouch(frame - 1, spot);
          input.BeginTouch(frame, spot);
@@ -295,7 +300,8 @@ TEST_F(SceneLoadingTest, TapsInEveryFrameOfAChangeReachOnlyTheSceneTheLastDrawnF
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointer);
-    const std::string from = ZvLib::LoadSceneManager::ScenePath(c.from), to = ZvLib::LoadSceneManager::ScenePath(c.to);
+    const std::string from = ZvLib::LoadSceneManager::ScenePath(c.from),
+                      to = ZvLib::LoadSceneManager::ScenePath(c.to);
     frames.clear();
     // One frame of taps before the change is asked, then every frame until three after it.
     int frame = 0;

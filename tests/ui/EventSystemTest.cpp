@@ -316,35 +316,47 @@ TEST_F(EventTest, WhatComesOnInAFrameTakesTapsFromTheFrameAfterItIsFirstDrawn) {
   Image* made = nullptr;
   struct Case {
     const char* what;
-    std::function<void()> before;  // between frames, before the first tap
-    std::function<void()> comeOn;  // in the first tap's frame, before the event system
-    bool atEnd;                    // comeOn runs at that frame's end instead
+    std::function<void()> before;      // between frames, before the first tap
+    std::function<void()> comeOn;      // in the first tap's frame, before the event system
+    bool atEnd;                        // comeOn runs at that frame's end instead
     std::vector<std::string> clicked;  // what each frame's tap clicked
   };
   const Case cases[] = {
-      {"made in the frame", [] {}, [&] { cover = window(canvas_)->gameObject(); }, false,
+      {"made in the frame",
+       [] {},
+       [&] { cover = window(canvas_)->gameObject(); },
+       false,
        {"button", "window"}},
       {"activated in the frame",
        [&] {
          cover = window(canvas_)->gameObject();
          cover->SetActive(false);
        },
-       [&] { cover->SetActive(true); }, false, {"button", "window"}},
+       [&] { cover->SetActive(true); },
+       false,
+       {"button", "window"}},
       {"its graphic enabled in the frame",
        [&] {
          made = window(canvas_);
          cover = made->gameObject();
          made->SetEnabled(false);
        },
-       [&] { made->SetEnabled(true); }, false, {"button", "window"}},
+       [&] { made->SetEnabled(true); },
+       false,
+       {"button", "window"}},
       {"its canvas enabled in the frame",
        [&] {
          cover = MakeCanvas("Top");
          window(cover);
          cover->GetComponent<Canvas>()->SetEnabled(false);
        },
-       [&] { cover->GetComponent<Canvas>()->SetEnabled(true); }, false, {"button", "window"}},
-      {"made after the frame was drawn", [] {}, [&] { cover = window(canvas_)->gameObject(); }, true,
+       [&] { cover->GetComponent<Canvas>()->SetEnabled(true); },
+       false,
+       {"button", "window"}},
+      {"made after the frame was drawn",
+       [] {},
+       [&] { cover = window(canvas_)->gameObject(); },
+       true,
        {"button", "button", "window"}},
       {"made between frames", [&] { cover = window(canvas_)->gameObject(); }, [] {}, false, {"window"}},
   };
