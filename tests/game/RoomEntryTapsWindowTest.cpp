@@ -1,9 +1,11 @@
 // The whole client in a real window against the development server (in this process, on
-// loopback): a player who taps, in every frame of entering a room from the hall, where one of
-// the room's buttons is about to come (one whose spot the hall leaves free). The taps reach
-// nothing until the button has been drawn and reach it from the frame after its first drawn
-// one. (In that first frame the entry's busy overlay, which the room's Starts take away before
-// the frame is drawn, still stood on the screen the player saw.)
+// loopback), touched as a player does: a touch reaches only what the last drawn frame showed.
+// - Entering a room from the hall, a touch in every frame where one of the room's buttons comes
+//   (a spot the hall leaves free) reaches nothing until the button has been drawn and reaches it
+//   from the frame after its first drawn one. (In that first frame the entry's busy overlay,
+//   which the room's Starts take away before the frame is drawn, still stood on the screen.)
+// - In the room, a second finger that comes down where the exit question's Yes appears, in the
+//   frame the first finger lifts on Exit, does not answer a question nobody has seen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -122,12 +124,13 @@ TEST_F(RoomEntryTaps, ClicksWhereARoomButtonComesReachItOnlyAfterItWasDrawn) {
   std::string early;
   for (; frame < 900 && !reached; ++frame) {
     const SDL_FingerID down = frame % 2, up = 1 - down;
+    // The down first, so that the new touch gets a number of its own.
+    ASSERT_TRUE(PushFinger(window_->window(), SDL_FINGERDOWN, down, spot.x, spot.y, width, height))
+        << SDL_GetError();
     if (frame > 0) {
       ASSERT_TRUE(PushFinger(window_->window(), SDL_FINGERUP, up, spot.x, spot.y, width, height))
           << SDL_GetError();
     }
-    ASSERT_TRUE(PushFinger(window_->window(), SDL_FINGERDOWN, down, spot.x, spot.y, width, height))
-        << SDL_GetError();
     StepFrames(1);
     EventSystem* events = EventSystem::current();
     ASSERT_NE(events, nullptr);
@@ -147,6 +150,69 @@ TEST_F(RoomEntryTaps, ClicksWhereARoomButtonComesReachItOnlyAfterItWasDrawn) {
   ASSERT_TRUE(drawn) << "the button was never drawn" << ServerLog();
   ASSERT_TRUE(reached) << "no click reached the button";
   EXPECT_EQ(*reached, *drawn + 1) << "the button was first drawn in frame " << *drawn;
+}
+
+// The room's exit button asks whether to leave. A second finger that comes down where the
+// question's Yes appears, in the frame the first one lifts on Exit and opens the question, has
+// not seen the question: it reaches Yes only in a later frame.
+TEST_F(RoomEntryTaps, AFingerDownInTheFrameTheExitQuestionOpensDoesNotReachItsYes) {
+  Open();
+  if (!Opened()) return;
+  ASSERT_TRUE(EnterTheHallAsAReturningPlayer()) << ServerLog();
+  PressWhenActive("btnStart");
+  ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
+  StepFrames(20);
+  const int width = window_->lastFrame()->width, height = window_->lastFrame()->height;
+  auto* panel = dynamic_cast<BaseGameMainPanel*>(GameController::Instance()->GameMainUI());
+  ASSERT_TRUE(panel && panel->btnExit());
+  const sdltest::Box exit = sdltest::ScreenBox(panel->btnExit()->gameObject(), height);
+  // Where the question's Yes lies: the question asked and answered No once.
+  panel->btnExit()->Press();
+  ZvButton* yes = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (yes = ActiveButton("btnOK")) && yes->IsInteractable(); }));
+  const sdltest::Box yesBox = sdltest::ScreenBox(yes->gameObject(), height);
+  PressWhenActive("btnCancel");
+  ASSERT_TRUE(StepUntil([] { return !ActiveButton("btnOK"); })) << "the question stays";
+  StepFrames(10);
+
+  auto push = [&](Uint32 type, SDL_FingerID finger, const sdltest::Box& b) {
+    ASSERT_TRUE(
+        PushFinger(window_->window(), type, finger, (b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, width, height))
+        << SDL_GetError();
+  };
+  // The pointer of the finger that came down in the frame just stepped.
+  auto newTouch = [] {
+    const engine::ui::PointerEventData* touch = nullptr;
+    for (int id = 1; id <= 2 && !touch; ++id)
+      if (const auto* p = EventSystem::current()->pointer(id);
+          p && p->clickTime == engine::Time::unscaledTime())
+        touch = p;
+    return touch;
+  };
+  push(SDL_FINGERDOWN, 0, exit);
+  StepFrames(1);
+  // The new finger's down goes first, so that the window system gives it a number of its own.
+  push(SDL_FINGERDOWN, 1, yesBox);
+  push(SDL_FINGERUP, 0, exit);
+  StepFrames(1);
+  ASSERT_NE(ActiveButton("btnOK"), nullptr) << "Exit opened no question";
+  const engine::ui::PointerEventData* second = newTouch();
+  ASSERT_NE(second, nullptr) << "the second finger was not handled";
+  EXPECT_NE(second->pointerPress.get(), ActiveButton("btnOK")->gameObject())
+      << "Yes took a press before it was drawn";
+  push(SDL_FINGERUP, 1, yesBox);
+  StepFrames(1);
+  EXPECT_NE(ActiveButton("btnOK"), nullptr) << "the question went before it was seen";
+  EXPECT_TRUE(InARoom());
+  // A finger that comes down once the question has been drawn reaches Yes.
+  push(SDL_FINGERDOWN, 2, yesBox);
+  StepFrames(1);
+  const engine::ui::PointerEventData* third = newTouch();
+  ASSERT_NE(third, nullptr) << "the third finger was not handled";
+  ASSERT_NE(ActiveButton("btnOK"), nullptr);
+  EXPECT_EQ(third->pointerPress.get(), ActiveButton("btnOK")->gameObject());
+  push(SDL_FINGERUP, 2, yesBox);
+  StepFrames(1);
 }
 
 }  // namespace
