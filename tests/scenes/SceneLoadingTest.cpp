@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include "ScenesFixture.h"
 #include "engine/core/Console.h"
 #include "engine/core/Host.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/io/ComponentRegistry.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiRegistration.h"
 #include "resources/AssetBundleLoaderManager.h"
 #include "resources/AssetBundleUpdateManager.h"
@@ -146,11 +151,14 @@ TEST_F(SceneLoadingTest, ChangeSceneLoadsAdditivelyUnloadsTheOthersAndCallsBackO
   EXPECT_EQ(calls, 1);
 }
 
-// A scene of one full-screen canvas with a picture, for the draw list.
-std::string CanvasSceneText(const std::string& canvas) {
+// A scene of one full-screen canvas with a picture, for the draw list; the picture carries the
+// given components besides its image.
+std::string CanvasSceneText(const std::string& canvas,
+                            const std::vector<std::string>& pictureComponents = {}) {
   const nlohmann::json full = {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
-  const nlohmann::json picture = {
-      {"name", canvas + "Picture"}, {"rect", full}, {"components", {{{"type", "Image"}}}}};
+  nlohmann::json components = {{{"type", "Image"}}};
+  for (const std::string& type : pictureComponents) components.push_back({{"type", type}});
+  const nlohmann::json picture = {{"name", canvas + "Picture"}, {"rect", full}, {"components", components}};
   const nlohmann::json root = {{"name", canvas},
                                {"rect", {{"sizeDelta", {1280, 720}}}},
                                {"components", {{{"type", "Canvas"}}}},
@@ -203,6 +211,127 @@ TEST_F(SceneLoadingTest, AChangeDrawsTheNewSceneAloneFromItsFirstFrame) {
   host().Step();
   EXPECT_TRUE(last->failed());
   EXPECT_EQ(DrawnScenes(), start);
+}
+
+// A control that notes each press, release and click it gets as "<its scene>.<what>".
+class TapLog : public engine::Component,
+               public engine::ui::IPointerDownHandler,
+               public engine::ui::IPointerUpHandler,
+               public engine::ui::IPointerClickHandler {
+ public:
+  static inline std::vector<std::string>* log = nullptr;
+  void OnPointerDown(engine::ui::PointerEventData&) override { Note("Down"); }
+  void OnPointerUp(engine::ui::PointerEventData&) override { Note("Up"); }
+  void OnPointerClick(engine::ui::PointerEventData&) override { Note("Click"); }
+
+ private:
+  void Note(const char* what) {
+    if (log) log->push_back(gameObject()->scene()->name() + "." + what);
+  }
+};
+
+// Taps at one spot in every frame of a scene change, where each scene has a control filling the
+// screen: a tap reaches only what the last drawn frame showed. The new scene, made and first
+// drawn in one frame, takes taps from the next; the old one takes them until its unload is asked
+// (in that same frame, after the pointers were handled) and never after. A mouse taps (presses
+// and releases) in each frame; a finger presses in each frame and lifts in the next.
+TEST_F(SceneLoadingTest, TapsInEveryFrameOfAChangeReachOnlyTheSceneTheLastDrawnFrameShowed) {
+  engine::RegisterUiComponents();
+  engine::ComponentRegistry::Instance().Register<TapLog>("TapLog", nullptr, nullptr);
+  for (const char* scene : {"Start", "Hall", "Logo"})
+    scenestest::WriteFile(package() + "/assets/Scenes/" + scene + ".tpl.json",
+                          CanvasSceneText(std::string(scene) + "Canvas", {"TapLog"}));
+  LoadNow("Scenes/Start");
+  // As in the client, the event system is kept across scenes and updates after the scene
+  // loader, which makes the new scene in its Update.
+  engine::SceneObject* events = engine::SceneObject::Create("EventSystem");
+  engine::DontDestroyOnLoad(events);
+  events->AddComponent<engine::ui::EventSystem>();
+  host().Step();
+
+  std::vector<std::string> taps;
+  TapLog::log = &taps;
+  struct Frame {
+    std::string drawn;  // the scene the frame drew
+    std::string taps;   // what the frame's pointer events reached
+  };
+  std::vector<Frame> frames;
+  host().host().AddPhaseHandler(engine::FramePhase::Render, [&] {
+    std::string line;
+    for (const std::string& t : taps) line += (line.empty() ? "" : " ") + t;
+    taps.clear();
+    const std::set<std::string> drawn = DrawnScenes();
+    frames.push_back({drawn.size() == 1 ? *drawn.begin() : "?", line});
+  });
+  const engine::Vector2 spot{engine::Screen::width() / 2.f, engine::Screen::height() / 2.f};
+
+  struct Case {
+    const char* pointer;
+    SCENE from, to;
+    std::function<void(int frame)> tap;
+    // What each frame's taps reached, from three frames before the new scene was first drawn to
+    // three after; "old" and "new" stand for the two scenes.
+    std::vector<std::string> expected;
+  };
+  auto& input = host().input();
+  const Case cases[] = {
+      {"a mouse tap in each frame",
+       SCENE::START,
+       SCENE::HALL,
+       [&](int) {
+         input.SetMousePosition(spot);
+         input.PressMouse(0);
+         input.ReleaseMouse(0);
+       },
+       {"old.Down old.Up old.Click", "old.Down old.Up old.Click", "old.Down old.Up old.Click",
+        "old.Down old.Up old.Click",  // the frame that made and drew the new scene
+        "new.Down new.Up new.Click", "new.Down new.Up new.Click", "new.Down new.Up new.Click"}},
+      {"a finger down in each frame, up in the next",
+       SCENE::HALL,
+       SCENE::LOGO,
+       [&](int frame) {
+         if (frame > 0) input.EndTouch(frame - 1, spot);
+         input.BeginTouch(frame, spot);
+       },
+       {"old.Down", "old.Up old.Click old.Down", "old.Up old.Click old.Down",
+        "old.Up old.Click old.Down",  // the frame that made and drew the new scene
+        "new.Down",                   // the old control went with its scene: its press ends unheard
+        "new.Up new.Click new.Down", "new.Up new.Click new.Down"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pointer);
+    const std::string from = ZvLib::LoadSceneManager::ScenePath(c.from),
+                      to = ZvLib::LoadSceneManager::ScenePath(c.to);
+    frames.clear();
+    // One frame of taps before the change is asked, then every frame until three after it.
+    int frame = 0;
+    c.tap(frame++);
+    host().Step();
+    ASSERT_TRUE(scenes()->changeScene(c.to));
+    auto firstNew = [&] {
+      return std::find_if(frames.begin(), frames.end(), [&](const Frame& f) { return f.drawn == to; });
+    };
+    while (frame < 40 && (firstNew() == frames.end() || frames.end() - firstNew() < 4)) {
+      c.tap(frame++);
+      host().Step();
+    }
+    ASSERT_NE(firstNew(), frames.end()) << "the new scene was never drawn";
+    const auto first = firstNew() - frames.begin();
+    ASSERT_GE(first, 3) << "the change took fewer frames than the taps around it";
+    EXPECT_EQ(frames[static_cast<size_t>(first) - 1].drawn, from);
+    std::vector<std::string> got;
+    for (auto i = first - 3; i <= first + 3; ++i) {
+      std::string line = frames[static_cast<size_t>(i)].taps;
+      for (auto [name, as] : {std::pair{from, "old"}, std::pair{to, "new"}})
+        for (size_t at; (at = line.find(name)) != std::string::npos;) line.replace(at, name.size(), as);
+      got.push_back(line);
+    }
+    EXPECT_EQ(got, c.expected);
+    // The last touch ends, so that the next case starts with no pointer down.
+    input.EndTouch(frame - 1, spot);
+    host().Step(2);
+  }
+  TapLog::log = nullptr;
 }
 
 TEST_F(SceneLoadingTest, CallbackSetInsideTheCallbackIsKeptForTheNextLoad) {

@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "UiFixture.h"
@@ -280,6 +282,105 @@ TEST_F(EventTest, MouseHoverEntersAndExitsTheChangedPartOfTheChain) {
   host_.Step();
   EXPECT_EQ(log_, (Log{"a.Enter", "panel.Enter", "a.Down", "a.Up", "a.Click"}));
   EXPECT_TRUE(system_->IsPointerOverGameObject(-1));
+}
+
+// What comes on in a frame (made, activated, enabled) over a control that the screen shows:
+// the frame's tap goes to the control, since the screen did not show the newcomer yet; the
+// next frame's goes to the newcomer, which that frame's drawing showed. What comes on after the
+// frame's drawing waits one frame more; what comes on between frames counts as shown at once.
+TEST_F(EventTest, WhatComesOnInAFrameTakesTapsFromTheFrameAfterItIsFirstDrawn) {
+  // Runs its job in its Update, before the event system's, or at the frame's end.
+  struct Changer : Component {
+    std::function<void()> now, atEnd;
+    void Update() override {
+      if (auto fn = std::exchange(now, nullptr)) fn();
+      if (atEnd) StartRoutine(AtEnd(std::exchange(atEnd, nullptr)));
+    }
+    engine::Routine AtEnd(std::function<void()> fn) {
+      co_await engine::EndOfFrame{};
+      fn();
+    }
+  };
+  auto* changer = SceneObject::Create("Changer")->AddComponent<Changer>();
+  changer->SetUpdateOrder(-1);
+  MakeImage(canvas_, "button", {0, 0}, {200, 100})->gameObject()->AddComponent<Recorder>(&log_, "button");
+  host_.Step();
+
+  // A window over the button, with a recorder.
+  auto window = [&](SceneObject* parent) {
+    Image* w = MakeImage(parent, "window", {0, 0}, {300, 200});
+    w->gameObject()->AddComponent<Recorder>(&log_, "window");
+    return w;
+  };
+  SceneObject* cover = nullptr;  // what the case put on top, removed after it
+  Image* made = nullptr;
+  struct Case {
+    const char* what;
+    std::function<void()> before;      // between frames, before the first tap
+    std::function<void()> comeOn;      // in the first tap's frame, before the event system
+    bool atEnd;                        // comeOn runs at that frame's end instead
+    std::vector<std::string> clicked;  // what each frame's tap clicked
+  };
+  const Case cases[] = {
+      {"made in the frame",
+       [] {},
+       [&] { cover = window(canvas_)->gameObject(); },
+       false,
+       {"button", "window"}},
+      {"activated in the frame",
+       [&] {
+         cover = window(canvas_)->gameObject();
+         cover->SetActive(false);
+       },
+       [&] { cover->SetActive(true); },
+       false,
+       {"button", "window"}},
+      {"its graphic enabled in the frame",
+       [&] {
+         made = window(canvas_);
+         cover = made->gameObject();
+         made->SetEnabled(false);
+       },
+       [&] { made->SetEnabled(true); },
+       false,
+       {"button", "window"}},
+      {"its canvas enabled in the frame",
+       [&] {
+         cover = MakeCanvas("Top");
+         window(cover);
+         cover->GetComponent<Canvas>()->SetEnabled(false);
+       },
+       [&] { cover->GetComponent<Canvas>()->SetEnabled(true); },
+       false,
+       {"button", "window"}},
+      {"made after the frame was drawn",
+       [] {},
+       [&] { cover = window(canvas_)->gameObject(); },
+       true,
+       {"button", "button", "window"}},
+      {"made between frames", [&] { cover = window(canvas_)->gameObject(); }, [] {}, false, {"window"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before();
+    (c.atEnd ? changer->atEnd : changer->now) = c.comeOn;
+    std::vector<std::string> clicked;
+    for (size_t i = 0; i < c.clicked.size(); ++i) {
+      log_.clear();
+      host_.input().SetMousePosition(At(0, 0));
+      host_.input().PressMouse(0);
+      host_.input().ReleaseMouse(0);
+      host_.Step();
+      std::string who;
+      for (const std::string& l : log_)
+        if (l.ends_with(".Click")) who += l.substr(0, l.size() - 6);
+      clicked.push_back(who);
+    }
+    EXPECT_EQ(clicked, c.clicked);
+    if (cover) DestroyImmediate(cover);
+    cover = nullptr;
+    host_.Step();
+  }
 }
 
 TEST_F(EventTest, AHandlerThatDestroysItsObjectEndsThatPointerCleanly) {

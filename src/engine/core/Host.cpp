@@ -204,6 +204,8 @@ void Host::Step() {
   Host* saved = g_current.load();
   if (saved != this) g_current = this;
   const double stepStart = frameObserver_ ? clock_->Now() : 0;
+  const bool wasUnderWay = frameUnderWay_;
+  frameUnderWay_ = true;
   nextFrameAtOnce_ = false;  // a request made during this frame is for the wait after it
   nextFrameOnWake_ = false;
   frameWake_->Take();  // what was signalled before now is handled in this frame
@@ -228,11 +230,13 @@ void Host::Step() {
   }
   RunPhase(FramePhase::Render);
   Guard(nullptr, "Render", [this] { backend_->Render(); });
+  ++framesDrawn_;
   RunEndOfFrame();
   FlushDestroyed();
   SweepRoutines();
   if (backend_->CloseRequested()) Quit();
   if (frameObserver_) frameObserver_(clock_->Now() - stepStart);
+  frameUnderWay_ = wasUnderWay;
   if (saved != this) g_current = saved;
 }
 
@@ -320,11 +324,15 @@ void Host::Awaken(Component* c) {
   if (!c->registered_) return;  // transforms have no hooks
   Guard(c, "Awake", [c] { c->Awake(); });
   if (c->IsDestroyed() || !c->gameObject()->activeInHierarchy()) return;
-  if (c->enabled_ && !c->enableCalled_) {
-    c->enableCalled_ = true;
-    Guard(c, "OnEnable", [c] { c->OnEnable(); });
-  }
+  if (c->enabled_ && !c->enableCalled_) Enable(c);
   QueueStart(c);
+}
+
+void Host::Enable(Component* c) {
+  c->enableCalled_ = true;
+  // During a frame, the next render step is the first to show it; between frames, at once.
+  c->shownAfterDraws_ = frameUnderWay_ ? framesDrawn_ : framesDrawn_ - 1;
+  Guard(c, "OnEnable", [c] { c->OnEnable(); });
 }
 
 void Host::QueueStart(Component* c) {
@@ -422,8 +430,7 @@ void Host::RunUpdates(bool late) {
 void Host::OnEnabledChanged(Component* c) {
   if (!c->awakeCalled_ || !c->registered_ || !c->gameObject()->activeInHierarchy()) return;
   if (c->enabled_ && !c->enableCalled_) {
-    c->enableCalled_ = true;
-    Guard(c, "OnEnable", [c] { c->OnEnable(); });
+    Enable(c);
     if (!c->IsDestroyed()) QueueStart(c);
   } else if (!c->enabled_ && c->enableCalled_) {
     c->enableCalled_ = false;
@@ -451,8 +458,7 @@ void Host::ActivateTree(SceneObject* o) {
     if (!c->awakeCalled_) {
       Awaken(c);
     } else if (c->registered_ && c->enabled_ && !c->enableCalled_) {
-      c->enableCalled_ = true;
-      Guard(c, "OnEnable", [c] { c->OnEnable(); });
+      Enable(c);
       if (!c->IsDestroyed()) QueueStart(c);
     }
   }

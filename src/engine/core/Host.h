@@ -11,7 +11,8 @@
 //   8. destroy pass, repeated until nothing is pending
 //   9. pending Starts of what the frame made or activated since step 2, then a destroy pass:
 //      nothing is drawn before its Start
-//  10. render phase handlers, then the backend's Render
+//  10. render phase handlers, then the backend's Render: the frame is drawn (headless too, where
+//      nothing is shown), and framesDrawn() counts it
 //  11. end-of-frame routines
 //  12. destroy pass
 // Every callback (hook, routine step, timer, message handler, phase handler) runs inside a
@@ -75,6 +76,10 @@ class Host {
 
   // One frame in the order above.
   void Step();
+  // The frames whose render step has run. What the screen shows is what the last of them drew:
+  // a component that came on during a frame since then is not on it yet
+  // (Component::shownSinceEnabled).
+  int framesDrawn() const { return framesDrawn_; }
   // Steps until quit, close, or a limit; waits between frames for the frame-rate cap (but
   // see RunNextFrameAtOnce). Returns the number of frames run.
   int Run(const RunOptions& options);
@@ -178,6 +183,7 @@ class Host {
   void RunPhase(FramePhase phase);
   void DeliverMessages();
   void Awaken(Component* c);
+  void Enable(Component* c);  // OnEnable, noting from which drawn frame on the component is shown
   void ActivateTree(SceneObject* o);
   void DeactivateTree(SceneObject* o);
   void QueueStart(Component* c);
@@ -194,6 +200,8 @@ class Host {
   SceneManager scenes_;
   InputSystem input_;
   TimeState time_;
+  int framesDrawn_ = 0;
+  bool frameUnderWay_ = false;  // a Step is running
   int targetFrameRate_ = 30;
   bool nextFrameAtOnce_ = false;
   int framesAtOnce_ = 0;  // frames in a row that Run started without the wait

@@ -33,6 +33,10 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && object_ && !IsDestroyed() && object_->activeInHierarchy();
 }
 
+bool Component::shownSinceEnabled() const {
+  return enableCalled_ && Host::Current().framesDrawn() > shownAfterDraws_;
+}
+
 void Component::SetUpdateOrder(int order) {
   if (order == updateOrder_) return;
   updateOrder_ = order;

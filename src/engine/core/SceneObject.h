@@ -47,6 +47,12 @@ class Component : public Object {
   void SetEnabled(bool on);
   // Enabled, and its object active in the hierarchy.
   bool isActiveAndEnabled() const;
+  // Whether the screen has shown the component since it last became active and enabled (its
+  // OnEnable). What comes on during a frame reaches the screen at that frame's render step (the
+  // host's, headless too), so until the next frame nobody can have seen it, nor aimed a tap at
+  // it. What comes on between frames (set-up before the frame loop, a test's own steps), where
+  // nobody is looking, counts as shown at once.
+  bool shownSinceEnabled() const;
 
   // Components update in the order they were added; a lower value goes first (default 0).
   int updateOrder() const { return updateOrder_; }
@@ -108,6 +114,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool awakeCalled_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+  int shownAfterDraws_ = 0;    // shown once the host's framesDrawn() is past this
   bool startCalled_ = false;
   bool startQueued_ = false;
   bool destroyQueued_ = false;

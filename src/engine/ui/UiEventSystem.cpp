@@ -78,9 +78,13 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 sp) {
   for (auto b = batches.rbegin(); b != batches.rend(); ++b) {
     Camera* cam = b->camera;
     if (cam && !cam->pixelRect().Contains(sp)) continue;
+    // Only what the last drawn frame showed can have been aimed at: a canvas or a graphic that
+    // came on since (a scene made in this frame, a window opened in it) takes taps from the
+    // frame after it is first drawn.
+    if (!b->canvas->shownSinceEnabled()) continue;
     for (auto it = b->graphics.rbegin(); it != b->graphics.rend(); ++it) {
       Graphic* g = *it;
-      if (!g->raycastTarget() || !g->isActiveAndEnabled()) continue;
+      if (!g->raycastTarget() || !g->isActiveAndEnabled() || !g->shownSinceEnabled()) continue;
       auto* rt = g->rectTransform();
       if (!rt || !RectTransform::RectangleContainsScreenPoint(rt, sp, cam)) continue;
       if (!g->Raycast(sp, cam) || !PassesFilters(g, sp, cam)) continue;

@@ -5,7 +5,10 @@
 // batches by sorting, then hierarchy; DrawList.h), topmost first; a graphic is hit when the
 // point lies in its rectangle, inside every RectMask2D and Mask above it, and no enabled
 // CanvasGroup above it (up to one with ignoreParentGroups) has blocksRaycasts off. The first
-// graphic hit is what the pointer is over; a full-screen graphic blocks everything below.
+// graphic hit is what the pointer is over; a full-screen graphic blocks everything below. Only
+// what the last drawn frame showed is hit (Component::shownSinceEnabled, of the graphic and of
+// its batch's canvas): a scene made in this frame, or a window opened in it, takes taps from the
+// frame after its first drawn one, since nobody can have aimed at it before.
 //
 // Routing (one pointer per touch, plus the mouse's left button as pointer -1):
 // - down goes to the nearest object at or above the hit with a down handler, to every
