@@ -286,7 +286,9 @@ TEST_F(CatchEffects, ColumnsGrowStepAsideAlternatePlatesAndPushOutTheOldest) {
   const std::size_t tweens = engine::tween::TweenManager::Instance().activeCount();
   for (int i = 0; i < 5; ++i) {
     columns_->playEffect(8, 100 + i, 1);  // leftTop: older columns step to the left
-    made.push_back(columns_->columns(UserSeat::leftTop).front());
+    const auto now = columns_->columns(UserSeat::leftTop);
+    ASSERT_FALSE(now.empty()) << i;
+    made.push_back(now.front());
   }
   auto list = columns_->columns(UserSeat::leftTop);
   ASSERT_EQ(list.size(), 4u);
@@ -306,6 +308,7 @@ TEST_F(CatchEffects, ColumnsGrowStepAsideAlternatePlatesAndPushOutTheOldest) {
 
   // Heights: 150 times or more grows to 400 in 2.4 s; below 1 times stays flat.
   columns_->playEffect(7, 1500, 10);  // rightBottom: steps to the right, grows upwards
+  ASSERT_FALSE(columns_->columns(UserSeat::rightBottom).empty());
   CoinColumnEffect* big = columns_->columns(UserSeat::rightBottom).front();
   EXPECT_EQ(big->targetHeight(), 400.0f);
   EXPECT_NEAR(big->growTime(), 2.4f, 1e-5f);
@@ -313,6 +316,7 @@ TEST_F(CatchEffects, ColumnsGrowStepAsideAlternatePlatesAndPushOutTheOldest) {
   Seconds(1.2);
   EXPECT_NEAR(big->coins->sizeDelta().y, 200, 5);
   columns_->playEffect(7, 3, 10);
+  ASSERT_FALSE(columns_->columns(UserSeat::rightBottom).empty());
   CoinColumnEffect* flat = columns_->columns(UserSeat::rightBottom).front();
   EXPECT_EQ(flat->targetHeight(), 0.0f);
   EXPECT_EQ(flat->growTime(), 0.0f);
@@ -327,6 +331,7 @@ TEST_F(CatchEffects, ColumnsGrowStepAsideAlternatePlatesAndPushOutTheOldest) {
   EXPECT_TRUE(columns_->columns(UserSeat::leftTop).empty());
   EXPECT_EQ(columns_->columns(UserSeat::rightBottom).size(), 1u);
   columns_->playEffect(8, 10, 1);
+  ASSERT_FALSE(columns_->columns(UserSeat::leftTop).empty());
   EXPECT_EQ(columns_->columns(UserSeat::leftTop).front()->image->sprite()->name, "Image_Ratedisplay1");
   // Nothing for no score, a stranger or a seat without its view.
   columns_->playEffect(8, 0, 1);
@@ -359,6 +364,7 @@ TEST_F(CatchEffects, ACatchAnswerPlaysEveryEffectAndRecyclesItAll) {
   EXPECT_EQ(First<FishScoreEffect>(scores_)->msgTxt->text(), "30");
   EXPECT_EQ(Shown(died_), 1);
   ASSERT_EQ(Shown(columns_), 1);
+  ASSERT_FALSE(columns_->columns(UserSeat::rightBottom).empty());
   EXPECT_EQ(columns_->columns(UserSeat::rightBottom).front()->scoreText->text(), "30");
   Seconds(3.08);
   // The coins fly to the catcher's coin point.

@@ -196,6 +196,7 @@ TEST_F(Controller, InputPausesAtTheNearEndUnlessLockingAndResumesWithTheNextScen
   ASSERT_TRUE(sceneMgr_->inputPaused());
   log_.clear();
   ApplyScene(2, 20000);
+  ASSERT_FALSE(log_.empty());
   EXPECT_EQ(log_.back(), "input.resume");
   EXPECT_FALSE(sceneMgr_->inputPaused());
 }
@@ -226,6 +227,7 @@ TEST_F(Controller, LeavingAsksAndTheOverlayEndsAfterTenSecondsInTheHall) {
   EXPECT_EQ(log_, (Log{"busy.show 10"}));
   ASSERT_TRUE(busy_.timeout);
   busy_.timeout();
+  ASSERT_FALSE(log_.empty());
   EXPECT_EQ(log_.back(), "main.goNextScene");
   // Without the question: at once.
   log_.clear();

@@ -138,6 +138,7 @@ TEST_F(CatchEffectsWindow, ACatchShowsCoinsFlyingToTheSeatAScoreTextAndAColumn) 
   EXPECT_GT(flying, 0);
   EXPECT_GT(Gold(own->coinPoint(), 50), 150);
   // The column stands beside the seat, its score on the plate.
+  ASSERT_FALSE(columns->columns(UserSeat::rightBottom).empty());
   EXPECT_EQ(columns->columns(UserSeat::rightBottom).front()->scoreText->text(), "300");
   Step(30 * 2);
   for (int i = 0; i < coins->gameObject()->childCount(); ++i)

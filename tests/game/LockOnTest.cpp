@@ -95,6 +95,7 @@ TEST_F(LockOn, TheSkillLocksAFishAimsAndFiresThenItsEndRestoresAutoFire) {
   EXPECT_FALSE(panel_->autoFire());
   EXPECT_FALSE(OwnGun()->isLockFish());
   EXPECT_FALSE(MarkShown(self_));
+  ASSERT_FALSE(events_.empty());
   EXPECT_EQ(events_.back(), "7 on");
   EXPECT_EQ(self_->LockStatus(), Status::Stop);
 }
@@ -294,6 +295,7 @@ TEST_F(LockOn, OtherPlayersLocksShowTheirMarksAndClearOnEndDeathAndLeaving) {
   other_->lockFishId(late->id());
   ZvLib::EventSystem::SendEvent(Event_GAME::CreateFishFinish, late->id());
   EXPECT_TRUE(MarkShown(lock));
+  ASSERT_FALSE(events_.empty());
   EXPECT_EQ(events_.back(), "15 " + std::to_string(kOther) + " 0");
 
   // The fish's death clears it.

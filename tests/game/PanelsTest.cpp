@@ -260,6 +260,7 @@ TEST_F(Panels, BothExitButtonsAskTheQuestionAndYesLeaves) {
     EXPECT_EQ(log_, (Log{"box.notify 200426014"}));
     ASSERT_TRUE(box_.ok);
     box_.ok();
+    ASSERT_FALSE(log_.empty());
     EXPECT_EQ(log_.back(), "leave");
   }
 }

@@ -206,6 +206,7 @@ TEST_F(ShootingRules, OrdersRunOneTwoThreeAndRefusalsTakeNoNumber) {
   shoot().initGame();
   Wait();
   shoot().reqShoot();
+  ASSERT_FALSE(gun().fired.empty());
   EXPECT_EQ(gun().fired.back(), 1u);
 }
 
@@ -223,6 +224,7 @@ TEST_F(ShootingRules, DirectionGoesOnTheWireTimes10000TruncatedTowardZero) {
     Wait();
     gun().direction = c.dir;
     ASSERT_EQ(shoot().reqShoot(), RESULT::Succ);
+    ASSERT_FALSE(sender_->shots.empty());
     const auto& s = sender_->shots.back();
     EXPECT_EQ(ZvPacket::ReqShoot::ToWire(s.x), c.x);
     EXPECT_EQ(ZvPacket::ReqShoot::ToWire(s.y), c.y);
@@ -246,8 +248,11 @@ class HitRequests : public ShootingRules {
     ASSERT_EQ(normals_.size(), 7u);
     // Everything away from the net at (0, 0) unless a test moves it there.
     float x = -6;
-    for (std::uint32_t type : {1u, 2u, 3u, 4u})
-      for (GameFish* f : FishOfType(type)) Place(f, x += 0.9f, 3);
+    for (std::uint32_t type : {1u, 2u, 3u, 4u}) {
+      const std::vector<GameFish*> ofType = FishOfType(type);
+      ASSERT_FALSE(ofType.empty()) << "no fish of type " << type;
+      for (GameFish* f : ofType) Place(f, x += 0.9f, 3);
+    }
   }
   std::vector<GameFish*> normals_;
 };

@@ -135,6 +135,8 @@ TEST_F(PaymentTest, SignedOrderRequestIsAnsweredAndTheConfirmationEndsThePayment
   EXPECT_EQ(q["sign"], again.MakeSign());
 
   // The answer reached the activity's payment record.
+  ASSERT_FALSE(activity->calls().empty());
+  ASSERT_GE(activity->calls().back().args.size(), 3u);
   auto pay = nlohmann::ordered_json::parse(activity->calls().back().args[2]);
   EXPECT_EQ(activity->calls().back().args[0], "SdkManager");
   EXPECT_EQ(activity->calls().back().args[1], "TuziResult");
@@ -159,6 +161,7 @@ TEST_F(PaymentTest, SignedOrderRequestIsAnsweredAndTheConfirmationEndsThePayment
   engine::SendMessage("SdkManager", "TuziResult", "-1");
   host().Step();
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"PayStart", "PaySucced"}));
+  ASSERT_FALSE(recorder->lines.empty());
   EXPECT_EQ(
       recorder->lines[0],
       R"(PayStart|PayStart|{"PAY_ORDER_ID":"ORD1","PAY_IAPID":"","PAY_PAYMENT_TYPE":79,"PAY_AMOUNT":199,)"

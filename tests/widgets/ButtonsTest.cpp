@@ -83,6 +83,7 @@ TEST_F(Buttons, SetEnableGreysTheBackgroundAndADisabledButtonIgnoresTaps) {
   EXPECT_EQ(bg->rendererColor(), engine::Color::white());
   b->SetEnable(true);
   Tap(b->gameObject());
+  ASSERT_FALSE(log_.empty());
   EXPECT_EQ(log_.back(), "action");
 }
 

@@ -208,6 +208,7 @@ TEST_F(RedDots, TheServerListIsCountedByGroupAndShownOnTheReceiversOfEachType) {
     EXPECT_EQ(DotShown(mail), s.dot);
     EXPECT_EQ(mgr()->GetDataItem(5, RedDotGroup::Mail)->number, s.number);
   }
+  ASSERT_FALSE(updates_.empty());
   EXPECT_EQ(updates_.back(), 5);
 }
 
