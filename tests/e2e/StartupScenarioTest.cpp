@@ -67,13 +67,6 @@ std::string LoginLine(DevClientRun& run) {
   return {};
 }
 
-std::string UpdateStatus() {
-  auto* status = ZvLib::Extension::FindChild<engine::ui::Text>(
-      engine::SceneObject::Find("MainPanel") ? engine::SceneObject::Find("MainPanel")->transform() : nullptr,
-      "Status");
-  return status ? status->text() : std::string();
-}
-
 std::string LoginStatusText() {
   engine::SceneObject* panel = engine::SceneObject::Find("MainPanel");
   auto* text = panel

@@ -73,11 +73,7 @@ class CoinColumnScreens : public gamewindow::ShapedClientWindow {
 // wider than 16:9, where the row fits, it stands at the seat's column point.
 TEST_P(CoinColumnScreens, FourColumnsAtEverySeatStandInsideTheScreenAndClearOfTheButtons) {
   const Shape shape = GetParam();
-  Open(shape.width, shape.height);
-  if (!Opened()) return;
-  ReachTheHall();
-  EnterARoom(4);
-  if (HasFatalFailure()) return;
+  if (!OpenInARoom(4)) return;
   ASSERT_NE(ActiveButton("BtnListShow"), nullptr);
   ActiveButton("BtnListShow")->Press();
   StepFrames(30);
@@ -216,11 +212,7 @@ TEST_P(CoinColumnScreens, FourColumnsAtEverySeatStandInsideTheScreenAndClearOfTh
 // room still covers the columns.
 TEST_P(CoinColumnScreens, APlateInTheNewsStripShowsItsAmountWholeAboveTheStrip) {
   const Shape shape = GetParam();
-  Open(shape.width, shape.height);
-  if (!Opened()) return;
-  ReachTheHall();
-  EnterARoom(4);
-  if (HasFatalFailure()) return;
+  if (!OpenInARoom(4)) return;
   auto* columns = dynamic_cast<CoinColumnMgr*>(GameController::Instance()->sceneMgr()->CoinColumnMgr());
   ASSERT_NE(columns, nullptr);
   UserSeatPanel* panel = UserSeatPanel::instance();

@@ -165,11 +165,7 @@ class JoystickScreens : public gamewindow::ShapedClientWindow {
 // Both sides in one room: the joystick chosen in the settings shows at once during a game.
 TEST_P(JoystickScreens, TheJoystickLiesClearOfTheButtonsWhichNeverDriveItAndItsHoldAimsAndFires) {
   const Shape shape = GetParam();
-  Open(shape.width, shape.height);
-  if (!Opened()) return;
-  ReachTheHall();
-  EnterARoom(3);  // the player and the server's two bots; one seat shows its join arrow
-  if (HasFatalFailure()) return;
+  if (!OpenInARoom(3)) return;  // the player and the server's two bots; one seat shows its join arrow
   ASSERT_NE(ActiveButton("BtnListShow"), nullptr);
   ActiveButton("BtnListShow")->Press();  // the menu's list unfolded (in 0.2 s)
   StepFrames(15);

@@ -46,9 +46,9 @@ TEST_F(ScaledButtons, ARoomButtonAndTheLoginButtonsScaleWithTheScreen) {
   ASSERT_TRUE(StepUntil(InARoom)) << "no room entered" << ServerLog();
   StepFrames(30);
   // The practice room's notice box, when it shows, goes first: its mask dims the room.
-  if (ZvButton* ok = ActiveButton("btnOK")) {
+  if (ZvButton* ok = ActiveButton("btnConfirm")) {
     ok->Press();
-    ASSERT_TRUE(StepUntil([] { return ActiveButton("btnOK") == nullptr; })) << "the notice stayed";
+    ASSERT_TRUE(StepUntil([] { return ActiveButton("btnConfirm") == nullptr; })) << "the notice stayed";
     StepFrames(5);
   }
   Save("fish_scaled_room.png");

@@ -627,12 +627,8 @@ class SeatScreens : public ScreenShapes {
 // room's clock and of the other seats, on a 4:3, a 16:9 and a wide phone screen.
 TEST_P(SeatScreens, EverySeatLiesInsideTheScreenAndClearOfTheButtonLists) {
   const Shape shape = GetParam();
-  Open(shape.width, shape.height);
-  if (!Opened()) return;
-  ReachTheHall();
   // The player and the server's two bots, with their names and balances written.
-  EnterARoom(3);
-  if (HasFatalFailure()) return;
+  if (!OpenInARoom(3)) return;
   UserSeatPanel* panel = UserSeatPanel::instance();
   // The menu's list unfolded: the right-hand list at its full size.
   ASSERT_NE(ActiveButton("BtnListShow"), nullptr);

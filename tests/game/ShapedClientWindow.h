@@ -49,6 +49,18 @@ class ShapedClientWindow : public ClientWindow, public ::testing::WithParamInter
     })) << "the bots never sat down";
   }
 
+  // A window of the case's shape with the client in a room where `seated` seats show their
+  // players. False when the window could not open at that size (the test is skipped) or the way
+  // in failed (the test has failed): the caller returns.
+  bool OpenInARoom(int seated) {
+    Open(GetParam().width, GetParam().height);
+    if (!Opened()) return false;
+    ReachTheHall();
+    if (HasFatalFailure()) return false;
+    EnterARoom(seated);
+    return !HasFatalFailure();
+  }
+
   // The room's buttons shown on the frame, by their paths under "GamePanels": exit, auto-fire,
   // shop and lock-on on the left, the practice room's clock at the top, the menu and its list on
   // the right (the list last).
