@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -143,9 +145,20 @@ void XvfbDisplay::TearDown() {
     x11_ = nullptr;
   }
   if (server_ > 0) {
+    // Xvfb ends on SIGTERM, but now and then one that takes the signal while a client leaves
+    // waits on for its clients for good: after a while that only ends such a hang, it is
+    // killed.
     kill(server_, SIGTERM);
     int status = 0;
-    waitpid(server_, &status, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(server_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= until) {
+        kill(server_, SIGKILL);
+        waitpid(server_, &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     server_ = -1;
     unsetenv("DISPLAY");
     Current().clear();

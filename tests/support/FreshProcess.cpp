@@ -24,6 +24,7 @@
 #include "framework/ServiceSource.h"
 #include "game/shooting/GameShootManager.h"
 #include "net/http/URLManager.h"
+#include "platform/client/ClientAndroid.h"
 #include "platform/payment/VipRecharge.h"
 #include "ui/ScreenInfo.h"
 
@@ -58,8 +59,11 @@ void fishtest::StartAsANewProcess() {
   // test that ends in a room would have the next test's hall ask for the room's records.
   DiscardManager<ReportManager>();
   GameShootManager::DiscardInstanceForTests();
-  // The client information is filled from the run's activity, which names only what it has.
+  // The client information is filled from the run's activity, which names only what it has,
+  // and the platform bridge keeps the parameters it first read from it (a channel kit's run
+  // would have the next run start through the kit, with the kit's servers).
   ZvLib::ClientInfo::DiscardInstanceForTests();
+  ClientAndroid::DiscardInstanceForTests();
   // A client run's start switches the console off until its configuration says otherwise,
   // and measures the screen of its window; a new process has the console on and no measure.
   engine::Console::SetEnabled(true);
